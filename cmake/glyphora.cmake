@@ -1,0 +1,42 @@
+# Shared compile settings and small helpers for every target of the project.
+
+add_library(glyphora_options INTERFACE)
+target_compile_options(glyphora_options INTERFACE
+  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion>
+  $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<BOOL:${GLYPHORA_WERROR}>>:-Werror>)
+target_include_directories(glyphora_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(WIN32)
+  # The tool is made for Windows 95 to 2000; Windows 2000 headers give us the
+  # newest record layouts we may use, and the ANSI entry points are used throughout.
+  target_compile_definitions(glyphora_options INTERFACE
+    WINVER=0x0500 _WIN32_WINNT=0x0500 _WIN32_IE=0x0500 NOMINMAX WIN32_LEAN_AND_MEAN)
+  # One self-contained executable: no runtime DLLs beside it.
+  target_link_options(glyphora_options INTERFACE -static -static-libgcc -static-libstdc++)
+endif()
+
+configure_file(${PROJECT_SOURCE_DIR}/platform/glyphora_version.h.in
+               ${PROJECT_BINARY_DIR}/generated/glyphora_version.h @ONLY)
+target_include_directories(glyphora_options INTERFACE ${PROJECT_BINARY_DIR}/generated)
+
+option(GLYPHORA_WERROR "Treat compiler warnings as errors" ON)
+
+# glyphora_library(NAME SOURCES... [LIBS ...])
+function(glyphora_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC glyphora_options ${ARG_LIBS})
+endfunction()
+
+# glyphora_test(NAME SOURCES... [LIBS ...] [WINVER ver])
+# One test executable; under the windows build ctest runs it through the Wine rig.
+function(glyphora_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE glyphora_options ${ARG_LIBS} glyphora_gtest_main)
+  if(WIN32)
+    # Test programs carry the release's version block, as glyphora.exe does.
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/version.rc)
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()

@@ -1,0 +1,16 @@
+#include "platform/random.h"
+
+namespace glyphora {
+
+float Random_Source::Next() {
+  // Unsigned arithmetic wraps, and the mask keeps the low 24 bits: mod 2^24.
+  state_ = (1140671485u * state_ + 12820163u) & Mask;
+  return static_cast<float>(state_) / 16777216.0f;
+}
+
+Random_Source& Program_Random() {
+  static Random_Source program_random;
+  return program_random;
+}
+
+}  // namespace glyphora

@@ -1,0 +1,31 @@
+// The program's pseudo-random source: a 24-bit linear congruential generator,
+//   x <- (1140671485 * x + 12820163) mod 2^24,   draw = x / 2^24,
+// which starts from the same value at every program start and is never reseeded,
+// so the same picture and settings give the same text on every platform.
+#pragma once
+
+#include <cstdint>
+
+namespace glyphora {
+
+class Random_Source {
+ public:
+  static constexpr uint32_t Start_Value = 327680;
+
+  explicit Random_Source(uint32_t start = Start_Value) : state_(start & Mask) {}
+
+  // The next draw, 0 <= r < 1, exact in single precision.
+  float Next();
+
+  uint32_t State() const { return state_; }
+
+ private:
+  static constexpr uint32_t Mask = 0xFFFFFF;
+  uint32_t state_;
+};
+
+// The one generator of the running program; its position carries over from one
+// conversion to the next.
+Random_Source& Program_Random();
+
+}  // namespace glyphora

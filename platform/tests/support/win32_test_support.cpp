@@ -1,0 +1,157 @@
+#include "platform/tests/support/win32_test_support.h"
+
+#include <utility>
+
+#include "platform/ansi.h"
+
+namespace glyphora::testing {
+
+namespace {
+
+struct Dialog_Search {
+  std::string caption;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK Collect_Dialog(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<Dialog_Search*>(data);
+  char class_name[64] = {};
+  GetClassNameA(window, class_name, sizeof class_name);
+  if (std::string_view(class_name) != "#32770" || !IsWindowVisible(window)) return TRUE;
+  char caption[512] = {};
+  GetWindowTextA(window, caption, sizeof caption);
+  if (search->caption == caption) search->found.push_back(window);
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> Find_Dialogs(Text_View caption) {
+  Dialog_Search search{To_Ansi(caption), {}};
+  EnumWindows(Collect_Dialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+Dialog_Answerer::Dialog_Answerer(Text caption, int button_id, DWORD timeout_ms)
+    : caption_(std::move(caption)), button_id_(button_id), timeout_ms_(timeout_ms) {
+  thread_ = CreateThread(nullptr, 0, Watch, this, 0, nullptr);
+}
+
+Dialog_Answerer::~Dialog_Answerer() { Result(); }
+
+Seen_Dialog Dialog_Answerer::Result() {
+  if (thread_) {
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    thread_ = nullptr;
+  }
+  return seen_;
+}
+
+DWORD WINAPI Dialog_Answerer::Watch(void* raw) {
+  auto* self = static_cast<Dialog_Answerer*>(raw);
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < self->timeout_ms_) {
+    const std::vector<HWND> dialogs = Find_Dialogs(self->caption_);
+    if (!dialogs.empty()) {
+      HWND dialog = dialogs.front();
+      Sleep(50);  // let the box finish showing before it is pressed
+      char message[2048] = {};
+      GetDlgItemTextA(dialog, 0xFFFF, message, sizeof message);
+      self->seen_.seen = true;
+      self->seen_.caption = self->caption_;
+      self->seen_.message = From_Ansi_Buffer(message, sizeof message);
+      HWND button = GetDlgItem(dialog, self->button_id_);
+      PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(self->button_id_, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(button));
+      return 0;
+    }
+    Sleep(30);
+  }
+  return 0;
+}
+
+Child_Result Run_Child(Text_View command_line, DWORD timeout_ms) {
+  std::string command = To_Ansi(command_line);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  Child_Result result;
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return result;
+  }
+  if (WaitForSingleObject(process.hProcess, timeout_ms) == WAIT_OBJECT_0) {
+    result.finished = true;
+    GetExitCodeProcess(process.hProcess, &result.exit_code);
+  } else {
+    TerminateProcess(process.hProcess, 99);
+    WaitForSingleObject(process.hProcess, 5000);
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return result;
+}
+
+Text This_Executable() {
+  char path[MAX_PATH + 1] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return From_Ansi_Buffer(path, sizeof path);
+}
+
+Scratch_Folder::Scratch_Folder() {
+  char temp[MAX_PATH + 1] = {};
+  GetTempPathA(MAX_PATH, temp);
+  static LONG counter = 0;
+  const std::string base = std::string(temp) + "glyphora-test-" +
+                           std::to_string(GetCurrentProcessId()) + "-" +
+                           std::to_string(InterlockedIncrement(&counter));
+  CreateDirectoryA(base.c_str(), nullptr);
+  path_ = From_Ansi(base);
+}
+
+Scratch_Folder::~Scratch_Folder() {
+  const std::string base = To_Ansi(path_);
+  WIN32_FIND_DATAA entry{};
+  HANDLE search = FindFirstFileA((base + "\\*").c_str(), &entry);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = entry.cFileName;
+      if (name == "." || name == "..") continue;
+      const std::string full = base + "\\" + name;
+      SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveDirectoryA(full.c_str());
+      } else {
+        DeleteFileA(full.c_str());
+      }
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+  }
+  RemoveDirectoryA(base.c_str());
+}
+
+std::string Read_File_Bytes(Text_View path) {
+  const std::string ansi = To_Ansi(path);
+  HANDLE file = CreateFileA(ansi.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string bytes;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+  CloseHandle(file);
+  return bytes;
+}
+
+bool Write_File_Bytes(Text_View path, const std::string& bytes) {
+  const std::string ansi = To_Ansi(path);
+  HANDLE file = CreateFileA(ansi.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+  return ok && written == bytes.size();
+}
+
+}  // namespace glyphora::testing

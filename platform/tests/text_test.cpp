@@ -1,0 +1,73 @@
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+
+namespace glyphora {
+namespace {
+
+TEST(Text, Utf8RoundTrip) {
+  const Text samples[] = {u"", u"abc", u"無題 - メモ帳", u"ｾｸｼｮﾝ｢｣", u"　表ソ", u"×■"};
+  for (const Text& sample : samples) {
+    EXPECT_EQ(Text_From_Utf8(Text_To_Utf8(sample)), sample);
+  }
+  EXPECT_EQ(Text_To_Utf8(u"表"), "\xE8\xA1\xA8");
+  EXPECT_EQ(Text_From_Utf8("\xFF" "a"), u"\uFFFD" u"a");
+  EXPECT_EQ(Text_From_Utf8("\xE8\xA1"), u"\uFFFD\uFFFD");  // cut short
+}
+
+TEST(Text, EqualityIgnoresCase) {
+  EXPECT_TRUE(Text_Equal_No_Case(u"Notepad", u"NOTEPAD"));
+  EXPECT_TRUE(Text_Equal_No_Case(u"ＡＢＣ", u"ａｂｃ"));
+  EXPECT_TRUE(Text_Equal_No_Case(u"Ärger", u"äRGER"));
+  EXPECT_TRUE(Text_Equal_No_Case(u"", u""));
+  EXPECT_FALSE(Text_Equal_No_Case(u"abc", u"abd"));
+  EXPECT_FALSE(Text_Equal_No_Case(u"abc", u"abcd"));
+  EXPECT_FALSE(Text_Equal_No_Case(u"×", u"÷"));  // not a letter pair
+  EXPECT_FALSE(Text_Equal_No_Case(u"あ", u"ア"));   // kana kinds stay apart
+}
+
+TEST(Text, WildcardMatch) {
+  const struct {
+    const char16_t* text;
+    const char16_t* pattern;
+    bool expected;
+  } cases[] = {
+      {u"無題 - メモ帳", u"無題 - メモ帳", true},
+      {u"無題 - メモ帳", u"無題 - *", true},
+      {u"無題 - メモ帳", u"*メモ帳", true},
+      {u"無題 - メモ帳", u"*ﾒﾓ帳", false},
+      {u"", u"*", true},
+      {u"", u"", true},
+      {u"", u"?", false},
+      {u"a", u"", false},
+      {u"abc", u"a?c", true},
+      {u"ac", u"a?c", false},
+      {u"file7", u"FILE#", true},
+      {u"fileX", u"file#", false},
+      {u"b", u"[a-c]", true},
+      {u"B", u"[a-c]", true},
+      {u"d", u"[a-c]", false},
+      {u"d", u"[!a-c]", true},
+      {u"b", u"[!a-c]", false},
+      {u"x", u"[xyz]", true},
+      {u"-", u"[a-]", true},
+      {u"NOTEPAD.EXE", u"notepad.*", true},
+      {u"abcabd", u"*abd", true},
+      {u"abcab", u"*ab?d", false},
+      {u"aXbXc", u"a*b*c", true},
+      {u"abc", u"a*", true},
+      {u"abc", u"*c*", true},
+      {u"a[1]", u"a[1]", false},  // "[1]" is a list: one character "1"
+      {u"a1", u"a[1]", true},
+      {u"a[", u"a[", false},      // an unclosed list matches nothing
+      {u"[x]", u"[[]x]", true},
+      {u"ｱｲｳ", u"ｱ?ｳ", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Text_To_Utf8(c.text) + " ~ " + Text_To_Utf8(c.pattern));
+    EXPECT_EQ(Wildcard_Match(c.text, c.pattern), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace glyphora

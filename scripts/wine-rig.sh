@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# The Wine rig: gives every Windows program of the project the same world.
+#
+#   wine-rig.sh [--prefix DIR] [--winver VER] [--] PROGRAM.exe [ARGS...]
+#       runs one Windows program and returns its exit code;
+#   wine-rig.sh [--prefix DIR] session COMMAND [ARGS...]
+#       runs a Linux command (ctest, say) in which every Windows program shares
+#       one display and one wine server; both are stopped when it ends.
+#
+# The world: a private prefix (created once, then reused), LANG=ja_JP.UTF-8 so
+# that the ANSI code page is 932, Windows 2000 as the version our programs see
+# (VER: win95, win98, nt40, win2k, winxp ... for this one program), "ＭＳ ゴシック"
+# resolving to IPA Gothic, and an X display: $DISPLAY when set, otherwise a
+# private Xvfb. Whatever the rig starts it stops, also when the program fails.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+prefix="${GLYPHORA_WINE_PREFIX:-$here/../build/wineprefix}"
+winver=""
+
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --prefix) prefix="$2"; shift 2 ;;
+    --winver) winver="$2"; shift 2 ;;
+    --) shift; break ;;
+    *) break ;;
+  esac
+done
+[ $# -gt 0 ] || { echo "usage: wine-rig.sh [--prefix DIR] [--winver VER] [session] PROGRAM [ARGS...]" >&2; exit 2; }
+
+mkdir -p "$(dirname "$prefix")"
+prefix=$(cd "$(dirname "$prefix")" && pwd)/$(basename "$prefix")
+
+export WINEPREFIX="$prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+
+# Our Windows programs are 64-bit; call the 64-bit loader directly, whatever
+# else is installed.
+wine64=/usr/lib/wine/wine64
+[ -x "$wine64" ] || wine64=$(command -v wine64 || command -v wine)
+
+rig_log() { [ -z "${GLYPHORA_RIG_QUIET:-}" ] && echo "wine-rig: $*" >&2 || true; }
+
+# Creates the prefix once. Concurrent callers wait on the lock.
+ensure_prefix() {
+  exec 9>"$prefix.lock"
+  flock 9
+  if [ ! -f "$prefix/.glyphora-ready" ]; then
+    rig_log "creating the Wine prefix $prefix"
+    rm -rf "$prefix"
+    "$wine64" wineboot -i </dev/null >/dev/null 2>&1 || true
+    "$wine64" reg add 'HKCU\Software\Wine' /v Version /d win2k /f >/dev/null 2>&1
+    "$wine64" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+      /v 'ＭＳ ゴシック' /d 'IPAGothic' /f >/dev/null 2>&1
+    "$wine64" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+      /v 'MS Shell Dlg' /d 'IPAGothic' /f >/dev/null 2>&1
+    # A crashing program ends with its exit code instead of waiting in a dialog.
+    "$wine64" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    wineserver -w
+    if [ ! -f "$prefix/system.reg" ]; then
+      echo "wine-rig: could not create the Wine prefix $prefix" >&2
+      exit 1
+    fi
+    touch "$prefix/.glyphora-ready"
+  fi
+  flock -u 9
+  exec 9>&-
+}
+
+xvfb_pid=""
+server_started=""
+
+stop_session() {
+  if [ -n "$server_started" ]; then
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+}
+
+start_session() {
+  ensure_prefix
+  if [ -z "${DISPLAY:-}" ]; then
+    local fifo display_number
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    read -r display_number <"$fifo"
+    rm -f "$fifo"
+    export DISPLAY=":$display_number"
+  fi
+  trap stop_session EXIT
+  trap 'exit 130' INT TERM
+  # One server for the whole session: later programs start in a twentieth of a
+  # second. Its helper processes (services, the desktop) are started here with
+  # their output going nowhere: were they started by the first test program,
+  # they would hold that program's output pipe open for as long as they live.
+  wineserver -p
+  server_started=1
+  "$wine64" wineboot </dev/null >/dev/null 2>&1 || true
+  export GLYPHORA_RIG_SESSION="$prefix"
+}
+
+run_program() {
+  if [ -n "$winver" ]; then
+    "$wine64" reg add "HKCU\\Software\\Wine\\AppDefaults\\$(basename "$1")" /v Version /d "$winver" /f >/dev/null 2>&1
+  fi
+  local status=0
+  "$wine64" "$@" || status=$?
+  return "$status"
+}
+
+if [ "$1" = "session" ]; then
+  shift
+  start_session
+  status=0
+  "$@" || status=$?
+  exit "$status"
+fi
+
+if [ "${GLYPHORA_RIG_SESSION:-}" = "$prefix" ]; then
+  run_program "$@"
+else
+  start_session
+  status=0
+  run_program "$@" || status=$?
+  exit "$status"
+fi
