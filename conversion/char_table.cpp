@@ -1,0 +1,1 @@
+#include "conversion/char_table.h"

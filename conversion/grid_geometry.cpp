@@ -1,0 +1,1 @@
+#include "conversion/grid_geometry.h"

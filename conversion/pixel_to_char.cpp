@@ -1,0 +1,1 @@
+#include "conversion/pixel_to_char.h"

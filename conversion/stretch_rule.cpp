@@ -1,0 +1,1 @@
+#include "conversion/stretch_rule.h"
