@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Installs everything the build, the tests and the Windows rig need on a fresh
 # Debian 12 machine. Safe to run again: it only installs what is missing.
+#   setup.sh           everything
+#   setup.sh --native  only what the Linux build needs
 set -euo pipefail
+
+native_only=""
+[ "${1:-}" = "--native" ] && native_only=1
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -29,12 +34,16 @@ missing_packages() {
   done
 }
 
-mapfile -t missing < <(missing_packages "${native_packages[@]}" "${windows_packages[@]}")
+wanted=("${native_packages[@]}")
+[ -n "$native_only" ] || wanted+=("${windows_packages[@]}")
+mapfile -t missing < <(missing_packages "${wanted[@]}")
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "setup: installing ${missing[*]}" >&2
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+[ -n "$native_only" ] && exit 0
 
 # Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives code page 932.
 if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
