@@ -1,0 +1,92 @@
+// Finding or starting Notepad and waiting for its window.
+#include "notepad/notepad_find.h"
+
+#include <algorithm>
+
+#include "paths/file_manage.h"
+
+namespace glyphora {
+
+std::optional<Text> Notepad_Word(Text_View os_name) {
+  for (const Text_View name : {u"95", u"95OSR2", u"NT3.51", u"NT4.0"}) {
+    if (os_name == name) return Text(u"ﾒﾓ帳");
+  }
+  for (const Text_View name : {u"98", u"NT5.0"}) {
+    if (os_name == name) return Text(u"メモ帳");
+  }
+  return std::nullopt;
+}
+
+Text Notepad_Caption(Text_View file_name, Text_View word) {
+  const Text title = file_name.empty() ? Text(u"無題") : Path_Name(file_name);
+  return title + u" - " + Text(word);
+}
+
+Text Notepad_Command_Line(Text_View file_name) {
+  if (file_name.empty()) return u"notepad";
+  return u"notepad " + Text(file_name);
+}
+
+Text Unsupported_System_Message(Text_View os_name) { return u"未対応のＯＳ:" + Text(os_name); }
+
+Text Missing_File_Message(Text_View file_name) {
+  return u"『" + Text(file_name) + u"』がありません。";
+}
+
+namespace {
+
+bool Contains(const std::vector<Window_Handle>& windows, Window_Handle window) {
+  return std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
+// The search of one waiting pass. With no window of that caption before the
+// start, the first one found is ours; otherwise the first one that is new.
+Window_Handle Search_After_Start(Notepad_Desktop& desktop, Text_View caption,
+                                 const std::vector<Window_Handle>& before) {
+  if (before.empty()) return desktop.Find_Window(caption);
+  for (const Window_Handle window : desktop.Matching_Windows(caption)) {
+    if (!Contains(before, window)) return window;
+  }
+  return 0;
+}
+
+Window_Handle Wait_For_Window(Notepad_Desktop& desktop, Text_View caption,
+                              const std::vector<Window_Handle>& before) {
+  for (int pass = 0; pass < Notepad_Wait_Passes; ++pass) {
+    desktop.Sleep(Notepad_Wait_Step_Ms);
+    const Window_Handle window = Search_After_Start(desktop, caption, before);
+    if (window != 0) return window;
+  }
+  return 0;
+}
+
+}  // namespace
+
+Notepad_Edit Find_Notepad_Edit(Notepad_Desktop& desktop, Text_View os_name, Text_View file_name,
+                               bool start_new) {
+  const std::optional<Text> word = Notepad_Word(os_name);
+  if (!word) {
+    desktop.Show_Message(Unsupported_System_Message(os_name));
+    return {0, Notepad_Status::Unsupported};
+  }
+  const Text caption = Notepad_Caption(file_name, *word);
+  Window_Handle window = desktop.Find_Window(caption);
+  if (start_new || window == 0) {
+    if (!file_name.empty() && !desktop.File_Exists(file_name)) {
+      desktop.Show_Message(Missing_File_Message(file_name));
+      return {0, Notepad_Status::File_Missing};
+    }
+    // The windows that already show the caption; after the start only a new
+    // one counts.
+    const std::vector<Window_Handle> before =
+        window == 0 ? std::vector<Window_Handle>() : desktop.Matching_Windows(caption);
+    if (!desktop.Start(Notepad_Command_Line(file_name))) return {0, Notepad_Status::Start_Failed};
+    window = Wait_For_Window(desktop, caption, before);
+    if (window == 0) return {0, Notepad_Status::No_Window};
+  }
+  if (desktop.Is_Minimised(window)) desktop.Restore(window);
+  const Window_Handle edit = desktop.Edit_Child(window);
+  return {edit, edit != 0 ? Notepad_Status::Found : Notepad_Status::No_Edit};
+}
+
+}  // namespace glyphora

@@ -1,0 +1,76 @@
+// Finding the edit area of an untitled Notepad, starting Notepad when there is
+// none or a new one is wanted, and waiting for its window: the rules of the
+// Notepad channel, apart from the desktop they work on. Notepad_Desktop is that
+// desktop: the real one in notepad_sink_win32.cpp, a scripted one in the tests.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "notepad/window_match.h"
+#include "platform/text.h"
+
+namespace glyphora {
+
+// The name Notepad gives itself in its caption on a system, by the OS name:
+//   "95", "95OSR2", "NT3.51", "NT4.0" => "ﾒﾓ帳"     "98", "NT5.0" => "メモ帳"
+// Any other system is not supported: nothing.
+std::optional<Text> Notepad_Word(Text_View os_name);
+
+// The caption of Notepad showing a file, or an untitled one for an empty name:
+//   ("", "メモ帳") => "無題 - メモ帳"    ("C:\a\b.txt", "ﾒﾓ帳") => "b.txt - ﾒﾓ帳"
+Text Notepad_Caption(Text_View file_name, Text_View word);
+
+// "notepad", or "notepad " + the file name as it was given (no quotes added).
+Text Notepad_Command_Line(Text_View file_name);
+
+Text Unsupported_System_Message(Text_View os_name);  // "未対応のＯＳ:" + name
+Text Missing_File_Message(Text_View file_name);      // "『" + name + "』がありません。"
+
+// After a start, the window is looked for this many times, this far apart.
+inline constexpr int Notepad_Wait_Passes = 31;
+inline constexpr unsigned Notepad_Wait_Step_Ms = 100;
+
+class Notepad_Desktop {
+ public:
+  virtual ~Notepad_Desktop() = default;
+  // The first top-level window, in the system's order, whose caption equals or
+  // matches the caption pattern; 0 for none.
+  virtual Window_Handle Find_Window(Text_View caption) = 0;
+  // Every such window, in the same order.
+  virtual std::vector<Window_Handle> Matching_Windows(Text_View caption) = 0;
+  virtual bool File_Exists(Text_View path) = 0;
+  // Starts a program, window shown normally with the focus, without waiting.
+  virtual bool Start(Text_View command_line) = 0;
+  virtual void Sleep(unsigned milliseconds) = 0;
+  virtual bool Is_Minimised(Window_Handle window) = 0;
+  virtual void Restore(Window_Handle window) = 0;
+  // The first direct child of class "Edit"; 0 for none.
+  virtual Window_Handle Edit_Child(Window_Handle window) = 0;
+  virtual void Show_Message(Text_View message) = 0;
+};
+
+enum class Notepad_Status {
+  Found,         // the edit area is there
+  Unsupported,   // the system has no known Notepad word; the message was shown
+  File_Missing,  // the file cannot be opened; the message was shown
+  Start_Failed,  // Notepad could not be started; nothing was shown
+  No_Window,     // no window with the caption turned up in time
+  No_Edit,       // the window has no "Edit" child
+};
+
+struct Notepad_Edit {
+  Window_Handle edit = 0;
+  Notepad_Status status = Notepad_Status::No_Window;
+};
+
+// The edit area of the Notepad that shows file_name (untitled for an empty
+// name). Without start_new an open one is taken at once; otherwise, or when none
+// is open, Notepad is started and looked for up to Notepad_Wait_Passes times.
+// A window that already had the caption before the start is not taken then, so
+// an older untitled Notepad never receives text meant for the new one. A
+// minimised window is restored.
+Notepad_Edit Find_Notepad_Edit(Notepad_Desktop& desktop, Text_View os_name, Text_View file_name,
+                               bool start_new);
+
+}  // namespace glyphora

@@ -1,0 +1,74 @@
+// The Notepad text sink on Win32: the desktop that the finding rules of
+// notepad_find.h work on, and the insertion with EM_REPLACESEL.
+#include "notepad/notepad_sink_win32.h"
+
+#include <string>
+#include <vector>
+
+#include "notepad/notepad_channel.h"
+#include "notepad/system_win32.h"
+#include "platform/ansi.h"
+#include "platform/runtime.h"
+#include "platform/text_file.h"
+
+namespace glyphora {
+
+namespace {
+
+HWND To_Hwnd(Window_Handle window) { return reinterpret_cast<HWND>(window); }
+Window_Handle From_Hwnd(HWND window) { return reinterpret_cast<Window_Handle>(window); }
+
+class Win32_Notepad_Desktop : public Notepad_Desktop {
+ public:
+  Window_Handle Find_Window(Text_View caption) override {
+    return From_Hwnd(Find_Wild_Window(u"", Text(caption)));
+  }
+  std::vector<Window_Handle> Matching_Windows(Text_View caption) override {
+    std::vector<Window_Handle> windows;
+    for (HWND window : Find_All_Wild_Windows(u"", caption)) windows.push_back(From_Hwnd(window));
+    return windows;
+  }
+  bool File_Exists(Text_View path) override { return Can_Open_For_Input(path); }
+  bool Start(Text_View command_line) override { return Start_Program(command_line).has_value(); }
+  void Sleep(unsigned milliseconds) override { ::Sleep(milliseconds); }
+  bool Is_Minimised(Window_Handle window) override { return IsIconic(To_Hwnd(window)) != 0; }
+  void Restore(Window_Handle window) override { ShowWindow(To_Hwnd(window), SW_RESTORE); }
+  Window_Handle Edit_Child(Window_Handle window) override {
+    return From_Hwnd(FindWindowExA(To_Hwnd(window), nullptr, "Edit", nullptr));
+  }
+  void Show_Message(Text_View message) override { Message_Box(message); }
+};
+
+Notepad_Edit Find_Edit(Text_View file_name, bool start_new) {
+  Win32_Notepad_Desktop desktop;
+  return Find_Notepad_Edit(desktop, Get_OS_Name(), file_name, start_new);
+}
+
+}  // namespace
+
+HWND Notepad_Edit_Find(const Text& file_name, int16_t start_new) {
+  return To_Hwnd(Find_Edit(file_name, start_new != 0).edit);
+}
+
+Notepad_Status Notepad_Send(Text_View text, bool add_line_break, bool start_new) {
+  const Notepad_Edit found = Find_Edit(u"", start_new);
+  if (found.edit == 0) return found.status;
+  std::string bytes = To_Ansi(text);
+  if (add_line_break) bytes += "\r\n";
+  // wParam 0: the insertion cannot be undone. The text replaces the selection,
+  // and the caret ends behind it, so the next call continues there.
+  SendMessageA(To_Hwnd(found.edit), EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(bytes.c_str()));
+  return found.status;
+}
+
+void Notepad_Out(Text text, int16_t add_line_break, int16_t start_new) {
+  if (Notepad_Send(text, add_line_break != 0, start_new != 0) == Notepad_Status::Start_Failed) {
+    Message_Box(Notepad_Start_Failure);
+  }
+}
+
+std::unique_ptr<Output_Channel> Open_Notepad_Output_Channel() {
+  return std::make_unique<Notepad_Channel>(Notepad_Send);
+}
+
+}  // namespace glyphora

@@ -1,0 +1,151 @@
+// The Notepad channel of the conversion run, with a recording sender in place
+// of the desktop: what it sends, and how a Notepad that cannot be started
+// stops the run with one message.
+#include "notepad/notepad_channel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace glyphora {
+namespace {
+
+struct Sent {
+  Text text;
+  bool line_break;
+  bool start_new;
+  bool operator==(const Sent&) const = default;
+};
+
+// Records every send and answers with the statuses given, the last one repeated.
+class Recording_Sender {
+ public:
+  explicit Recording_Sender(std::vector<Notepad_Status> answers) : answers_(std::move(answers)) {}
+
+  Notepad_Sender Sender() {
+    return [this](Text_View text, bool line_break, bool start_new) {
+      sent.push_back({Text(text), line_break, start_new});
+      return answers_[std::min(sent.size(), answers_.size()) - 1];
+    };
+  }
+
+  std::vector<Sent> sent;
+
+ private:
+  std::vector<Notepad_Status> answers_;
+};
+
+TEST(Notepad_Channel, HeaderStartsNotepadAndRowsFollowIt) {
+  Recording_Sender recorder({Notepad_Status::Found});
+  Notepad_Channel channel(recorder.Sender());
+  EXPECT_TRUE(channel.Write_Header(u"■　文字数 3×2"));
+  EXPECT_TRUE(channel.Write_Line(u"＃＃＃"));
+  EXPECT_TRUE(channel.Write_Line(u""));
+  EXPECT_TRUE(channel.Finish());
+  EXPECT_EQ(channel.Failure(), u"");
+  const std::vector<Sent> expected = {
+      {u"■　文字数 3×2", true, true}, {u"＃＃＃", true, false}, {u"", true, false}};
+  EXPECT_EQ(recorder.sent, expected);
+}
+
+TEST(Notepad_Channel, LinesThatFindNoNotepadAreDroppedAndTheRunGoesOn) {
+  for (const Notepad_Status status :
+       {Notepad_Status::No_Window, Notepad_Status::No_Edit, Notepad_Status::Unsupported}) {
+    SCOPED_TRACE(static_cast<int>(status));
+    Recording_Sender recorder({status});
+    Notepad_Channel channel(recorder.Sender());
+    EXPECT_TRUE(channel.Write_Header(u"h"));
+    EXPECT_TRUE(channel.Write_Line(u"a"));
+    EXPECT_TRUE(channel.Finish());
+    EXPECT_EQ(recorder.sent.size(), 2u);
+  }
+}
+
+TEST(Notepad_Channel, AFailedStartFailsOnceAndStopsTrying) {
+  const struct {
+    const char* row;
+    std::vector<Notepad_Status> answers;
+    bool header_written;
+  } cases[] = {
+      {"at the header", {Notepad_Status::Start_Failed}, false},
+      {"at a row (Notepad closed meanwhile)",
+       {Notepad_Status::Found, Notepad_Status::Start_Failed}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    Recording_Sender recorder(c.answers);
+    Notepad_Channel channel(recorder.Sender());
+    EXPECT_EQ(channel.Write_Header(u"h"), c.header_written);
+    EXPECT_FALSE(channel.Write_Line(u"a"));
+    const size_t tries = recorder.sent.size();
+    EXPECT_FALSE(channel.Write_Line(u"b"));
+    EXPECT_EQ(recorder.sent.size(), tries);  // not tried again
+    EXPECT_FALSE(channel.Finish());
+    EXPECT_EQ(channel.Failure(), u"メモ帳を起動できません。");
+  }
+}
+
+// The run's window side, as far as the Notepad channel needs it.
+class Tiny_Picture : public Working_Picture {
+ public:
+  float Width() const override { return 5; }   // 3 columns
+  float Height() const override { return 4; }  // 2 rows
+  int32_t Point(int x, int y) const override { return (x + y) % 2 ? 0x000000 : 0xFFFFFF; }
+};
+
+class Notepad_Run_Host : public Run_Host {
+ public:
+  explicit Notepad_Run_Host(Notepad_Sender sender) : sender_(std::move(sender)) {}
+  Text Correction_Caption() const override { return u"0"; }
+  bool Negative() const override { return false; }
+  Text Picture_File() const override { return u""; }
+  const Working_Picture& Picture() const override { return picture_; }
+  bool Ask_Yes_No(Text_View) override { return false; }
+  void Show_Message(Text_View message) override { messages.emplace_back(message); }
+  std::unique_ptr<Output_Channel> Open_Notepad_Channel() override {
+    return std::make_unique<Notepad_Channel>(sender_);
+  }
+  std::unique_ptr<Output_Channel> Open_File_Channel(Text_View, Text&) override { return nullptr; }
+  void Set_Display_Button_Enabled(bool enabled) override { button_enabled = enabled; }
+  bool Process_Pending_Events() override { return true; }
+
+  std::vector<Text> messages;
+  bool button_enabled = true;
+
+ private:
+  Tiny_Picture picture_;
+  Notepad_Sender sender_;
+};
+
+TEST(Notepad_Channel, CarriesARunIntoNotepad) {
+  Recording_Sender recorder({Notepad_Status::Found});
+  Notepad_Run_Host host(recorder.Sender());
+  Random_Source random;
+  Command1_Click(host, random);
+
+  ASSERT_EQ(recorder.sent.size(), 3u);
+  EXPECT_EQ(recorder.sent[0], (Sent{u"■　文字数 3×2", true, true}));
+  Random_Source same;
+  const Tiny_Picture picture;
+  for (int row = 0; row < 2; ++row) {
+    SCOPED_TRACE(row);
+    const Text line = Convert_Row(picture, row, 2, false, 0, same);
+    EXPECT_EQ(recorder.sent[static_cast<size_t>(row) + 1], (Sent{line, true, false}));
+  }
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(host.button_enabled);
+}
+
+TEST(Notepad_Channel, ARunWhoseNotepadCannotStartSaysSoOnce) {
+  Recording_Sender recorder({Notepad_Status::Start_Failed});
+  Notepad_Run_Host host(recorder.Sender());
+  Random_Source random;
+  Command1_Click(host, random);
+  EXPECT_EQ(recorder.sent.size(), 1u);
+  EXPECT_EQ(host.messages, std::vector<Text>{u"メモ帳を起動できません。"});
+  EXPECT_TRUE(host.button_enabled);
+}
+
+}  // namespace
+}  // namespace glyphora

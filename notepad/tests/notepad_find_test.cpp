@@ -1,0 +1,251 @@
+// Finding, starting and waiting for Notepad, on a scripted desktop whose
+// windows appear after a given number of waiting steps.
+#include "notepad/notepad_find.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace glyphora {
+namespace {
+
+class Scripted_Desktop : public Notepad_Desktop {
+ public:
+  struct Window {
+    Window_Handle handle;
+    Text caption;
+    Window_Handle edit;     // 0: no "Edit" child
+    int appears_after = 0;  // sleeps after the start before it shows
+    bool needs_start = false;
+  };
+
+  void Add(Window window) { windows_.push_back(std::move(window)); }
+
+  Window_Handle Find_Window(Text_View caption) override {
+    ++searches;
+    const auto all = Shown_With(caption);
+    return all.empty() ? 0 : all.front();
+  }
+  std::vector<Window_Handle> Matching_Windows(Text_View caption) override {
+    return Shown_With(caption);
+  }
+  bool File_Exists(Text_View path) override { return existing_files.count(Text(path)) > 0; }
+  bool Start(Text_View command_line) override {
+    commands.emplace_back(command_line);
+    if (!start_works) return false;
+    ++starts;
+    sleeps_since_start = 0;
+    return true;
+  }
+  void Sleep(unsigned milliseconds) override {
+    slept_ms += milliseconds;
+    ++sleeps_since_start;
+  }
+  bool Is_Minimised(Window_Handle window) override { return minimised.count(window) > 0; }
+  void Restore(Window_Handle window) override {
+    minimised.erase(window);
+    restored.push_back(window);
+  }
+  Window_Handle Edit_Child(Window_Handle window) override {
+    for (const Window& w : windows_) {
+      if (w.handle == window) return w.edit;
+    }
+    return 0;
+  }
+  void Show_Message(Text_View message) override { messages.emplace_back(message); }
+
+  bool start_works = true;
+  std::set<Text> existing_files;
+  std::set<Window_Handle> minimised;
+  std::vector<Window_Handle> restored;
+  std::vector<Text> commands;
+  std::vector<Text> messages;
+  int searches = 0;
+  int starts = 0;
+  int sleeps_since_start = 0;
+  unsigned slept_ms = 0;
+
+ private:
+  std::vector<Window_Handle> Shown_With(Text_View caption) const {
+    std::vector<Window_Handle> found;
+    for (const Window& window : windows_) {
+      const bool shown = !window.needs_start ||
+                         (starts > 0 && sleeps_since_start >= window.appears_after);
+      if (shown && window.caption == caption) found.push_back(window.handle);
+    }
+    return found;
+  }
+
+  std::vector<Window> windows_;
+};
+
+const Text Untitled_2000 = u"無題 - メモ帳";
+
+TEST(Notepad_Word, ByOsName) {
+  const struct {
+    const char16_t* os_name;
+    const char16_t* word;  // nullptr: not supported
+  } cases[] = {
+      {u"95", u"ﾒﾓ帳"},     {u"95OSR2", u"ﾒﾓ帳"}, {u"NT3.51", u"ﾒﾓ帳"},
+      {u"NT4.0", u"ﾒﾓ帳"},  {u"98", u"メモ帳"},   {u"NT5.0", u"メモ帳"},
+      {u"Win32s", nullptr}, {u"NT5.1", nullptr},  {u"NT6.1", nullptr},
+      {u"dwPlatformId= 3", nullptr}, {u"nt5.0", nullptr}, {u"98 ", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Text_To_Utf8(c.os_name));
+    const auto word = Notepad_Word(c.os_name);
+    if (c.word) {
+      ASSERT_TRUE(word.has_value());
+      EXPECT_EQ(*word, c.word);
+    } else {
+      EXPECT_FALSE(word.has_value());
+    }
+  }
+}
+
+TEST(Notepad_Caption, UntitledOrTheFileName) {
+  EXPECT_EQ(Notepad_Caption(u"", u"メモ帳"), u"無題 - メモ帳");
+  EXPECT_EQ(Notepad_Caption(u"", u"ﾒﾓ帳"), u"無題 - ﾒﾓ帳");
+  EXPECT_EQ(Notepad_Caption(u"C:\\表\\readme.txt", u"ﾒﾓ帳"), u"readme.txt - ﾒﾓ帳");
+  EXPECT_EQ(Notepad_Caption(u"D:a.txt", u"メモ帳"), u"a.txt - メモ帳");
+  EXPECT_EQ(Notepad_Command_Line(u""), u"notepad");
+  EXPECT_EQ(Notepad_Command_Line(u"C:\\My Files\\a.txt"), u"notepad C:\\My Files\\a.txt");
+}
+
+TEST(Find_Notepad_Edit, AnUnsupportedSystemIsReportedAndNothingIsStarted) {
+  for (const Text os_name : {u"Win32s", u"NT5.1", u"dwPlatformId= 3"}) {
+    SCOPED_TRACE(Text_To_Utf8(os_name));
+    Scripted_Desktop desktop;
+    desktop.Add({1, Untitled_2000, 2});
+    const Notepad_Edit found = Find_Notepad_Edit(desktop, os_name, u"", false);
+    EXPECT_EQ(found.edit, 0u);
+    EXPECT_EQ(found.status, Notepad_Status::Unsupported);
+    EXPECT_EQ(desktop.messages, std::vector<Text>{u"未対応のＯＳ:" + os_name});
+    EXPECT_TRUE(desktop.commands.empty());
+    EXPECT_EQ(desktop.searches, 0);
+  }
+}
+
+TEST(Find_Notepad_Edit, AnOpenNotepadIsTakenAtOnce) {
+  Scripted_Desktop desktop;
+  desktop.Add({1, u"無題 - ﾒﾓ帳", 2});
+  const Notepad_Edit found = Find_Notepad_Edit(desktop, u"NT4.0", u"", false);
+  EXPECT_EQ(found.edit, 2u);
+  EXPECT_EQ(found.status, Notepad_Status::Found);
+  EXPECT_TRUE(desktop.commands.empty());
+  EXPECT_EQ(desktop.slept_ms, 0u);
+  EXPECT_EQ(desktop.searches, 1);
+}
+
+TEST(Find_Notepad_Edit, StartsNotepadAndWaitsForItsWindow) {
+  Scripted_Desktop desktop;
+  desktop.Add({7, Untitled_2000, 8, 3, true});
+  const Notepad_Edit found = Find_Notepad_Edit(desktop, u"98", u"", false);
+  EXPECT_EQ(found.edit, 8u);
+  EXPECT_EQ(desktop.commands, std::vector<Text>{u"notepad"});
+  EXPECT_EQ(desktop.slept_ms, 300u);  // found by the third search after the start
+  EXPECT_EQ(desktop.searches, 1 + 3);
+}
+
+TEST(Find_Notepad_Edit, WaitsThirtyOneStepsAtMost) {
+  const struct {
+    const char* row;
+    int appears_after;
+    Window_Handle expected_edit;
+  } cases[] = {
+      {"first search after the start", 1, 8},
+      {"last search", 31, 8},
+      {"too late", 32, 0},
+      {"never", 1000, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    Scripted_Desktop desktop;
+    desktop.Add({7, Untitled_2000, 8, c.appears_after, true});
+    const Notepad_Edit found = Find_Notepad_Edit(desktop, u"NT5.0", u"", true);
+    EXPECT_EQ(found.edit, c.expected_edit);
+    EXPECT_EQ(found.status, c.expected_edit ? Notepad_Status::Found : Notepad_Status::No_Window);
+    const int sleeps = std::min(c.appears_after, Notepad_Wait_Passes);
+    EXPECT_EQ(desktop.slept_ms, static_cast<unsigned>(sleeps) * Notepad_Wait_Step_Ms);
+    EXPECT_EQ(desktop.starts, 1);
+    EXPECT_TRUE(desktop.messages.empty());
+  }
+}
+
+TEST(Find_Notepad_Edit, StartNewTakesTheNewWindowNotAnOlderOne) {
+  Scripted_Desktop desktop;
+  desktop.Add({1, Untitled_2000, 2});           // open before, first in the order
+  desktop.Add({5, Untitled_2000, 6, 2, true});  // the one the start brings up
+  const Notepad_Edit found = Find_Notepad_Edit(desktop, u"NT5.0", u"", true);
+  EXPECT_EQ(found.edit, 6u);
+  EXPECT_EQ(desktop.starts, 1);
+  EXPECT_EQ(desktop.slept_ms, 200u);
+}
+
+TEST(Find_Notepad_Edit, StartNewGivesNothingWhenOnlyTheOlderWindowIsThere) {
+  Scripted_Desktop desktop;
+  desktop.Add({1, Untitled_2000, 2});
+  const Notepad_Edit found = Find_Notepad_Edit(desktop, u"NT5.0", u"", true);
+  EXPECT_EQ(found.edit, 0u);
+  EXPECT_EQ(found.status, Notepad_Status::No_Window);
+  EXPECT_EQ(desktop.slept_ms, 3100u);
+}
+
+TEST(Find_Notepad_Edit, AFailedStartIsToldWithoutWaiting) {
+  Scripted_Desktop desktop;
+  desktop.start_works = false;
+  const Notepad_Edit found = Find_Notepad_Edit(desktop, u"NT5.0", u"", false);
+  EXPECT_EQ(found.edit, 0u);
+  EXPECT_EQ(found.status, Notepad_Status::Start_Failed);
+  EXPECT_EQ(desktop.commands.size(), 1u);
+  EXPECT_EQ(desktop.slept_ms, 0u);
+  EXPECT_TRUE(desktop.messages.empty());
+}
+
+TEST(Find_Notepad_Edit, AMinimisedWindowIsRestored) {
+  Scripted_Desktop desktop;
+  desktop.Add({1, Untitled_2000, 2});
+  desktop.minimised.insert(1);
+  EXPECT_EQ(Find_Notepad_Edit(desktop, u"NT5.0", u"", false).edit, 2u);
+  EXPECT_EQ(desktop.restored, std::vector<Window_Handle>{1});
+
+  // A window that is not minimised is left as it is.
+  Find_Notepad_Edit(desktop, u"NT5.0", u"", false);
+  EXPECT_EQ(desktop.restored.size(), 1u);
+}
+
+TEST(Find_Notepad_Edit, AWindowWithoutEditGivesNothing) {
+  Scripted_Desktop desktop;
+  desktop.Add({1, Untitled_2000, 0});
+  const Notepad_Edit found = Find_Notepad_Edit(desktop, u"NT5.0", u"", false);
+  EXPECT_EQ(found.edit, 0u);
+  EXPECT_EQ(found.status, Notepad_Status::No_Edit);
+}
+
+TEST(Find_Notepad_Edit, AFileIsOpenedOnlyWhenItExists) {
+  const Text path = u"C:\\docs\\readme.txt";
+  Scripted_Desktop missing;
+  const Notepad_Edit none = Find_Notepad_Edit(missing, u"95", path, false);
+  EXPECT_EQ(none.status, Notepad_Status::File_Missing);
+  EXPECT_EQ(missing.messages, std::vector<Text>{u"『C:\\docs\\readme.txt』がありません。"});
+  EXPECT_TRUE(missing.commands.empty());
+
+  Scripted_Desktop present;
+  present.existing_files.insert(path);
+  present.Add({3, u"readme.txt - ﾒﾓ帳", 4, 1, true});
+  present.Add({1, u"無題 - ﾒﾓ帳", 2});
+  const Notepad_Edit found = Find_Notepad_Edit(present, u"95", path, false);
+  EXPECT_EQ(found.edit, 4u);
+  EXPECT_EQ(present.commands, std::vector<Text>{u"notepad C:\\docs\\readme.txt"});
+
+  // A Notepad already showing the file is taken without a start or a file test.
+  Scripted_Desktop shown;
+  shown.Add({3, u"readme.txt - ﾒﾓ帳", 4});
+  EXPECT_EQ(Find_Notepad_Edit(shown, u"95", path, false).edit, 4u);
+  EXPECT_TRUE(shown.commands.empty());
+  EXPECT_TRUE(shown.messages.empty());
+}
+
+}  // namespace
+}  // namespace glyphora
