@@ -33,40 +33,57 @@ std::vector<HWND> Find_Dialogs(Text_View caption) {
 }
 
 Dialog_Answerer::Dialog_Answerer(Text caption, int button_id, DWORD timeout_ms)
-    : caption_(std::move(caption)), button_id_(button_id), timeout_ms_(timeout_ms) {
+    : Dialog_Answerer(std::move(caption), std::vector<int>{button_id}, timeout_ms) {}
+
+Dialog_Answerer::Dialog_Answerer(Text caption, std::vector<int> button_ids, DWORD timeout_ms)
+    : caption_(std::move(caption)), button_ids_(std::move(button_ids)), timeout_ms_(timeout_ms) {
   thread_ = CreateThread(nullptr, 0, Watch, this, 0, nullptr);
 }
 
-Dialog_Answerer::~Dialog_Answerer() { Result(); }
+Dialog_Answerer::~Dialog_Answerer() { Wait_For_Watcher(); }
 
-Seen_Dialog Dialog_Answerer::Result() {
+void Dialog_Answerer::Wait_For_Watcher() {
   if (thread_) {
     WaitForSingleObject(thread_, INFINITE);
     CloseHandle(thread_);
     thread_ = nullptr;
   }
+}
+
+Seen_Dialog Dialog_Answerer::Result() {
+  Wait_For_Watcher();
+  return seen_.empty() ? Seen_Dialog{} : seen_.front();
+}
+
+std::vector<Seen_Dialog> Dialog_Answerer::Results() {
+  Wait_For_Watcher();
   return seen_;
 }
 
 DWORD WINAPI Dialog_Answerer::Watch(void* raw) {
   auto* self = static_cast<Dialog_Answerer*>(raw);
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < self->timeout_ms_) {
-    const std::vector<HWND> dialogs = Find_Dialogs(self->caption_);
-    if (!dialogs.empty()) {
-      HWND dialog = dialogs.front();
-      Sleep(50);  // let the box finish showing before it is pressed
-      char message[2048] = {};
-      GetDlgItemTextA(dialog, 0xFFFF, message, sizeof message);
-      self->seen_.seen = true;
-      self->seen_.caption = self->caption_;
-      self->seen_.message = From_Ansi_Buffer(message, sizeof message);
-      HWND button = GetDlgItem(dialog, self->button_id_);
-      PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(self->button_id_, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(button));
-      return 0;
+  for (const int button_id : self->button_ids_) {
+    HWND dialog = nullptr;
+    const DWORD start = GetTickCount();
+    while (!dialog && GetTickCount() - start < self->timeout_ms_) {
+      const std::vector<HWND> dialogs = Find_Dialogs(self->caption_);
+      if (dialogs.empty()) {
+        Sleep(30);
+      } else {
+        dialog = dialogs.front();
+      }
     }
-    Sleep(30);
+    if (!dialog) return 0;
+    Sleep(50);  // let the box finish showing before it is pressed
+    char message[2048] = {};
+    GetDlgItemTextA(dialog, 0xFFFF, message, sizeof message);
+    self->seen_.push_back({true, self->caption_, From_Ansi_Buffer(message, sizeof message)});
+    HWND button = GetDlgItem(dialog, button_id);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button_id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+    // The next dialog is another one: wait until this one has gone.
+    const DWORD pressed = GetTickCount();
+    while (IsWindow(dialog) && GetTickCount() - pressed < self->timeout_ms_) Sleep(20);
   }
   return 0;
 }

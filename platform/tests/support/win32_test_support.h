@@ -22,23 +22,29 @@ struct Seen_Dialog {
 // Watches, from its own thread, for a top-level dialog (class "#32770") with the
 // given caption, in any process, reads its message and presses the button with
 // the given id (IDOK, IDYES, IDNO, IDCANCEL). Gives up after the timeout.
+// With several buttons it answers that many dialogs in turn, one button each
+// (a question, then the report that follows it).
 class Dialog_Answerer {
  public:
   Dialog_Answerer(Text caption, int button_id, DWORD timeout_ms = 15000);
+  Dialog_Answerer(Text caption, std::vector<int> button_ids, DWORD timeout_ms = 15000);
   ~Dialog_Answerer();
   Dialog_Answerer(const Dialog_Answerer&) = delete;
   Dialog_Answerer& operator=(const Dialog_Answerer&) = delete;
 
-  // Waits for the watcher to finish and tells what it saw.
+  // Waits for the watcher to finish and tells what it saw of the first dialog.
   Seen_Dialog Result();
+  // Every dialog answered, in order.
+  std::vector<Seen_Dialog> Results();
 
  private:
   static DWORD WINAPI Watch(void* self);
+  void Wait_For_Watcher();
 
   Text caption_;
-  int button_id_;
+  std::vector<int> button_ids_;
   DWORD timeout_ms_;
-  Seen_Dialog seen_;
+  std::vector<Seen_Dialog> seen_;
   HANDLE thread_ = nullptr;
 };
 

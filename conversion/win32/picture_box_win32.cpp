@@ -1,0 +1,177 @@
+#include "conversion/win32/picture_box_win32.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/ansi.h"
+
+namespace glyphora {
+
+namespace {
+
+constexpr char Picture_Box_Class[] = "GlyphoraPictureBox";
+
+bool Register_Class(HINSTANCE instance, WNDPROC procedure) {
+  WNDCLASSEXA window_class{};
+  if (GetClassInfoExA(instance, Picture_Box_Class, &window_class)) return true;
+  window_class.cbSize = sizeof window_class;
+  window_class.lpfnWndProc = procedure;
+  window_class.hInstance = instance;
+  window_class.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  window_class.lpszClassName = Picture_Box_Class;
+  return RegisterClassExA(&window_class) != 0;
+}
+
+// The image format Windows calls 0x00RRGGBB in memory, swapped to the colour
+// value 0x00BBGGRR that point reads give.
+int32_t To_Colour_Value(uint32_t dib_pixel) {
+  const uint32_t red = (dib_pixel >> 16) & 0xFF;
+  const uint32_t green = (dib_pixel >> 8) & 0xFF;
+  const uint32_t blue = dib_pixel & 0xFF;
+  return static_cast<int32_t>(red | (green << 8) | (blue << 16));
+}
+
+}  // namespace
+
+Picture_Box::~Picture_Box() {
+  Release_Backing_Image();
+  if (tooltip_) DestroyWindow(tooltip_);
+  if (window_) {
+    SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+}
+
+bool Picture_Box::Create(HWND parent, int left, int top, int outer_width, int outer_height,
+                         Border border, bool visible) {
+  HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE));
+  if (!Register_Class(instance, Procedure)) return false;
+  border_ = border == Border::Flat ? 1 : 0;
+  DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+  if (border_) style |= WS_BORDER;
+  if (visible) style |= WS_VISIBLE;
+  window_ = CreateWindowExA(0, Picture_Box_Class, "", style, left, top, outer_width, outer_height,
+                            parent, nullptr, instance, nullptr);
+  if (!window_) return false;
+  SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  Set_Size(outer_width, outer_height);
+  return true;
+}
+
+void Picture_Box::Set_Size(int outer_width, int outer_height) {
+  outer_width_ = std::max(outer_width, 0);
+  outer_height_ = std::max(outer_height, 0);
+  SetWindowPos(window_, nullptr, 0, 0, outer_width_, outer_height_,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Resize_Backing_Image(std::max(outer_width_ - 2 * border_, 0),
+                       std::max(outer_height_ - 2 * border_, 0));
+}
+
+void Picture_Box::Resize_Backing_Image(int inner_width, int inner_height) {
+  HDC old_dc = backing_dc_;
+  HBITMAP old_bitmap = backing_bitmap_;
+  HGDIOBJ old_original = original_bitmap_;
+  const int old_width = inner_width_, old_height = inner_height_;
+  backing_dc_ = nullptr;
+  backing_bitmap_ = nullptr;
+  original_bitmap_ = nullptr;
+  pixels_ = nullptr;
+  inner_width_ = inner_width;
+  inner_height_ = inner_height;
+
+  if (inner_width > 0 && inner_height > 0) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = inner_width;
+    info.bmiHeader.biHeight = -inner_height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    backing_bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (backing_bitmap_) {
+      pixels_ = static_cast<uint32_t*>(bits);
+      backing_dc_ = CreateCompatibleDC(nullptr);
+      original_bitmap_ = SelectObject(backing_dc_, backing_bitmap_);
+      const RECT all{0, 0, inner_width, inner_height};
+      FillRect(backing_dc_, &all, GetSysColorBrush(COLOR_WINDOW));
+      if (old_dc) BitBlt(backing_dc_, 0, 0, old_width, old_height, old_dc, 0, 0, SRCCOPY);
+    } else {
+      inner_width_ = inner_height_ = 0;
+    }
+  }
+
+  if (old_dc) {
+    SelectObject(old_dc, old_original);
+    DeleteDC(old_dc);
+  }
+  if (old_bitmap) DeleteObject(old_bitmap);
+}
+
+void Picture_Box::Release_Backing_Image() {
+  if (backing_dc_) {
+    SelectObject(backing_dc_, original_bitmap_);
+    DeleteDC(backing_dc_);
+  }
+  if (backing_bitmap_) DeleteObject(backing_bitmap_);
+  backing_dc_ = nullptr;
+  backing_bitmap_ = nullptr;
+  pixels_ = nullptr;
+}
+
+int32_t Picture_Box::Point(int x, int y) const {
+  if (!pixels_ || x < 0 || y < 0 || x >= inner_width_ || y >= inner_height_) return -1;
+  GdiFlush();  // drawing by GDI may still be queued
+  return To_Colour_Value(pixels_[static_cast<size_t>(y) * static_cast<size_t>(inner_width_) +
+                                 static_cast<size_t>(x)]);
+}
+
+void Picture_Box::Redraw() {
+  InvalidateRect(window_, nullptr, FALSE);
+  UpdateWindow(window_);
+}
+
+void Picture_Box::Set_Tooltip(Text_View text) {
+  tooltip_text_ = Text(text);
+  if (!tooltip_) {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
+                               nullptr, nullptr, nullptr);
+  }
+  if (!tooltip_) return;
+  std::string ansi = To_Ansi(tooltip_text_);
+  TTTOOLINFOA tool{};
+  tool.cbSize = TTTOOLINFOA_V1_SIZE;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = GetParent(window_);
+  tool.uId = reinterpret_cast<UINT_PTR>(window_);
+  tool.lpszText = ansi.data();
+  if (SendMessageA(tooltip_, TTM_GETTOOLCOUNT, 0, 0) == 0) {
+    SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  } else {
+    SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
+void Picture_Box::Paint() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window_, &paint);
+  if (backing_dc_) BitBlt(dc, 0, 0, inner_width_, inner_height_, backing_dc_, 0, 0, SRCCOPY);
+  EndPaint(window_, &paint);
+}
+
+LRESULT CALLBACK Picture_Box::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* self = reinterpret_cast<Picture_Box*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (self && message == WM_PAINT) {
+    self->Paint();
+    return 0;
+  }
+  if (message == WM_ERASEBKGND && self && self->backing_dc_) return 1;
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+
+}  // namespace glyphora

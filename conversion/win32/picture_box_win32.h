@@ -1,0 +1,70 @@
+// A picture box: a child window that shows a backing image of its own. What is
+// drawn into the backing image stays until it is drawn over, survives repaints,
+// and point reads come from it, also where the box lies outside its parent or
+// under other controls. Sizes are outer sizes in pixels, border included.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "platform/text.h"
+
+namespace glyphora {
+
+class Picture_Box {
+ public:
+  enum class Border { None, Flat };
+
+  Picture_Box() = default;
+  ~Picture_Box();
+  Picture_Box(const Picture_Box&) = delete;
+  Picture_Box& operator=(const Picture_Box&) = delete;
+
+  bool Create(HWND parent, int left, int top, int outer_width, int outer_height, Border border,
+              bool visible);
+
+  HWND Handle() const { return window_; }
+  float Width() const { return static_cast<float>(outer_width_); }
+  float Height() const { return static_cast<float>(outer_height_); }
+
+  // Width first, then height; the top-left corner stays. The backing image
+  // keeps what fits and fills the rest with the background colour.
+  void Set_Size(int outer_width, int outer_height);
+
+  // Device context of the backing image, whose origin is the top-left corner of
+  // the inner area (inside the border). Null while the inner area is empty.
+  HDC Backing_Dc() const { return backing_dc_; }
+  int Inner_Width() const { return inner_width_; }
+  int Inner_Height() const { return inner_height_; }
+
+  // 0x00BBGGRR of the inner pixel (x, y); -1 outside the inner area.
+  int32_t Point(int x, int y) const;
+
+  // Shows the backing image on screen at once.
+  void Redraw();
+
+  void Set_Tooltip(Text_View text);
+  const Text& Tooltip() const { return tooltip_text_; }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  void Paint();
+  void Resize_Backing_Image(int inner_width, int inner_height);
+  void Release_Backing_Image();
+
+  HWND window_ = nullptr;
+  HWND tooltip_ = nullptr;
+  Text tooltip_text_;
+  int border_ = 0;
+  int outer_width_ = 0;
+  int outer_height_ = 0;
+  int inner_width_ = 0;
+  int inner_height_ = 0;
+  HDC backing_dc_ = nullptr;
+  HBITMAP backing_bitmap_ = nullptr;
+  HGDIOBJ original_bitmap_ = nullptr;
+  uint32_t* pixels_ = nullptr;  // top-down 32-bit rows of the backing image
+};
+
+}  // namespace glyphora
