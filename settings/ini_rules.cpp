@@ -12,8 +12,11 @@ App_INI_Location App_INI_Location_For(Text_View folder, Text_View name) {
 }
 
 Text INI_Missing_Message(Text_View file, Text_View section, Text_View key) {
-  return u"｢" + Text(file) + u"｣ｾｸｼｮﾝ｢" + Text(section) + u"｣ｱｲﾃﾑ｢" + Text(key) +
-         u"｣が未設定です。";
+  // Built by appending: GCC 12 warns falsely about literal + temporary text.
+  Text message(u"｢");
+  message.append(file).append(u"｣ｾｸｼｮﾝ｢").append(section);
+  message.append(u"｣ｱｲﾃﾑ｢").append(key).append(u"｣が未設定です。");
+  return message;
 }
 
 }  // namespace glyphora

@@ -31,7 +31,10 @@ Text Own_INI_File() {
 }
 
 // The section header line of this executable's settings file.
-std::string Own_Section_Line() { return "[" + To_Ansi(Program().name) + "]\r\n"; }
+std::string Own_Section_Line() {
+  std::string line("[");
+  return line.append(To_Ansi(Program().name)).append("]\r\n");
+}
 
 // Stands in for the profile functions: records what it is handed and answers
 // reads with a scripted value.
