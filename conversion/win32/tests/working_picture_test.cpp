@@ -178,3 +178,32 @@ TEST_F(Working_Picture_Test, LastColumnAndRowNeverReachTheGrid) {
 
 }  // namespace
 }  // namespace glyphora
+
+namespace glyphora {
+namespace {
+
+TEST_F(Working_Picture_Test, OnePixelHighOrWideStillShows) {
+  // 50 x 1 at 60 gives floor(60 * 0.02) = 1 row; 1 x 10000 at 20 is capped below.
+  Resize_To(u"60");
+  ASSERT_TRUE(boxes_.Load_Picture(Fixture(u"row-50x1.bmp")));
+  ASSERT_EQ(boxes_.Height(), 3.0f);
+  for (int x = 0; x < 60; x += 7) EXPECT_EQ(boxes_.Point(x, 0), 0xC80000) << "column " << x;
+}
+
+TEST_F(Working_Picture_Test, TooManyRowsAreCappedWithAMessage) {
+  Resize_To(u"20");
+  testing::Dialog_Answerer answerer(u"Glyphora", IDOK);
+  ASSERT_TRUE(boxes_.Load_Picture(Fixture(u"column-1x10000.bmp")));
+  const auto seen = answerer.Result();
+  ASSERT_TRUE(seen.seen);
+  EXPECT_NE(seen.message.find(u"32765"), Text::npos);
+  EXPECT_EQ(boxes_.Width(), 22.0f);
+  EXPECT_EQ(boxes_.Height(), 32767.0f);
+  EXPECT_EQ(boxes_.Point(0, 0), 0x0000C8);
+  EXPECT_EQ(boxes_.Point(19, 32764), 0x0000C8);
+  EXPECT_EQ(boxes_.Point(0, 32765), -1);
+  EXPECT_EQ(labels_.size_label, u"1,376,130Bytes");  // 2 x 32765 x 21
+}
+
+}  // namespace
+}  // namespace glyphora
