@@ -1,0 +1,114 @@
+// The front end's steps, each a thin use of the conversion core: the grid size
+// and header are the core's, the rows are the core's Convert_Row over a grid
+// scaled with the core's stretch rule.
+#include "cli/glyphora_cli.h"
+
+#include <istream>
+#include <ostream>
+
+#include "cli/cli_options.h"
+#include "cli/grid_picture.h"
+#include "cli/picture_decode.h"
+#include "cli/replacing_file.h"
+#include "cli/sample_picture.h"
+#include "glyphora_version.h"
+#include "platform/cp932.h"
+
+namespace glyphora::cli {
+
+namespace {
+
+constexpr const char* Program_Name = "glyphora";
+
+std::string Encode_Line(Text_View line, Encoding encoding) {
+  std::string bytes = encoding == Encoding::Cp932 ? To_Cp932(line) : Text_To_Utf8(line);
+  bytes += "\r\n";
+  return bytes;
+}
+
+// Where the picture comes from, for messages.
+std::string Source_Name(const Cli_Options& options) {
+  if (!options.picture) return "the built-in picture";
+  if (*options.picture == "-") return "standard input";
+  return *options.picture;
+}
+
+// The picture's path as the header records it: none for the built-in picture
+// or standard input.
+Text Header_Path(const Cli_Options& options) {
+  if (!options.picture || *options.picture == "-") return {};
+  return Text_From_Utf8(*options.picture);
+}
+
+Decode_Result Load_Picture(const Cli_Options& options, std::istream& in) {
+  if (!options.picture) return Decode_Picture(Sample_Picture_Bytes());
+  const Read_Result read = *options.picture == "-" ? Read_Whole_Stream(in) : Read_Whole_File(*options.picture);
+  if (!read.error.empty()) return Decode_Result::Failure(read.error);
+  return Decode_Picture(read.bytes);
+}
+
+// The header and every row into `out`.
+void Write_Text_Art(const Cli_Options& options, const Grid_Picture& grid, const Grid_Size& size,
+                    std::ostream& out) {
+  const auto correction = static_cast<int16_t>(options.correction);
+  Random_Source random(options.seed);
+  out << Encode_Line(Header_Line(Header_Path(options), size.columns, size.rows, correction, options.negative),
+                     options.encoding);
+  for (int row = 0; row < size.rows && out; ++row) {
+    out << Encode_Line(Convert_Row(grid, row, size.columns - 1, options.negative, correction, random),
+                       options.encoding);
+  }
+}
+
+int Fail(std::ostream& err, const std::string& subject, const std::string& why) {
+  err << Program_Name << ": " << subject << ": " << why << '\n';
+  return Exit_Failed;
+}
+
+int Write_Output(const Cli_Options& options, const Grid_Picture& grid, const Grid_Size& size, std::ostream& out,
+                 std::ostream& err) {
+  if (!options.output) {
+    Write_Text_Art(options, grid, size, out);
+    out.flush();
+    return out ? Exit_Ok : Fail(err, "standard output", "cannot be written");
+  }
+  Replacing_File file;
+  std::string why;
+  if (!file.Open(*options.output, why)) return Fail(err, *options.output, why);
+  Write_Text_Art(options, grid, size, file.Stream());
+  if (!file.Commit(why)) return Fail(err, *options.output, why);
+  return Exit_Ok;
+}
+
+}  // namespace
+
+int Run_Glyphora(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  const Parse_Result parsed = Parse_Cli_Options(args);
+  if (!parsed.error.empty()) {
+    err << Program_Name << ": " << parsed.error << "\nTry 'glyphora --help' for more information.\n";
+    return Exit_Usage;
+  }
+  const Cli_Options& options = parsed.options;
+  if (options.help) {
+    out << Usage_Text();
+    return out.flush() ? Exit_Ok : Exit_Failed;
+  }
+  if (options.version) {
+    out << Program_Name << ' ' << GLYPHORA_VERSION_TEXT << '\n';
+    return out.flush() ? Exit_Ok : Exit_Failed;
+  }
+
+  const Decode_Result decoded = Load_Picture(options, in);
+  if (!decoded.Ok()) return Fail(err, Source_Name(options), decoded.error);
+  const Picture& picture = decoded.picture;
+  const Grid_Size size = Grid_For(picture.width, picture.height, options.width);
+  if (size.capped) {
+    err << Program_Name << ": warning: " << Source_Name(options) << " (" << picture.width << "x" << picture.height
+        << ") is too tall for " << options.width << " characters per line; it is squeezed into "
+        << Max_Grid_Rows << " lines\n";
+  }
+  const Grid_Picture grid(picture, size);
+  return Write_Output(options, grid, size, out, err);
+}
+
+}  // namespace glyphora::cli

@@ -1,0 +1,31 @@
+// The working picture of the front end: a decoded picture scaled to the
+// character grid with the same source pixels that the Windows program's stretch
+// copy takes, so that both give the same text for the same picture.
+#pragma once
+
+#include <vector>
+
+#include "cli/picture.h"
+#include "conversion/conversion_run.h"
+#include "conversion/grid_geometry.h"
+
+namespace glyphora::cli {
+
+class Grid_Picture : public Working_Picture {
+ public:
+  // The grid's columns x rows, filled by a stretch of the source's first
+  // W0 - 1 columns and H0 - 1 rows over columns + 1 by rows + 1 pixels (the
+  // last source column and row never reach the grid, as in the window).
+  Grid_Picture(const Picture& source, const Grid_Size& grid);
+
+  float Width() const override { return static_cast<float>(columns_ + 2); }
+  float Height() const override { return static_cast<float>(rows_ + 2); }
+  int32_t Point(int x, int y) const override;
+
+ private:
+  int columns_;
+  int rows_;
+  std::vector<int32_t> pixels_;
+};
+
+}  // namespace glyphora::cli

@@ -1,0 +1,33 @@
+// An output file that appears whole or not at all: the text goes to a temporary
+// file beside the target, which takes the target's name only when everything
+// was written. Until then an existing file of that name stays as it was, and a
+// failed or abandoned write leaves nothing behind.
+#pragma once
+
+#include <fstream>
+#include <string>
+
+namespace glyphora::cli {
+
+class Replacing_File {
+ public:
+  Replacing_File() = default;
+  ~Replacing_File();
+  Replacing_File(const Replacing_File&) = delete;
+  Replacing_File& operator=(const Replacing_File&) = delete;
+
+  // False with the reason when the temporary file cannot be made.
+  bool Open(const std::string& target, std::string& error);
+  std::ostream& Stream() { return stream_; }
+  // Closes the temporary file and moves it over the target.
+  bool Commit(std::string& error);
+
+ private:
+  void Discard();
+
+  std::string target_;
+  std::string temporary_;
+  std::ofstream stream_;
+};
+
+}  // namespace glyphora::cli

@@ -1,0 +1,384 @@
+// The picture decoders: every BMP layout we read, broken and cut-short files of
+// each format, GIF frames, transparency and interlacing, JPEG colours within
+// the codec's tolerance, PNG opacity over white.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/picture_decode.h"
+#include "cli/tests/picture_writers.h"
+
+namespace glyphora::cli {
+namespace {
+
+using testing::Bmp_Spec;
+using testing::Bytes;
+using testing::Gif_Frame;
+using testing::Make_Bmp;
+
+constexpr int32_t Red = Rgb(255, 0, 0), Green = Rgb(0, 255, 0), Blue = Rgb(0, 0, 255);
+constexpr int32_t White = Rgb(255, 255, 255), Black = Rgb(0, 0, 0), Grey = Rgb(128, 128, 128);
+
+std::string Hex(int32_t colour) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(colour));
+  return text;
+}
+
+// Every pixel of the picture against expected(x, y), naming the first mismatch.
+::testing::AssertionResult Pixels_Are(const Picture& picture, int width, int height,
+                                      const std::function<int32_t(int, int)>& expected) {
+  if (picture.width != width || picture.height != height) {
+    return ::testing::AssertionFailure() << "size " << picture.width << "x" << picture.height << ", expected "
+                                         << width << "x" << height;
+  }
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (picture.At(x, y) != expected(x, y)) {
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << Hex(picture.At(x, y))
+                                             << ", expected " << Hex(expected(x, y));
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A pattern over n colours that differs between neighbours and between rows.
+int Pattern(int x, int y, int n) { return (x + 2 * y) % n; }
+
+TEST(Decode_Bmp, EveryLayout) {
+  const std::vector<int32_t> six = {Red, Green, Blue, White, Black, Grey};
+  // 5-bit channels widen by repeating their bits: 16 (10000) => 10000100 = 132.
+  const std::vector<int32_t> six_555 = {Red, Green, Blue, White, Black, Rgb(132, 132, 132)};
+  const std::vector<int32_t> six_565 = {Red, Green, Blue, White, Black, Rgb(132, 130, 132)};
+  const std::vector<uint32_t> words_555 = {0x7C00, 0x03E0, 0x001F, 0x7FFF, 0x0000, 0x4210};
+  const std::vector<uint32_t> words_565 = {0xF800, 0x07E0, 0x001F, 0xFFFF, 0x0000, 0x8410};
+  auto colour_word = [&](int k) {  // 32-bit BI_RGB: B, G, R, then a byte to ignore
+    const auto c = static_cast<uint32_t>(six[static_cast<size_t>(k)]);
+    return 0xAB000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+  };
+  const struct Case {
+    const char* name;
+    Bmp_Spec spec;
+    int colours;
+    std::vector<int32_t> expected;
+  } cases[] = {
+      {"1 bit", {.bits = 1, .palette = {Black, White}}, 2, {Black, White}},
+      {"4 bits", {.bits = 4, .palette = six}, 6, six},
+      {"8 bits", {.bits = 8, .palette = six}, 6, six},
+      {"8 bits, short table", {.bits = 8, .palette = six, .colours_used = 6}, 6, six},
+      {"16 bits 5-5-5", {.bits = 16}, 6, six_555},
+      {"16 bits 5-6-5 masks", {.bits = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x001F}}, 6, six_565},
+      {"24 bits", {.bits = 24}, 6, six},
+      {"24 bits top-down", {.bits = 24}, 6, six},
+      {"32 bits", {.bits = 32}, 6, six},
+      {"32 bits RGBX masks", {.bits = 32, .compression = 3, .masks = {0xFF, 0xFF00, 0xFF0000}}, 6, six},
+      {"32 bits V5 header", {.bits = 32, .compression = 3, .header_size = 124, .masks = {0xFF0000, 0xFF00, 0xFF}},
+       6, six},
+      {"OS/2 header 24 bits", {.bits = 24, .header_size = 12}, 6, six},
+      {"OS/2 header 8 bits", {.bits = 8, .header_size = 12, .palette = six}, 6, six},
+  };
+  for (Case c : cases) {
+    SCOPED_TRACE(c.name);
+    c.spec.width = 11;  // rows of odd byte lengths: padding in every layout
+    c.spec.height = std::string(c.name).find("top-down") != std::string::npos ? -3 : 3;
+    const std::string name = c.name;
+    c.spec.pixel = [&, name](int x, int y) -> uint32_t {
+      const int k = Pattern(x, y, c.colours);
+      if (c.spec.bits <= 8) return static_cast<uint32_t>(k);
+      if (c.spec.bits == 16) return (c.spec.compression == 3 ? words_565 : words_555)[static_cast<size_t>(k)];
+      if (c.spec.bits == 24) return static_cast<uint32_t>(six[static_cast<size_t>(k)]);
+      if (c.spec.compression == 0) return colour_word(k);
+      // Masked 32 bits: place each channel where the masks say.
+      const auto colour = static_cast<uint32_t>(six[static_cast<size_t>(k)]);
+      const uint32_t r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
+      return c.spec.masks[0] == 0xFF ? (r | g << 8 | b << 16) : (r << 16 | g << 8 | b);
+    };
+    const Decode_Result result = Decode_Bmp(Make_Bmp(c.spec));
+    ASSERT_TRUE(result.Ok()) << result.error;
+    EXPECT_TRUE(Pixels_Are(result.picture, 11, 3, [&](int x, int y) {
+      return c.expected[static_cast<size_t>(Pattern(x, y, c.colours))];
+    }));
+  }
+}
+
+TEST(Decode_Bmp, IndexPastTheColourTableIsBlack) {
+  Bmp_Spec spec{.width = 2, .height = 1, .bits = 8, .palette = {White, Red}, .colours_used = 2};
+  spec.pixel = [](int x, int) { return x == 0 ? 1u : 200u; };
+  const Decode_Result result = Decode_Bmp(Make_Bmp(spec));
+  ASSERT_TRUE(result.Ok()) << result.error;
+  EXPECT_EQ(result.picture.At(0, 0), Red);
+  EXPECT_EQ(result.picture.At(1, 0), Black);
+}
+
+Bytes Good_Bmp() {
+  Bmp_Spec spec{.width = 10, .height = 3, .bits = 24};
+  spec.pixel = [](int x, int y) { return static_cast<uint32_t>(Rgb(static_cast<unsigned>(x * 20), static_cast<unsigned>(y * 50), 7)); };
+  return Make_Bmp(spec);  // 54 bytes of headers, rows of 30 bytes padded to 32
+}
+
+void Set32(Bytes& bytes, size_t at, uint32_t v) {
+  for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+void Set16(Bytes& bytes, size_t at, uint32_t v) {
+  bytes[at] = static_cast<uint8_t>(v);
+  bytes[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+TEST(Decode_Bmp, LastRowMayLackItsPadding) {
+  Bytes bytes = Good_Bmp();
+  bytes.resize(bytes.size() - 2);
+  const Decode_Result result = Decode_Bmp(bytes);
+  ASSERT_TRUE(result.Ok()) << result.error;
+  EXPECT_EQ(result.picture.At(9, 0), Rgb(180, 0, 7));  // the top row is stored last
+}
+
+TEST(Decode_Bmp, BrokenFilesAreRefusedWithAReason) {
+  const struct {
+    const char* name;
+    std::function<void(Bytes&)> damage;
+    const char* reason;  // a part of the message
+  } cases[] = {
+      {"cut in the file header", [](Bytes& b) { b.resize(10); }, "header is cut short"},
+      {"cut in the info header", [](Bytes& b) { b.resize(30); }, "header is cut short"},
+      {"one pixel byte short", [](Bytes& b) { b.resize(b.size() - 3); }, "pixel data is cut short"},
+      {"pixel offset past the end", [](Bytes& b) { Set32(b, 10, 0xFFFFFFF0); }, "pixel data is cut short"},
+      {"RLE8", [](Bytes& b) { Set32(b, 30, 1); }, "(RLE)"},
+      {"RLE4", [](Bytes& b) { Set32(b, 30, 2); }, "(RLE)"},
+      {"embedded JPEG", [](Bytes& b) { Set32(b, 30, 4); }, "JPEG or PNG"},
+      {"unknown compression", [](Bytes& b) { Set32(b, 30, 9); }, "unknown BMP compression 9"},
+      {"masks on 24 bits", [](Bytes& b) { Set32(b, 30, 3); }, "colour masks"},
+      {"7 bits per pixel", [](Bytes& b) { Set16(b, 28, 7); }, "colour depth of 7 bits"},
+      {"no width", [](Bytes& b) { Set32(b, 18, 0); }, "no width"},
+      {"negative width", [](Bytes& b) { Set32(b, 18, 0xFFFFFFF6); }, "no width"},
+      {"no height", [](Bytes& b) { Set32(b, 22, 0); }, "no height"},
+      {"huge width", [](Bytes& b) { Set32(b, 18, 0x7FFFFFFF); }, "too large"},
+      {"most negative height", [](Bytes& b) { Set32(b, 22, 0x80000000); }, "too large"},
+      {"huge but plausible size", [](Bytes& b) { Set32(b, 18, 9000); Set32(b, 22, 9000); }, "too large"},
+      {"large size, small file", [](Bytes& b) { Set32(b, 18, 4000); Set32(b, 22, 4000); }, "cut short"},
+      {"unknown header size", [](Bytes& b) { Set32(b, 14, 20); }, "unknown BMP header size 20"},
+      {"header size past the end", [](Bytes& b) { Set32(b, 14, 124); b.resize(100); }, "header is cut short"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes bytes = Good_Bmp();
+    c.damage(bytes);
+    const Decode_Result result = Decode_Bmp(bytes);
+    EXPECT_FALSE(result.Ok());
+    EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
+  }
+}
+
+TEST(Decode_Bmp, ColourTableCutShort) {
+  Bmp_Spec spec{.width = 2, .height = 1, .bits = 8, .palette = {White, Red}};
+  spec.pixel = [](int, int) { return 0u; };
+  Bytes bytes = Make_Bmp(spec);
+  Set32(bytes, 46, 0);  // "all 256 colours", but the file holds two
+  bytes.resize(14 + 40 + 8);
+  const Decode_Result result = Decode_Bmp(bytes);
+  EXPECT_NE(result.error.find("colour table is cut short"), std::string::npos) << result.error;
+}
+
+std::vector<GifColorType> Gif_Colours(std::initializer_list<int32_t> colours) {
+  std::vector<GifColorType> table;
+  for (int32_t c : colours) {
+    const auto u = static_cast<uint32_t>(c);
+    table.push_back({static_cast<GifByteType>(u & 0xFF), static_cast<GifByteType>((u >> 8) & 0xFF),
+                     static_cast<GifByteType>((u >> 16) & 0xFF)});
+  }
+  return table;
+}
+
+Gif_Frame Frame(int width, int height, const std::function<uint8_t(int, int)>& index) {
+  Gif_Frame frame{width, height, {}, {}, -1, false};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) frame.indexes.push_back(index(x, y));
+  }
+  return frame;
+}
+
+TEST(Decode_Gif, Frames) {
+  const auto global = Gif_Colours({Red, Green, Blue, White});
+  auto pattern = [](int x, int y) { return static_cast<uint8_t>(Pattern(x, y, 4)); };
+  const std::vector<int32_t> colours = {Red, Green, Blue, White};
+
+  Gif_Frame interlaced = Frame(5, 11, pattern);
+  interlaced.interlaced = true;
+  Gif_Frame transparent = Frame(5, 11, pattern);
+  transparent.transparent_index = 1;  // green
+  Gif_Frame local = Frame(5, 11, pattern);
+  local.local_colours = Gif_Colours({Black, Grey, Blue, Red});
+  const Gif_Frame second = Frame(5, 11, [](int, int) { return uint8_t{2}; });
+
+  const struct {
+    const char* name;
+    Bytes file;
+    std::vector<int32_t> expected;
+  } cases[] = {
+      {"plain", testing::Make_Gif(5, 11, global, {Frame(5, 11, pattern)}), colours},
+      {"interlaced", testing::Make_Gif(5, 11, global, {interlaced}), colours},
+      {"transparent is white", testing::Make_Gif(5, 11, global, {transparent}), {Red, White, Blue, White}},
+      {"local colour table", testing::Make_Gif(5, 11, global, {local}), {Black, Grey, Blue, Red}},
+      {"first of two frames", testing::Make_Gif(5, 11, global, {Frame(5, 11, pattern), second}), colours},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Decode_Result result = Decode_Gif(c.file);
+    ASSERT_TRUE(result.Ok()) << result.error;
+    EXPECT_TRUE(Pixels_Are(result.picture, 5, 11, [&](int x, int y) {
+      return c.expected[static_cast<size_t>(Pattern(x, y, 4))];
+    }));
+  }
+}
+
+TEST(Decode_Gif, BrokenFilesAreRefused) {
+  const auto global = Gif_Colours({Red, Green, Blue, White});
+  const Bytes good = testing::Make_Gif(40, 30, global, {Frame(40, 30, [](int x, int y) {
+                                                           return static_cast<uint8_t>((x * 7 + y * 3) % 4);
+                                                         })});
+  const Bytes no_frame = testing::Make_Gif(4, 4, global, {});
+  // giflib writes no frame without colours: drop the global table afterwards.
+  Bytes no_colours = testing::Make_Gif(2, 2, Gif_Colours({Red, Blue}), {Frame(2, 2, [](int, int) { return uint8_t{0}; })});
+  ASSERT_EQ(no_colours[10] & 0x87, 0x80) << "a global table of two colours";
+  no_colours[10] = 0;
+  no_colours.erase(no_colours.begin() + 13, no_colours.begin() + 19);
+  const struct {
+    const char* name;
+    Bytes file;
+    const char* reason;
+  } cases[] = {
+      {"cut in the pixels", Bytes(good.begin(), good.begin() + static_cast<long>(good.size() / 2)), "GIF: "},
+      {"cut in the header", Bytes(good.begin(), good.begin() + 8), "GIF: "},
+      {"no frame", no_frame, "holds no picture"},
+      {"no colour table", no_colours, "no colour table"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Decode_Result result = Decode_Gif(c.file);
+    EXPECT_FALSE(result.Ok());
+    EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
+  }
+}
+
+// Four 8 x 8 quadrants: red, green / blue, white.
+Picture Quadrants() {
+  Picture picture(16, 16);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) picture.Set(x, y, y < 8 ? (x < 8 ? Red : Green) : (x < 8 ? Blue : White));
+  }
+  return picture;
+}
+
+::testing::AssertionResult Near(int32_t actual, int32_t expected, int tolerance) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int a = (actual >> shift) & 0xFF;
+    const int e = (expected >> shift) & 0xFF;
+    if (std::abs(a - e) > tolerance) {
+      return ::testing::AssertionFailure() << Hex(actual) << " is not near " << Hex(expected);
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(Decode_Jpeg, ColoursWithinTheCodecsTolerance) {
+  const Decode_Result colour = Decode_Jpeg(testing::Make_Jpeg(Quadrants()));
+  ASSERT_TRUE(colour.Ok()) << colour.error;
+  ASSERT_EQ(colour.picture.width, 16);
+  ASSERT_EQ(colour.picture.height, 16);
+  EXPECT_TRUE(Near(colour.picture.At(3, 3), Red, 12));
+  EXPECT_TRUE(Near(colour.picture.At(12, 3), Green, 12));
+  EXPECT_TRUE(Near(colour.picture.At(3, 12), Blue, 12));
+  EXPECT_TRUE(Near(colour.picture.At(12, 12), White, 12));
+
+  Picture grey_ramp(16, 8);
+  for (int x = 0; x < 16; ++x) {
+    for (int y = 0; y < 8; ++y) grey_ramp.Set(x, y, x < 8 ? Rgb(40, 40, 40) : Rgb(200, 200, 200));
+  }
+  const Decode_Result grey = Decode_Jpeg(testing::Make_Jpeg(grey_ramp, true));
+  ASSERT_TRUE(grey.Ok()) << grey.error;
+  EXPECT_TRUE(Near(grey.picture.At(2, 4), Rgb(40, 40, 40), 6));
+  EXPECT_TRUE(Near(grey.picture.At(13, 4), Rgb(200, 200, 200), 6));
+
+  // Adobe CMYK: red is magenta and yellow ink, black is black ink.
+  const Decode_Result cmyk = Decode_Jpeg(testing::Make_Cmyk_Jpeg(16, 8, [](int x, int) {
+    return x < 8 ? std::array<uint8_t, 4>{0, 255, 255, 0} : std::array<uint8_t, 4>{0, 0, 0, 255};
+  }));
+  ASSERT_TRUE(cmyk.Ok()) << cmyk.error;
+  EXPECT_TRUE(Near(cmyk.picture.At(2, 4), Red, 12));
+  EXPECT_TRUE(Near(cmyk.picture.At(13, 4), Black, 12));
+}
+
+TEST(Decode_Jpeg, BrokenFilesAreRefused) {
+  Picture big(64, 64);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) big.Set(x, y, Rgb(static_cast<unsigned>(x * 4), static_cast<unsigned>(y * 4), 99));
+  }
+  const Bytes good = testing::Make_Jpeg(big);
+  Bytes garbage = good;
+  for (size_t i = 2; i < 40; ++i) garbage[i] = 0x55;
+  const struct {
+    const char* name;
+    Bytes file;
+  } cases[] = {
+      {"cut in the tables", Bytes(good.begin(), good.begin() + 100)},
+      {"cut in the scan", Bytes(good.begin(), good.begin() + static_cast<long>(good.size() * 6 / 10))},
+      {"garbage after the signature", garbage},
+      {"signature only", Bytes{0xFF, 0xD8, 0xFF}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Decode_Result result = Decode_Jpeg(c.file);
+    EXPECT_FALSE(result.Ok());
+    EXPECT_EQ(result.error.rfind("JPEG: ", 0), 0u) << result.error;
+  }
+}
+
+TEST(Decode_Png, OpacityOverWhite) {
+  const std::vector<uint8_t> rgba = {
+      255, 0, 0, 255,   // opaque red
+      0, 0, 0, 0,       // fully transparent black
+      0, 0, 0, 128,     // half-transparent black
+      10, 20, 30, 255,  // opaque
+  };
+  const Decode_Result result = Decode_Png(testing::Make_Png(2, 2, rgba));
+  ASSERT_TRUE(result.Ok()) << result.error;
+  EXPECT_EQ(result.picture.At(0, 0), Red);
+  EXPECT_EQ(result.picture.At(1, 0), White);
+  EXPECT_EQ(result.picture.At(0, 1), Rgb(127, 127, 127));
+  EXPECT_EQ(result.picture.At(1, 1), Rgb(10, 20, 30));
+
+  const Bytes good = testing::Make_Png(2, 2, rgba);
+  const Decode_Result cut = Decode_Png(Bytes(good.begin(), good.end() - 20));
+  EXPECT_FALSE(cut.Ok());
+  EXPECT_EQ(cut.error.rfind("PNG: ", 0), 0u) << cut.error;
+}
+
+TEST(Decode_Picture, ChoosesByTheFirstBytes) {
+  Bmp_Spec spec{.width = 1, .height = 1, .bits = 24};
+  spec.pixel = [](int, int) { return static_cast<uint32_t>(Blue); };
+  const struct {
+    const char* name;
+    Bytes file;
+    std::string error;  // empty: decodes
+  } cases[] = {
+      {"BMP", Make_Bmp(spec), ""},
+      {"GIF", testing::Make_Gif(1, 1, Gif_Colours({Blue, Red}), {Frame(1, 1, [](int, int) { return uint8_t{0}; })}),
+       ""},
+      {"JPEG", testing::Make_Jpeg(Quadrants()), ""},
+      {"PNG", testing::Make_Png(1, 1, {0, 0, 255, 255}), ""},
+      {"empty", {}, "the file is empty"},
+      {"text", Bytes{'h', 'e', 'l', 'l', 'o'}, "not a BMP, GIF, JPEG or PNG picture"},
+      {"B alone", Bytes{'B'}, "not a BMP, GIF, JPEG or PNG picture"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Decode_Result result = Decode_Picture(c.file);
+    EXPECT_EQ(result.error, c.error);
+    if (c.error.empty() && std::string(c.name) != "JPEG") {
+      EXPECT_EQ(result.picture.At(0, 0), Blue);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace glyphora::cli

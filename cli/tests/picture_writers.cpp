@@ -1,0 +1,258 @@
+// The picture writers of the tests.
+#include "cli/tests/picture_writers.h"
+
+#include <png.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include <jpeglib.h>
+
+namespace glyphora::cli::testing {
+
+namespace {
+
+void Put16(Bytes& out, uint32_t v) {
+  out.push_back(static_cast<uint8_t>(v & 0xFF));
+  out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+}
+void Put32(Bytes& out, uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+
+Bytes Bmp_Pixels(const Bmp_Spec& spec) {
+  const int rows = spec.height < 0 ? -spec.height : spec.height;
+  const size_t row_bytes = (static_cast<size_t>(spec.width) * spec.bits + 7) / 8;
+  const size_t stride = (row_bytes + 3) / 4 * 4;
+  Bytes data(stride * static_cast<size_t>(rows), 0);
+  for (int stored = 0; stored < rows; ++stored) {
+    const int y = spec.height < 0 ? stored : rows - 1 - stored;
+    uint8_t* row = data.data() + stride * static_cast<size_t>(stored);
+    for (int x = 0; x < spec.width; ++x) {
+      const uint32_t v = spec.pixel(x, y);
+      const auto ux = static_cast<size_t>(x);
+      switch (spec.bits) {
+        case 1: row[ux / 8] = static_cast<uint8_t>(row[ux / 8] | ((v & 1u) << (7 - ux % 8))); break;
+        case 4: row[ux / 2] = static_cast<uint8_t>(row[ux / 2] | ((v & 0xFu) << (ux % 2 == 0 ? 4 : 0))); break;
+        case 8: row[ux] = static_cast<uint8_t>(v); break;
+        case 16:
+          row[2 * ux] = static_cast<uint8_t>(v);
+          row[2 * ux + 1] = static_cast<uint8_t>(v >> 8);
+          break;
+        case 24:  // the colour 0x00BBGGRR stored as B, G, R
+          row[3 * ux] = static_cast<uint8_t>(v >> 16);
+          row[3 * ux + 1] = static_cast<uint8_t>(v >> 8);
+          row[3 * ux + 2] = static_cast<uint8_t>(v);
+          break;
+        default:
+          for (size_t b = 0; b < 4; ++b) row[4 * ux + b] = static_cast<uint8_t>(v >> (8 * b));
+      }
+    }
+  }
+  return data;
+}
+
+}  // namespace
+
+Bytes Make_Bmp(const Bmp_Spec& spec) {
+  Bytes info;
+  if (spec.header_size == 12) {
+    Put32(info, 12);
+    Put16(info, static_cast<uint32_t>(spec.width));
+    Put16(info, static_cast<uint32_t>(spec.height));
+    Put16(info, 1);
+    Put16(info, spec.bits);
+  } else {
+    Put32(info, spec.header_size);
+    Put32(info, static_cast<uint32_t>(spec.width));
+    Put32(info, static_cast<uint32_t>(spec.height));
+    Put16(info, 1);
+    Put16(info, spec.bits);
+    Put32(info, spec.compression);
+    Put32(info, 0);     // image size
+    Put32(info, 2835);  // 72 dpi
+    Put32(info, 2835);
+    Put32(info, spec.colours_used);
+    Put32(info, 0);
+    for (uint32_t m : spec.masks) Put32(info, m);  // after or inside the header
+    while (info.size() < spec.header_size) info.push_back(0);
+  }
+  // Without a count in the header the table holds every possible index.
+  std::vector<int32_t> palette = spec.palette;
+  if (spec.colours_used == 0 && spec.bits <= 8 && !palette.empty()) palette.resize(size_t{1} << spec.bits, 0);
+  for (int32_t colour : palette) {
+    const auto c = static_cast<uint32_t>(colour);
+    info.push_back(static_cast<uint8_t>(c >> 16));  // B, G, R (, 0)
+    info.push_back(static_cast<uint8_t>(c >> 8));
+    info.push_back(static_cast<uint8_t>(c));
+    if (spec.header_size != 12) info.push_back(0);
+  }
+  const Bytes pixels = Bmp_Pixels(spec);
+  Bytes file;
+  file.push_back('B');
+  file.push_back('M');
+  Put32(file, static_cast<uint32_t>(14 + info.size() + pixels.size()));
+  Put32(file, 0);
+  Put32(file, static_cast<uint32_t>(14 + info.size()));
+  file.insert(file.end(), info.begin(), info.end());
+  file.insert(file.end(), pixels.begin(), pixels.end());
+  return file;
+}
+
+namespace {
+
+int Write_To_Memory(GifFileType* gif, const GifByteType* data, int length) {
+  auto* out = static_cast<Bytes*>(gif->UserData);
+  out->insert(out->end(), data, data + length);
+  return length;
+}
+
+ColorMapObject* Colour_Map(const std::vector<GifColorType>& colours) {
+  if (colours.empty()) return nullptr;
+  return GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
+}
+
+void Check(bool ok, const char* what) {
+  if (!ok) throw std::runtime_error(std::string("writing the test GIF failed at ") + what);
+}
+
+}  // namespace
+
+Bytes Make_Gif(int screen_width, int screen_height, const std::vector<GifColorType>& global_colours,
+               const std::vector<Gif_Frame>& frames) {
+  Bytes out;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&out, Write_To_Memory, &error);
+  Check(gif != nullptr, "open");
+  EGifSetGifVersion(gif, true);
+  ColorMapObject* global = Colour_Map(global_colours);
+  Check(EGifPutScreenDesc(gif, screen_width, screen_height, 8, 0, global) == GIF_OK, "screen");
+  GifFreeMapObject(global);
+  for (const Gif_Frame& frame : frames) {
+    if (frame.transparent_index >= 0) {
+      GraphicsControlBlock control{};
+      control.DisposalMode = DISPOSAL_UNSPECIFIED;
+      control.TransparentColor = frame.transparent_index;
+      GifByteType block[4];
+      EGifGCBToExtension(&control, block);
+      Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, block) == GIF_OK, "control block");
+    }
+    ColorMapObject* local = Colour_Map(frame.local_colours);
+    Check(EGifPutImageDesc(gif, 0, 0, frame.width, frame.height, frame.interlaced, local) == GIF_OK, "frame");
+    GifFreeMapObject(local);
+    // An interlaced frame stores its rows pass by pass: every 8th from 0, every
+    // 8th from 4, every 4th from 2, every 2nd from 1.
+    std::vector<int> order;
+    if (frame.interlaced) {
+      for (int y = 0; y < frame.height; y += 8) order.push_back(y);
+      for (int y = 4; y < frame.height; y += 8) order.push_back(y);
+      for (int y = 2; y < frame.height; y += 4) order.push_back(y);
+      for (int y = 1; y < frame.height; y += 2) order.push_back(y);
+    } else {
+      for (int y = 0; y < frame.height; ++y) order.push_back(y);
+    }
+    for (int y : order) {
+      std::vector<GifPixelType> line(frame.indexes.begin() + y * frame.width,
+                                     frame.indexes.begin() + (y + 1) * frame.width);
+      Check(EGifPutLine(gif, line.data(), frame.width) == GIF_OK, "line");
+    }
+  }
+  Check(EGifCloseFile(gif, &error) == GIF_OK, "close");
+  return out;
+}
+
+namespace {
+
+Bytes Compress(int width, int height, int components, J_COLOR_SPACE space,
+               const std::function<void(int y, JSAMPLE* row)>& fill_row) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = components;
+  info.in_color_space = space;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 95, TRUE);
+  for (int c = 0; c < info.num_components; ++c) {
+    info.comp_info[c].h_samp_factor = 1;
+    info.comp_info[c].v_samp_factor = 1;
+  }
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> row(static_cast<size_t>(width * components));
+  for (int y = 0; y < height; ++y) {
+    fill_row(y, row.data());
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  Bytes out(buffer, buffer + size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  return out;
+}
+
+}  // namespace
+
+Bytes Make_Jpeg(const Picture& picture, bool grey) {
+  return Compress(picture.width, picture.height, grey ? 1 : 3, grey ? JCS_GRAYSCALE : JCS_RGB,
+                  [&](int y, JSAMPLE* row) {
+                    for (int x = 0; x < picture.width; ++x) {
+                      const auto c = static_cast<uint32_t>(picture.At(x, y));
+                      if (grey) {
+                        row[x] = static_cast<JSAMPLE>(c & 0xFF);
+                      } else {
+                        row[3 * x] = static_cast<JSAMPLE>(c & 0xFF);
+                        row[3 * x + 1] = static_cast<JSAMPLE>((c >> 8) & 0xFF);
+                        row[3 * x + 2] = static_cast<JSAMPLE>((c >> 16) & 0xFF);
+                      }
+                    }
+                  });
+}
+
+Bytes Make_Cmyk_Jpeg(int width, int height, const std::function<std::array<uint8_t, 4>(int, int)>& inks) {
+  return Compress(width, height, 4, JCS_CMYK, [&](int y, JSAMPLE* row) {
+    for (int x = 0; x < width; ++x) {
+      const auto ink = inks(x, y);
+      for (int c = 0; c < 4; ++c) row[4 * x + c] = static_cast<JSAMPLE>(255 - ink[static_cast<size_t>(c)]);
+    }
+  });
+}
+
+Bytes Make_Png(int width, int height, const std::vector<uint8_t>& rgba) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) {
+    throw std::runtime_error("writing the test PNG failed");
+  }
+  Bytes out(size);
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr)) {
+    throw std::runtime_error("writing the test PNG failed");
+  }
+  out.resize(size);
+  return out;
+}
+
+Bytes Read_File(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Write_File(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace glyphora::cli::testing

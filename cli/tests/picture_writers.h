@@ -1,0 +1,57 @@
+// Small picture files made inside the tests: BMP byte by byte (so that every
+// header field can be set, or broken, on purpose), GIF, JPEG and PNG through the
+// libraries' own writers.
+#pragma once
+
+#include <gif_lib.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cli/picture.h"
+
+namespace glyphora::cli::testing {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Bmp_Spec {
+  int32_t width = 0;
+  int32_t height = 0;      // negative: top-down
+  uint16_t bits = 24;
+  uint32_t compression = 0;
+  uint32_t header_size = 40;  // 12 for the OS/2 header
+  std::vector<uint32_t> masks = {};  // written after a 40-byte header, inside larger ones
+  std::vector<int32_t> palette = {};  // 0x00BBGGRR each
+  uint32_t colours_used = 0;
+  // The stored value of pixel (x, y), y counted from the top: a palette index,
+  // a 16- or 32-bit word, or for 24 bits a colour 0x00BBGGRR.
+  std::function<uint32_t(int x, int y)> pixel = {};
+};
+Bytes Make_Bmp(const Bmp_Spec& spec);
+
+struct Gif_Frame {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> indexes;           // row by row, in display order
+  std::vector<GifColorType> local_colours;  // empty: the global table
+  int transparent_index = -1;
+  bool interlaced = false;
+};
+Bytes Make_Gif(int screen_width, int screen_height, const std::vector<GifColorType>& global_colours,
+               const std::vector<Gif_Frame>& frames);
+
+// A JPEG of the picture with full colour resolution (no chroma subsampling).
+Bytes Make_Jpeg(const Picture& picture, bool grey = false);
+// A CMYK JPEG with an Adobe marker, inks stored inverted as Adobe's programs do.
+Bytes Make_Cmyk_Jpeg(int width, int height, const std::function<std::array<uint8_t, 4>(int, int)>& inks);
+
+// An RGBA PNG: rgba holds 4 bytes a pixel.
+Bytes Make_Png(int width, int height, const std::vector<uint8_t>& rgba);
+
+Bytes Read_File(const std::string& path);
+void Write_File(const std::string& path, const Bytes& bytes);
+
+}  // namespace glyphora::cli::testing
