@@ -2,6 +2,7 @@
 #include "ui/dialog_win32.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "paths/file_manage_win32.h"
@@ -14,6 +15,9 @@ namespace glyphora {
 namespace {
 
 static_assert(Open_Dialog_Flags == 0x81804);
+// The record without the members Windows 2000 added is 76 bytes in the 32-bit
+// build, the size every system from Windows 95 on accepts.
+static_assert(sizeof(void*) != 4 || offsetof(OPENFILENAMEA, lpTemplateName) + sizeof(LPCSTR) == 76);
 
 constexpr size_t Path_Buffer_Size = 256;
 
