@@ -1,0 +1,208 @@
+// The front end run as a function over streams: the exact bytes it writes, its
+// messages and exit codes, and what -o leaves on disk.
+#include "cli/glyphora_cli.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/tests/picture_writers.h"
+#include "cli/tests/scratch_folder.h"
+
+namespace glyphora::cli {
+namespace {
+
+using testing::Bytes;
+using testing::Scratch_Folder;
+
+struct Run_Output {
+  int exit_code;
+  std::string out;
+  std::string err;
+};
+
+Run_Output Glyphora(const std::vector<std::string>& args, const std::string& input = {}) {
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  const int code = Run_Glyphora(args, in, out, err);
+  return {code, out.str(), err.str()};
+}
+
+std::string As_String(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// 4 x 1: white, black, grey 128, red. At 20 characters: 5 rows of 7 white,
+// 7 black and 6 grey characters; the last column (red) never shows.
+Bytes Small_Bmp() {
+  testing::Bmp_Spec spec{.width = 4, .height = 1, .bits = 24};
+  spec.pixel = [](int x, int) {
+    const int32_t colours[] = {Rgb(255, 255, 255), Rgb(0, 0, 0), Rgb(128, 128, 128), Rgb(255, 0, 0)};
+    return static_cast<uint32_t>(colours[x]);
+  };
+  return testing::Make_Bmp(spec);
+}
+
+// Worked out independently from the palette and the generator's formula.
+const std::string Small_Utf8 =
+    "■　文字数 20×5\r\n"
+    "　　　　　　　靏靏醴霻靃靏靏杵此郊何号杵\r\n"
+    "　　　　　　　醴靃靃靏靏醴靏号玩形此玩狂\r\n"
+    "　　　　　　　靏靃霻靃靃靃靏此糾忌恰恰卦\r\n"
+    "　　　　　　　醴霻靃靏靃靏靃忌号卦卦糾何\r\n"
+    "　　　　　　　靃醴醴醴靃靃靃忌何玩此何杵\r\n";
+
+// -n -c 5 --seed 12345, in code page 932: white is level 35, black 0, grey 15.
+const std::string Small_Cp932_Hex =
+    "81a1814095b68e9a9094203230817e35814096be937895e290b320358140836c834b8365834283758e7792e8" "0d0a"
+    "9f7d89809dae9e448a749aa189808140814081408140814081408140937e908596d888c88cfb88c8" "0d0a"
+    "898089928a7495e38acd8acd9aa1814081408140814081408140814091bf8bd2937e8d7392d293e1" "0d0a"
+    "8956968289929add89929add95e3814081408140814081408140814088c895fb8cfb969c8d9e8b8d" "0d0a"
+    "968295e38a74e14f97ed89809a9781408140814081408140814081408cfb8cfb88c8969c969c8d9e" "0d0a"
+    "8a7495e3919f89569dae9add8980814081408140814081408140814093e18d9e8cfb8d9e8e8596d8" "0d0a";
+
+std::string From_Hex(const std::string& hex) {
+  std::string bytes;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return bytes;
+}
+
+TEST(Run_Glyphora, ExactBytesInUtf8) {
+  const Run_Output run = Glyphora({"-w", "20", "-"}, As_String(Small_Bmp()));
+  EXPECT_EQ(run.exit_code, Exit_Ok);
+  EXPECT_EQ(run.out, Small_Utf8);
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(Run_Glyphora, ExactBytesInCodePage932) {
+  const Run_Output run = Glyphora({"-w", "20", "-n", "-c", "5", "--seed", "12345", "--encoding", "cp932", "-"},
+                           As_String(Small_Bmp()));
+  EXPECT_EQ(run.exit_code, Exit_Ok);
+  EXPECT_EQ(run.out, From_Hex(Small_Cp932_Hex));
+}
+
+TEST(Run_Glyphora, HeaderNamesThePictureAsGiven) {
+  Scratch_Folder folder;
+  const std::string path = folder.Path("ねこ.bmp");
+  testing::Write_File(path, Small_Bmp());
+  const Run_Output run = Glyphora({"-w", "20", "-c", "-5", "-n", path});
+  ASSERT_EQ(run.exit_code, Exit_Ok) << run.err;
+  EXPECT_EQ(run.out.substr(0, run.out.find("\r\n")), "■" + path + "　文字数 20×5　明度補正-5　ネガティブ指定");
+}
+
+TEST(Run_Glyphora, BuiltInSample) {
+  const Run_Output run = Glyphora({});
+  ASSERT_EQ(run.exit_code, Exit_Ok) << run.err;
+  EXPECT_EQ(run.out.substr(0, run.out.find("\r\n") + 2), "■　文字数 60×56\r\n");
+  size_t lines = 0;
+  for (size_t at = run.out.find("\r\n"); at != std::string::npos; at = run.out.find("\r\n", at + 2)) ++lines;
+  EXPECT_EQ(lines, 57u);
+  // 56 rows of 60 characters, three UTF-8 bytes each, and the header.
+  EXPECT_EQ(run.out.size(), run.out.find("\r\n") + 2 + 56 * (60 * 3 + 2));
+  EXPECT_EQ(Glyphora({}).out, run.out) << "every run starts the generator afresh";
+  EXPECT_NE(Glyphora({"--seed", "1"}).out, run.out);
+  const Run_Output wide = Glyphora({"-w", "160"});
+  EXPECT_EQ(wide.out.substr(0, wide.out.find("\r\n")), "■　文字数 160×149");
+}
+
+TEST(Run_Glyphora, HelpAndVersion) {
+  const Run_Output version = Glyphora({"--version"});
+  EXPECT_EQ(version.exit_code, Exit_Ok);
+  EXPECT_EQ(version.out, "glyphora 1.2.0\n");
+  const Run_Output help = Glyphora({"-h"});
+  EXPECT_EQ(help.exit_code, Exit_Ok);
+  EXPECT_EQ(help.out.rfind("Usage: glyphora [options] [PICTURE]\n", 0), 0u);
+  EXPECT_EQ(help.err, "");
+}
+
+TEST(Run_Glyphora, UsageMistakesExitWithTwo) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{"-w", "10"}, {"--bogus"}, {"a", "b"}}) {
+    const Run_Output run = Glyphora(args);
+    EXPECT_EQ(run.exit_code, Exit_Usage);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("glyphora: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("Try 'glyphora --help'"), std::string::npos) << run.err;
+  }
+}
+
+TEST(Run_Glyphora, UnreadablePicturesExitWithOne) {
+  Scratch_Folder folder;
+  testing::Write_File(folder.Path("text.bmp"), Bytes{'h', 'i'});
+  Bytes rle = Small_Bmp();
+  rle[30] = 1;
+  testing::Write_File(folder.Path("rle.bmp"), rle);
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    std::string err;
+  } cases[] = {
+      {{folder.Path("missing.bmp")}, "", "glyphora: " + folder.Path("missing.bmp") + ": No such file or directory\n"},
+      {{folder.Path("")}, "", "glyphora: " + folder.Path("") + ": is a folder, not a picture\n"},
+      {{folder.Path("text.bmp")}, "", "glyphora: " + folder.Path("text.bmp") + ": not a BMP, GIF, JPEG or PNG picture\n"},
+      {{folder.Path("rle.bmp")}, "", "glyphora: " + folder.Path("rle.bmp") +
+                                         ": run-length compressed (RLE) BMP files are not supported\n"},
+      {{"-"}, "", "glyphora: standard input: the file is empty\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const Run_Output run = Glyphora(c.args, c.input);
+    EXPECT_EQ(run.exit_code, Exit_Failed);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+TEST(Run_Glyphora, OutputFileAppearsWhole) {
+  Scratch_Folder folder;
+  const std::string picture = folder.Path("in.bmp");
+  testing::Write_File(picture, Small_Bmp());
+  const std::string target = folder.Path("out.txt");
+
+  // A new file, then an existing one replaced.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const Run_Output run = Glyphora({"-w", "20", "-o", target, "-"}, As_String(Small_Bmp()));
+    ASSERT_EQ(run.exit_code, Exit_Ok) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(As_String(testing::Read_File(target)), Small_Utf8);
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"in.bmp", "out.txt"}));
+  }
+}
+
+TEST(Run_Glyphora, FailedOutputLeavesNothingBehind) {
+  Scratch_Folder folder;
+  const std::string target = folder.Path("out.txt");
+  testing::Write_File(target, Bytes{'k', 'e', 'e', 'p'});
+  std::filesystem::create_directory(folder.Path("sub"));
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    const char* err_part;
+  } cases[] = {
+      {"picture unreadable", {"-o", target, "-"}, "junk", "standard input: not a BMP"},
+      {"folder missing", {"-o", folder.Path("none/out.txt"), "-"}, As_String(Small_Bmp()), "No such file or directory"},
+      {"target is a folder", {"-o", folder.Path("sub"), "-"}, As_String(Small_Bmp()), "sub: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Run_Output run = Glyphora(c.args, c.input);
+    EXPECT_EQ(run.exit_code, Exit_Failed);
+    EXPECT_NE(run.err.find(c.err_part), std::string::npos) << run.err;
+    EXPECT_EQ(As_String(testing::Read_File(target)), "keep");
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"out.txt", "sub"}));
+  }
+}
+
+TEST(Run_Glyphora, TallPictureIsCappedWithAWarning) {
+  testing::Bmp_Spec spec{.width = 1, .height = 40000, .bits = 1, .palette = {Rgb(0, 0, 0), Rgb(255, 255, 255)}};
+  spec.pixel = [](int, int) { return 1u; };
+  const Run_Output run = Glyphora({"-w", "20", "-"}, As_String(testing::Make_Bmp(spec)));
+  EXPECT_EQ(run.exit_code, Exit_Ok);
+  EXPECT_EQ(run.err,
+            "glyphora: warning: standard input (1x40000) is too tall for 20 characters per line; it is squeezed "
+            "into 32765 lines\n");
+  EXPECT_EQ(run.out.substr(0, run.out.find("\r\n")), "■　文字数 20×32765");
+  EXPECT_EQ(run.out.size(), run.out.find("\r\n") + 2 + 32765u * (20 * 3 + 2));
+}
+
+}  // namespace
+}  // namespace glyphora::cli
