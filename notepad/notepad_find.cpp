@@ -17,20 +17,30 @@ std::optional<Text> Notepad_Word(Text_View os_name) {
   return std::nullopt;
 }
 
+// The texts below are built by appending: GCC 12 at -O2 warns falsely
+// (-Wrestrict) about a literal added in front of a temporary string.
 Text Notepad_Caption(Text_View file_name, Text_View word) {
-  const Text title = file_name.empty() ? Text(u"無題") : Path_Name(file_name);
-  return title + u" - " + Text(word);
+  Text caption = file_name.empty() ? Text(u"無題") : Path_Name(file_name);
+  caption.append(u" - ").append(word);
+  return caption;
 }
 
 Text Notepad_Command_Line(Text_View file_name) {
-  if (file_name.empty()) return u"notepad";
-  return u"notepad " + Text(file_name);
+  Text command = u"notepad";
+  if (!file_name.empty()) command.append(u" ").append(file_name);
+  return command;
 }
 
-Text Unsupported_System_Message(Text_View os_name) { return u"未対応のＯＳ:" + Text(os_name); }
+Text Unsupported_System_Message(Text_View os_name) {
+  Text message = u"未対応のＯＳ:";
+  message.append(os_name);
+  return message;
+}
 
 Text Missing_File_Message(Text_View file_name) {
-  return u"『" + Text(file_name) + u"』がありません。";
+  Text message = u"『";
+  message.append(file_name).append(u"』がありません。");
+  return message;
 }
 
 namespace {

@@ -30,10 +30,12 @@ Text Os_Name_For(const Os_Version& version) {
     case Platform_Windows_9x:
       return Windows_9x_Name(version);
     case Platform_NT:
-      return u"NT" + Number_To_Plain_Text(version.major) + u"." +
-             Number_To_Plain_Text(version.minor);
+      return Text(u"NT")
+          .append(Number_To_Plain_Text(version.major))
+          .append(u".")
+          .append(Number_To_Plain_Text(version.minor));
     default:
-      return u"dwPlatformId=" + Number_To_Signed_Text(version.platform_id);
+      return Text(u"dwPlatformId=").append(Number_To_Signed_Text(version.platform_id));
   }
 }
 

@@ -1,0 +1,23 @@
+// The editor's one window: a top-level window captioned like Notepad's, whose
+// client area is filled by a multiline "Edit" child in "ＭＳ ゴシック". Kept
+// apart from the program's entry point so that tests can create it in-process.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/text.h"
+
+namespace glyphora {
+
+// The window class of the editor's main window.
+inline constexpr char Editor_Window_Class[] = "GlyphoraNotepad";
+
+// Creates the window for a command line (empty: untitled; otherwise the file
+// to show) and shows it. quit_on_close: closing the window ends the thread's
+// message loop. nullptr when the window cannot be made.
+HWND Create_Editor_Window(HINSTANCE instance, Text_View arguments, int show, bool quit_on_close);
+
+// The edit child of an editor window.
+HWND Editor_Edit(HWND window);
+
+}  // namespace glyphora

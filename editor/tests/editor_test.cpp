@@ -1,0 +1,174 @@
+// The editor under Wine: its command line, its window made in-process (edit
+// child, font, limit, resizing, insertion), and notepad.exe started as a
+// program (caption by Windows version, opening a file, closing without a
+// question).
+#include "editor/editor_window_win32.h"
+
+#include <gtest/gtest.h>
+
+#include "editor/editor_command_line.h"
+#include "notepad/tests/editor_windows_win32.h"
+#include "platform/ansi.h"
+#include "platform/runtime.h"
+#include "platform/tests/support/win32_test_support.h"
+
+namespace glyphora {
+namespace {
+
+using testing::App_Version;
+using testing::Caption_Bytes;
+using testing::Edit_Bytes;
+using testing::Editor_Cleanup;
+
+TEST(Editor_File_Argument, TakesTheWholeRestOfTheLine) {
+  const struct {
+    const char16_t* arguments;
+    const char16_t* expected;
+  } cases[] = {
+      {u"", u""},
+      {u"   ", u""},
+      {u"C:\\a.txt", u"C:\\a.txt"},
+      {u"  C:\\My Files\\a.txt \t", u"C:\\My Files\\a.txt"},
+      {u"\"C:\\My Files\\a.txt\"", u"C:\\My Files\\a.txt"},
+      {u"\"", u"\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Text_To_Utf8(c.arguments));
+    EXPECT_EQ(Editor_File_Argument(c.arguments), c.expected);
+  }
+}
+
+// An editor window of this test process, destroyed with the object.
+class In_Process_Editor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_ = Create_Editor_Window(GetModuleHandleA(nullptr), u"", SW_SHOWNORMAL, false);
+    ASSERT_NE(window_, nullptr);
+    edit_ = Editor_Edit(window_);
+    ASSERT_NE(edit_, nullptr);
+  }
+  void TearDown() override {
+    if (window_) DestroyWindow(window_);
+  }
+
+  void Expect_Edit_Fills_Client() const {
+    RECT client{}, edit{};
+    GetClientRect(window_, &client);
+    GetWindowRect(edit_, &edit);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&edit), 2);
+    EXPECT_EQ(edit.left, 0);
+    EXPECT_EQ(edit.top, 0);
+    EXPECT_EQ(edit.right, client.right);
+    EXPECT_EQ(edit.bottom, client.bottom);
+  }
+
+  HWND window_ = nullptr;
+  HWND edit_ = nullptr;
+};
+
+TEST_F(In_Process_Editor, IsAnUntitledNotepadWithAMultilineEdit) {
+  EXPECT_EQ(Caption_Bytes(window_), To_Ansi(u"無題 - メモ帳"));
+  char class_name[16] = {};
+  GetClassNameA(edit_, class_name, sizeof class_name);
+  EXPECT_STREQ(class_name, "Edit");
+  EXPECT_EQ(FindWindowExA(window_, nullptr, "Edit", nullptr), edit_);
+  const auto style = static_cast<DWORD>(GetWindowLongPtrA(edit_, GWL_STYLE));
+  EXPECT_TRUE(style & ES_MULTILINE);
+  EXPECT_TRUE(style & WS_VSCROLL);
+  EXPECT_TRUE(style & WS_HSCROLL);
+  EXPECT_GT(SendMessageA(edit_, EM_GETLIMITTEXT, 0, 0), 60000);
+  const auto window_style = static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_STYLE));
+  EXPECT_TRUE(window_style & WS_THICKFRAME);
+  EXPECT_TRUE(window_style & WS_MINIMIZEBOX);
+}
+
+TEST_F(In_Process_Editor, ShowsItsTextInGothic) {
+  auto font = reinterpret_cast<HFONT>(SendMessageA(edit_, WM_GETFONT, 0, 0));
+  ASSERT_NE(font, nullptr);
+  LOGFONTA described{};
+  ASSERT_TRUE(GetObjectA(font, sizeof described, &described));
+  EXPECT_STREQ(described.lfFaceName, To_Ansi(u"ＭＳ ゴシック").c_str());
+  EXPECT_EQ(described.lfCharSet, SHIFTJIS_CHARSET);
+}
+
+TEST_F(In_Process_Editor, InsertionsFollowTheCaretAndGoBeyondTheDefaultLimit) {
+  SendMessageA(edit_, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("abc"));
+  SendMessageA(edit_, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("\x95\x5C\r\n"));
+  EXPECT_EQ(testing::Edit_Bytes(window_), "abc\x95\x5C\r\n");
+  const std::string big(70000, 'x');
+  SendMessageA(edit_, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(big.c_str()));
+  EXPECT_EQ(SendMessageA(edit_, WM_GETTEXTLENGTH, 0, 0), 70007);
+}
+
+TEST_F(In_Process_Editor, TheEditFollowsResizingMinimisingAndRestoring) {
+  Expect_Edit_Fills_Client();
+  SetWindowPos(window_, nullptr, 0, 0, 500, 300, SWP_NOMOVE | SWP_NOZORDER);
+  Expect_Edit_Fills_Client();
+  ShowWindow(window_, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(window_));
+  ShowWindow(window_, SW_RESTORE);
+  EXPECT_FALSE(IsIconic(window_));
+  Expect_Edit_Fills_Client();
+}
+
+const Text Editor_Program = testing::Beside_This_Test(u"notepad.exe");
+
+TEST(Editor_Program, NamesItselfAsNotepadDoesOnEachSystem) {
+  const struct {
+    const char* version;
+    const char16_t* caption;
+  } cases[] = {
+      {"win95", u"無題 - ﾒﾓ帳"},  {"nt40", u"無題 - ﾒﾓ帳"},  {"win98", u"無題 - メモ帳"},
+      {"win2k", u"無題 - メモ帳"}, {"winxp", u"無題 - メモ帳"},  // unknown systems: the newer word
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    App_Version version("notepad.exe", c.version);
+    Editor_Cleanup cleanup;
+    ASSERT_TRUE(Start_Program(Editor_Program).has_value());
+    HWND editor = testing::Wait_For_New_Editor(cleanup.Before());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(Caption_Bytes(editor), To_Ansi(c.caption));
+  }
+}
+
+TEST(Editor_Program, OpensTheFileNamedOnItsCommandLine) {
+  testing::Scratch_Folder folder;
+  const Text path = folder.File(u"表 ソ.txt");  // a blank, and trail bytes of "\"
+  const std::string bytes = "\x95\x5C \x83\x5C\r\n\xB1\xB2\r\nend";
+  ASSERT_TRUE(testing::Write_File_Bytes(path, bytes));
+  Editor_Cleanup cleanup;
+  ASSERT_TRUE(Start_Program(Editor_Program + u" " + path).has_value());
+  HWND editor = testing::Wait_For_New_Editor(cleanup.Before());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(Caption_Bytes(editor), To_Ansi(u"表 ソ.txt - メモ帳"));
+  EXPECT_EQ(Edit_Bytes(editor), bytes);
+}
+
+TEST(Editor_Program, AFileThatCannotBeReadIsSaidSo) {
+  testing::Scratch_Folder folder;
+  const Text path = folder.File(u"none.txt");
+  Editor_Cleanup cleanup;
+  testing::Dialog_Answerer answerer(Application_Title, IDOK);
+  ASSERT_TRUE(Start_Program(Editor_Program + u" " + path).has_value());
+  const auto seen = answerer.Result();
+  ASSERT_TRUE(seen.seen);
+  EXPECT_EQ(seen.message, u"『" + path + u"』を開けません。");
+  HWND editor = testing::Wait_For_New_Editor(cleanup.Before());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(Caption_Bytes(editor), To_Ansi(u"none.txt - メモ帳"));
+  EXPECT_EQ(Edit_Bytes(editor), "");
+}
+
+TEST(Editor_Program, ClosesWithoutAskingEvenWithText) {
+  Editor_Cleanup cleanup;
+  ASSERT_TRUE(Start_Program(Editor_Program).has_value());
+  HWND editor = testing::Wait_For_New_Editor(cleanup.Before());
+  ASSERT_NE(editor, nullptr);
+  SendMessageA(testing::Edit_Of(editor), EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("unsaved"));
+  EXPECT_TRUE(testing::Close_Editor(editor));  // ended on its own, no question in the way
+  EXPECT_TRUE(cleanup.New_Editors().empty());
+}
+
+}  // namespace
+}  // namespace glyphora

@@ -1,0 +1,112 @@
+// Test helpers for the Notepad channel and the editor under Wine.
+#include "notepad/tests/editor_windows_win32.h"
+
+#include <algorithm>
+
+#include "platform/tests/support/win32_test_support.h"
+
+namespace glyphora::testing {
+
+namespace {
+
+BOOL CALLBACK Collect_Editor(HWND window, LPARAM data) {
+  char class_name[64] = {};
+  GetClassNameA(window, class_name, sizeof class_name);
+  if (std::string_view(class_name) == Editor_Class) {
+    reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+  }
+  return TRUE;
+}
+
+bool Contains(const std::vector<HWND>& windows, HWND window) {
+  return std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
+constexpr DWORD Close_Timeout_Ms = 10000;
+
+}  // namespace
+
+std::vector<HWND> Editor_Windows() {
+  std::vector<HWND> windows;
+  EnumWindows(Collect_Editor, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+HWND Wait_For_New_Editor(const std::vector<HWND>& before, DWORD timeout_ms) {
+  const DWORD start = GetTickCount();
+  do {
+    for (HWND window : Editor_Windows()) {
+      if (!Contains(before, window)) return window;
+    }
+    Sleep(50);
+  } while (GetTickCount() - start < timeout_ms);
+  return nullptr;
+}
+
+HWND Edit_Of(HWND editor) { return FindWindowExA(editor, nullptr, "Edit", nullptr); }
+
+std::string Edit_Bytes(HWND editor) {
+  HWND edit = Edit_Of(editor);
+  if (!edit) return "(no edit control)";
+  const auto length = static_cast<size_t>(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0));
+  std::string bytes(length + 1, '\0');
+  const auto got = static_cast<size_t>(
+      SendMessageA(edit, WM_GETTEXT, bytes.size(), reinterpret_cast<LPARAM>(bytes.data())));
+  bytes.resize(std::min(got, length));
+  return bytes;
+}
+
+std::string Caption_Bytes(HWND window) {
+  char caption[512] = {};
+  const int length = GetWindowTextA(window, caption, sizeof caption);
+  return std::string(caption, length > 0 ? static_cast<size_t>(length) : 0);
+}
+
+bool Close_Editor(HWND editor) {
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(editor, &process_id);
+  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, process_id);
+  PostMessageA(editor, WM_CLOSE, 0, 0);
+  if (!process) return false;
+  bool ended = WaitForSingleObject(process, Close_Timeout_Ms) == WAIT_OBJECT_0;
+  if (!ended) {
+    TerminateProcess(process, 99);
+    WaitForSingleObject(process, Close_Timeout_Ms);
+  }
+  CloseHandle(process);
+  return ended;
+}
+
+Editor_Cleanup::Editor_Cleanup() : before_(Editor_Windows()) {}
+
+Editor_Cleanup::~Editor_Cleanup() {
+  for (HWND editor : New_Editors()) Close_Editor(editor);
+}
+
+std::vector<HWND> Editor_Cleanup::New_Editors() const {
+  std::vector<HWND> fresh;
+  for (HWND window : Editor_Windows()) {
+    if (!Contains(before_, window)) fresh.push_back(window);
+  }
+  return fresh;
+}
+
+App_Version::App_Version(std::string exe_name, const char* version)
+    : key_("Software\\Wine\\AppDefaults\\" + exe_name) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                      nullptr) == ERROR_SUCCESS) {
+    RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
+                   static_cast<DWORD>(std::string_view(version).size() + 1));
+    RegCloseKey(key);
+  }
+}
+
+App_Version::~App_Version() { RegDeleteKeyA(HKEY_CURRENT_USER, key_.c_str()); }
+
+Text Beside_This_Test(Text_View exe_name) {
+  const Text self = This_Executable();
+  return self.substr(0, self.find_last_of(u'\\') + 1) + Text(exe_name);
+}
+
+}  // namespace glyphora::testing

@@ -1,0 +1,65 @@
+// Test helpers for the Notepad channel and the editor under Wine: finding our
+// editor's windows, reading their text, closing every editor a test caused to
+// start, and making Wine report a chosen Windows version to a program.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace glyphora::testing {
+
+// The window class of our editor (editor/editor_win32.cpp).
+inline constexpr char Editor_Class[] = "GlyphoraNotepad";
+
+// Our editor's top-level windows on the desktop now, in the system's order.
+std::vector<HWND> Editor_Windows();
+
+// Waits up to the deadline for an editor window that is not among `before`.
+HWND Wait_For_New_Editor(const std::vector<HWND>& before, DWORD timeout_ms = 10000);
+
+HWND Edit_Of(HWND editor);
+// The edit control's text as ANSI bytes (WM_GETTEXT), code page 932 here.
+std::string Edit_Bytes(HWND editor);
+std::string Caption_Bytes(HWND window);
+
+// WM_CLOSE, then waits for the process to end; terminates it as the last resort.
+// True when it ended on its own.
+bool Close_Editor(HWND editor);
+
+// Closes, when it goes, every editor that was not open when it was made.
+class Editor_Cleanup {
+ public:
+  Editor_Cleanup();
+  ~Editor_Cleanup();
+  Editor_Cleanup(const Editor_Cleanup&) = delete;
+  Editor_Cleanup& operator=(const Editor_Cleanup&) = delete;
+
+  std::vector<HWND> New_Editors() const;
+  const std::vector<HWND>& Before() const { return before_; }
+
+ private:
+  std::vector<HWND> before_;
+};
+
+// Makes Wine report a Windows version (win95, win98, nt40, win2k, winxp) to
+// every program started under this executable name while it lives.
+class App_Version {
+ public:
+  App_Version(std::string exe_name, const char* version);
+  ~App_Version();
+  App_Version(const App_Version&) = delete;
+  App_Version& operator=(const App_Version&) = delete;
+
+ private:
+  std::string key_;
+};
+
+// The full path of a program beside the running test (every program of the
+// build sits in one folder).
+Text Beside_This_Test(Text_View exe_name);
+
+}  // namespace glyphora::testing
