@@ -38,7 +38,9 @@ class Output_Channel {
   virtual bool Write_Line(Text_View line) = 0;
   // Ends the output (closes a file). False when it could not be completed.
   virtual bool Finish() = 0;
-  // Why the last call failed, for the message to the user.
+  // Why the last call failed, for the message to the user. The run shows it
+  // once (the file channel's after "ファイル『path』に出力できません。" CR LF);
+  // a Notepad channel that has already told the user leaves it empty.
   virtual Text Failure() const = 0;
 };
 
@@ -53,6 +55,8 @@ class Run_Host {
 
   virtual bool Ask_Yes_No(Text_View question) = 0;
   virtual void Show_Message(Text_View message) = 0;
+  // Nothing when Notepad cannot be reached; the channel tells the user itself
+  // and the run ends without touching the button.
   virtual std::unique_ptr<Output_Channel> Open_Notepad_Channel() = 0;
   // Nothing when the file cannot be created; `why` then tells the reason.
   virtual std::unique_ptr<Output_Channel> Open_File_Channel(Text_View path, Text& why) = 0;
