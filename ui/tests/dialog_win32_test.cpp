@@ -293,6 +293,9 @@ class Other_Drive_Folder {
     Write_File_Bytes(Picture(), "BM");
   }
   ~Other_Drive_Folder() {
+    // A dialog that failed to put the current directory back would keep the
+    // folder in use and so undeletable.
+    if (Text_Equal_No_Case(Current_Directory(), path_)) Set_Current_Directory(u"Z:\\tmp");
     DeleteFileA(To_Ansi(Picture()).c_str());
     RemoveDirectoryA(To_Ansi(path_).c_str());
   }
