@@ -219,6 +219,14 @@ TEST(Command1_Click, FileThatCannotBeOpenedIsReported) {
   EXPECT_EQ(host.log[2], "message: ファイル『C:\\無題.txt』に出力できません。\r\nアクセスが拒否されました");
 }
 
+TEST(Command1_Click, UnreachableNotepadEndsTheRunQuietly) {
+  Recording_Host host(Fake_Picture(60, 56, White));
+  host.notepad_opens = false;
+  Random_Source random;
+  Command1_Click(host, random);
+  EXPECT_EQ(host.log, (Event_Log{"open notepad"}));
+}
+
 TEST(Command1_Click, ChannelFailuresEndTheRunWithOneMessage) {
   const struct {
     const char* name;

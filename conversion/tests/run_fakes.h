@@ -96,6 +96,7 @@ class Recording_Host : public Run_Host {
   void Show_Message(Text_View message) override { log.push_back("message: " + Text_To_Utf8(message)); }
   std::unique_ptr<Output_Channel> Open_Notepad_Channel() override {
     log.push_back("open notepad");
+    if (!notepad_opens) return nullptr;
     return Make_Channel("notepad");
   }
   std::unique_ptr<Output_Channel> Open_File_Channel(Text_View path, Text& why) override {
@@ -143,6 +144,7 @@ class Recording_Host : public Run_Host {
   Text picture_file;
   bool answer_yes = true;
   bool file_opens = true;
+  bool notepad_opens = true;
   std::function<bool(Recording_Host&)> on_events;
   std::function<void(Recording_Channel&)> configure_channel;
   Event_Log log;
