@@ -11,33 +11,35 @@ namespace glyphora::cli {
 
 namespace {
 
-struct Option_Spec {
+struct Option_Definition {
   char short_name;  // 0: long form only
   const char* long_name;
   bool takes_value;
 };
 
-constexpr Option_Spec Option_Specs[] = {
-    {'w', "width", true},    {'c', "correction", true}, {'n', "negative", false},
-    {'o', "output", true},   {0, "encoding", true},     {0, "seed", true},
-    {'h', "help", false},    {0, "version", false},
+constexpr Option_Definition Known_Options[] = {
+    {'w', "width", true},  {'c', "correction", true}, {'n', "negative", false},
+    {'o', "output", true}, {0, "encoding", true},     {0, "seed", true},
+    {'h', "help", false},  {0, "version", false},
 };
 
-const Option_Spec* Find_Short(char name) {
-  for (const auto& spec : Option_Specs) {
-    if (spec.short_name == name) return &spec;
+const Option_Definition* Find_Short(char name) {
+  for (const auto& option : Known_Options) {
+    if (option.short_name == name) return &option;
   }
   return nullptr;
 }
 
-const Option_Spec* Find_Long(std::string_view name) {
-  for (const auto& spec : Option_Specs) {
-    if (name == spec.long_name) return &spec;
+const Option_Definition* Find_Long(std::string_view name) {
+  for (const auto& option : Known_Options) {
+    if (name == option.long_name) return &option;
   }
   return nullptr;
 }
 
-std::string Display_Name(const Option_Spec& spec) { return std::string("--") + spec.long_name; }
+std::string Display_Name(const Option_Definition& option) {
+  return std::string("--") + option.long_name;
+}
 
 // A whole decimal number in [low, high], the whole text and nothing else.
 std::optional<long long> Whole_Number(const std::string& text, long long low, long long high) {
@@ -46,7 +48,8 @@ std::optional<long long> Whole_Number(const std::string& text, long long low, lo
   const char* last = text.data() + text.size();
   if (first != last && *first == '+') ++first;
   const auto [end, error] = std::from_chars(first, last, value);
-  if (first == last || error != std::errc() || end != last || value < low || value > high) return std::nullopt;
+  if (first == last || error != std::errc() || end != last || value < low || value > high)
+    return std::nullopt;
   return value;
 }
 
@@ -57,8 +60,8 @@ std::string Lower(std::string text) {
 }
 
 // Stores one option's value; the error text when it is not acceptable.
-std::string Apply(const Option_Spec& spec, const std::string& value, Cli_Options& options) {
-  const std::string name = spec.long_name;
+std::string Apply(const Option_Definition& option, const std::string& value, Cli_Options& options) {
+  const std::string name = option.long_name;
   if (name == "width") {
     const auto n = Whole_Number(value, Min_Width, Max_Width);
     if (!n) return "--width must be a whole number from 20 to 160, not '" + value + "'";
@@ -117,7 +120,8 @@ class Parser {
  private:
   void Take_Picture(const std::string& arg) {
     if (result_.options.picture) {
-      result_.error = "only one picture can be given ('" + *result_.options.picture + "' and '" + arg + "')";
+      result_.error =
+          "only one picture can be given ('" + *result_.options.picture + "' and '" + arg + "')";
       return;
     }
     result_.options.picture = arg;
@@ -126,50 +130,50 @@ class Parser {
   void Take_Long(const std::string& body) {
     const size_t equals = body.find('=');
     const std::string name = body.substr(0, equals);
-    const Option_Spec* spec = Find_Long(name);
-    if (!spec) {
+    const Option_Definition* option = Find_Long(name);
+    if (!option) {
       result_.error = "unknown option '--" + name + "'";
       return;
     }
-    if (!spec->takes_value) {
+    if (!option->takes_value) {
       if (equals != std::string::npos) {
-        result_.error = Display_Name(*spec) + " takes no value";
+        result_.error = Display_Name(*option) + " takes no value";
         return;
       }
-      result_.error = Apply(*spec, {}, result_.options);
+      result_.error = Apply(*option, {}, result_.options);
       return;
     }
     if (equals != std::string::npos) {
-      result_.error = Apply(*spec, body.substr(equals + 1), result_.options);
-    } else if (const auto value = Next_Argument(*spec)) {
-      result_.error = Apply(*spec, *value, result_.options);
+      result_.error = Apply(*option, body.substr(equals + 1), result_.options);
+    } else if (const auto value = Next_Argument(*option)) {
+      result_.error = Apply(*option, *value, result_.options);
     }
   }
 
   void Take_Short_Group(const std::string& group) {
     for (size_t i = 0; i < group.size() && result_.error.empty(); ++i) {
-      const Option_Spec* spec = Find_Short(group[i]);
-      if (!spec) {
+      const Option_Definition* option = Find_Short(group[i]);
+      if (!option) {
         result_.error = std::string("unknown option '-") + group[i] + "'";
         return;
       }
-      if (!spec->takes_value) {
-        result_.error = Apply(*spec, {}, result_.options);
+      if (!option->takes_value) {
+        result_.error = Apply(*option, {}, result_.options);
         continue;
       }
       // The rest of the group is the value; without a rest, the next argument.
       if (i + 1 < group.size()) {
-        result_.error = Apply(*spec, group.substr(i + 1), result_.options);
-      } else if (const auto value = Next_Argument(*spec)) {
-        result_.error = Apply(*spec, *value, result_.options);
+        result_.error = Apply(*option, group.substr(i + 1), result_.options);
+      } else if (const auto value = Next_Argument(*option)) {
+        result_.error = Apply(*option, *value, result_.options);
       }
       return;
     }
   }
 
-  std::optional<std::string> Next_Argument(const Option_Spec& spec) {
+  std::optional<std::string> Next_Argument(const Option_Definition& option) {
     if (index_ + 1 >= args_.size()) {
-      result_.error = Display_Name(spec) + " needs a value";
+      result_.error = Display_Name(option) + " needs a value";
       return std::nullopt;
     }
     return args_[++index_];
