@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <optional>
 
 #include "platform/ansi.h"
 #include "platform/runtime.h"
@@ -146,18 +143,8 @@ class Get_Chg_Filename_Ext_Bad : public ::testing::TestWithParam<Bad_Extension> 
 
 TEST_P(Get_Chg_Filename_Ext_Bad, ShowsTheMessageAndEndsTheProgram) {
   const Bad_Extension& c = GetParam();
-  // Only the parent answers the child's box, so that it can read the message.
-  std::optional<Dialog_Answerer> answerer;
-  if (!::testing::internal::InDeathTestChild()) answerer.emplace(u"Get_Chg_Filename_Ext$", IDOK);
-  EXPECT_EXIT(
-      {
-        Get_Chg_Filename_Ext(u"cat.bmp", c.ext);
-        std::fputs("ran on after the message", stderr);
-        std::exit(3);
-      },
-      ::testing::ExitedWithCode(0), "");
-  ASSERT_TRUE(answerer.has_value());
-  const auto seen = answerer->Result();
+  const auto seen = testing::Expect_Message_Then_End(
+      u"Get_Chg_Filename_Ext$", [&] { Get_Chg_Filename_Ext(u"cat.bmp", c.ext); });
   ASSERT_TRUE(seen.seen);
   EXPECT_EQ(seen.message, c.message);
 }

@@ -5,10 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -220,20 +217,8 @@ TEST_F(Settings_File, ReportsAMissingValueForAnyModeButZero) {
   }
 }
 
-// gtest runs this body again in a child process for the death test; only the
-// parent answers the box, and the checks after the death test are the parent's.
 TEST_F(Settings_File, ModeTwoReportsAndEndsTheProgram) {
-  std::optional<Dialog_Answerer> answerer;
-  if (!::testing::internal::InDeathTestChild()) answerer.emplace(u"INI_Read", IDOK);
-  EXPECT_EXIT(
-      {
-        App_INI_Read(u"top", 2);
-        std::fputs("ran on after the message", stderr);
-        std::exit(3);
-      },
-      ::testing::ExitedWithCode(0), "");
-  ASSERT_TRUE(answerer.has_value());
-  const auto seen = answerer->Result();
+  const auto seen = testing::Expect_Message_Then_End(u"INI_Read", [] { App_INI_Read(u"top", 2); });
   ASSERT_TRUE(seen.seen);
   EXPECT_EQ(seen.message,
             u"｢" + ini_ + u"｣ｾｸｼｮﾝ｢" + Program().name + u"｣ｱｲﾃﾑ｢top｣が未設定です。");

@@ -69,20 +69,13 @@ class Test_Window : public Run_Host, public Working_Picture_Host {
 class File_Channel_Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    WNDCLASSA window_class{};
-    window_class.lpfnWndProc = DefWindowProcA;
-    window_class.hInstance = GetModuleHandleA(nullptr);
-    window_class.lpszClassName = "FileChannelTestParent";
-    RegisterClassA(&window_class);
-    parent_ = CreateWindowA("FileChannelTestParent", "test", WS_OVERLAPPEDWINDOW, 0, 0, 300, 300,
-                            nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    parent_ = parent_window_.Handle();
     ASSERT_TRUE(window_.boxes.Create(parent_, {4, 24}, {50, 71}, {20, 40}));
     ASSERT_TRUE(window_.boxes.Load_Picture(Fixture(u"tall-60x90.bmp")));  // 160 x 240 grid
     Remove_Output();
   }
   void TearDown() override {
     Remove_Output();
-    DestroyWindow(parent_);
   }
   void Remove_Output() {
     const std::string ansi = To_Ansi(output_);
@@ -92,6 +85,7 @@ class File_Channel_Test : public ::testing::Test {
   }
 
   const Text output_ = u"C:\\tall-60x90.txt";
+  testing::Test_Parent_Window parent_window_;
   HWND parent_ = nullptr;
   Test_Window window_;
 };

@@ -26,23 +26,17 @@ class Fake_Window_Labels : public Working_Picture_Host {
 class Working_Picture_Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    WNDCLASSA window_class{};
-    window_class.lpfnWndProc = DefWindowProcA;
-    window_class.hInstance = GetModuleHandleA(nullptr);
-    window_class.lpszClassName = "WorkingPictureTestParent";
-    RegisterClassA(&window_class);
-    parent_ = CreateWindowA("WorkingPictureTestParent", "test", WS_OVERLAPPEDWINDOW, 0, 0, 300, 300,
-                            nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    parent_ = parent_window_.Handle();
     ASSERT_NE(parent_, nullptr);
     ASSERT_TRUE(boxes_.Create(parent_, {4, 24}, {50, 71}, {20, 40}));
   }
-  void TearDown() override { DestroyWindow(parent_); }
 
   void Resize_To(Text_View width) {
     labels_.line_width = Text(width);
     boxes_.Pic_Resize();
   }
 
+  testing::Test_Parent_Window parent_window_;
   HWND parent_ = nullptr;
   Fake_Window_Labels labels_;
   Working_Picture_Boxes boxes_{labels_};

@@ -1,5 +1,10 @@
 #include "platform/tests/support/win32_test_support.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "platform/ansi.h"
@@ -86,6 +91,38 @@ DWORD WINAPI Dialog_Answerer::Watch(void* raw) {
     while (IsWindow(dialog) && GetTickCount() - pressed < self->timeout_ms_) Sleep(20);
   }
   return 0;
+}
+
+Seen_Dialog Expect_Message_Then_End(Text caption, const std::function<void()>& action) {
+  // Only the parent watches for the box; in the child this runs only to reach
+  // the death test's statement.
+  std::optional<Dialog_Answerer> answerer;
+  if (!::testing::internal::InDeathTestChild()) answerer.emplace(std::move(caption), IDOK);
+  EXPECT_EXIT(
+      {
+        action();
+        std::fputs("ran on after the message", stderr);
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(0), "");
+  return answerer ? answerer->Result() : Seen_Dialog{};
+}
+
+Test_Parent_Window::Test_Parent_Window() {
+  constexpr char class_name[] = "GlyphoraTestParent";
+  WNDCLASSA window_class{};
+  if (!GetClassInfoA(GetModuleHandleA(nullptr), class_name, &window_class)) {
+    window_class.lpfnWndProc = DefWindowProcA;
+    window_class.hInstance = GetModuleHandleA(nullptr);
+    window_class.lpszClassName = class_name;
+    RegisterClassA(&window_class);
+  }
+  window_ = CreateWindowA(class_name, "test", WS_OVERLAPPEDWINDOW, 0, 0, 300, 300, nullptr, nullptr,
+                          GetModuleHandleA(nullptr), nullptr);
+}
+
+Test_Parent_Window::~Test_Parent_Window() {
+  if (window_) DestroyWindow(window_);
 }
 
 Child_Result Run_Child(Text_View command_line, DWORD timeout_ms) {

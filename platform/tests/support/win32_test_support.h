@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +46,25 @@ class Dialog_Answerer {
   DWORD timeout_ms_;
   std::vector<Seen_Dialog> seen_;
   HANDLE thread_ = nullptr;
+};
+
+// Runs `action` in a child process (a gtest death test, so call it from a test
+// body; gtest runs that body again in the child) which must show a message box
+// captioned `caption` and then end at once with exit code 0, running nothing
+// after `action`. This process answers the box and returns what it said.
+Seen_Dialog Expect_Message_Then_End(Text caption, const std::function<void()>& action);
+
+// A plain hidden top-level window, for tests that need a parent.
+class Test_Parent_Window {
+ public:
+  Test_Parent_Window();
+  ~Test_Parent_Window();
+  Test_Parent_Window(const Test_Parent_Window&) = delete;
+  Test_Parent_Window& operator=(const Test_Parent_Window&) = delete;
+  HWND Handle() const { return window_; }
+
+ private:
+  HWND window_ = nullptr;
 };
 
 // The top-level windows of class #32770 with this caption now on the desktop.
