@@ -91,8 +91,15 @@ start_session() {
     mkfifo "$fifo"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
     xvfb_pid=$!
-    read -r display_number <"$fifo"
+    trap stop_session EXIT
+    # Xvfb writes its display number once it is ready; it may also fail to start.
+    exec 8<>"$fifo"
     rm -f "$fifo"
+    if ! read -r -t 30 display_number <&8; then
+      echo "wine-rig: Xvfb did not start" >&2
+      exit 1
+    fi
+    exec 8<&-
     export DISPLAY=":$display_number"
   fi
   trap stop_session EXIT
