@@ -7,9 +7,9 @@
 
 #include "notepad/notepad_channel.h"
 #include "notepad/system_win32.h"
+#include "paths/file_manage_win32.h"
 #include "platform/ansi.h"
 #include "platform/runtime.h"
-#include "platform/text_file.h"
 
 namespace glyphora {
 
@@ -28,7 +28,7 @@ class Win32_Notepad_Desktop : public Notepad_Desktop {
     for (HWND window : Find_All_Wild_Windows(u"", caption)) windows.push_back(From_Hwnd(window));
     return windows;
   }
-  bool File_Exists(Text_View path) override { return Can_Open_For_Input(path); }
+  bool File_Exists(Text_View path) override { return glyphora::File_Exists(path); }
   bool Start(Text_View command_line) override { return Start_Program(command_line).has_value(); }
   void Sleep(unsigned milliseconds) override { ::Sleep(milliseconds); }
   bool Is_Minimised(Window_Handle window) override { return IsIconic(To_Hwnd(window)) != 0; }
