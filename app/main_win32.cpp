@@ -1,11 +1,13 @@
-// glyphora.exe: the entry point. Registers the window class, creates the one
-// top-level window and runs the message loop until that window is closed.
+// glyphora.exe: the entry point. Creates the main window Form1 (which restores
+// itself from the settings file before it is shown) and runs the message loop
+// until the window is closed. The program takes no arguments.
 #include <windows.h>
 
-#include "app/main_window_win32.h"
+#include "ui/form1_win32.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
-  glyphora::Main_Window window;
-  if (!window.Create(instance, show)) return 1;
-  return glyphora::Run_Message_Loop();
+  glyphora::Form1 form(instance);
+  if (!form.Create()) return 1;
+  form.Show(show);
+  return glyphora::Run_Message_Loop(form);
 }

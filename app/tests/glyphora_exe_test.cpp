@@ -1,0 +1,182 @@
+// glyphora.exe end to end under Wine: the window and its controls as the
+// program shows them, the start-up from the settings file, the scroll bars,
+// closing, the version tooltip, the readme, and the whole road of a conversion
+// into the editor and into a file. Every test runs its own copy of the program
+// in a scratch folder and ends it, and every editor it causes to start.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/tests/running_glyphora_win32.h"
+#include "notepad/tests/editor_windows_win32.h"
+#include "platform/ansi.h"
+#include "platform/runtime.h"
+#include "platform/tests/support/win32_test_support.h"
+#include "ui/form1_controls_win32.h"
+
+namespace glyphora {
+namespace {
+
+using testing::Dialog_Answerer;
+using testing::Edit_Bytes;
+using testing::Editor_Cleanup;
+using testing::Pixels_To_Twips;
+using testing::Read_File_Bytes;
+using testing::Running_Glyphora;
+using testing::Scratch_Folder;
+using testing::Twips_To_Pixels;
+using testing::Wait_Until;
+
+const Text Pic_Initial_Tip = u"『開く』ボタンを押して画像を指定して下さい";
+
+class Glyphora_Exe : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (program_.Running()) program_.Close();
+  }
+
+  void Start() { ASSERT_TRUE(program_.Start()) << "glyphora.exe did not show its window"; }
+
+  int Scroll_Position(int id) const { return GetScrollPos(program_.Control(id), SB_CTL); }
+  void Scroll(int id, WORD request, int16_t position = 0) const {
+    SendMessageA(program_.Window(), WM_HSCROLL,
+                 MAKEWPARAM(request, static_cast<WORD>(position)),
+                 reinterpret_cast<LPARAM>(program_.Control(id)));
+  }
+  SIZE Size_Of(int id) const {
+    const RECT rect = program_.Screen_Rect(program_.Control(id));
+    return {rect.right - rect.left, rect.bottom - rect.top};
+  }
+  // The "width" key as the program wrote it: Wine drops the blank in front.
+  void Expect_Stored_Width(const std::string& digits) const {
+    const auto width = program_.Setting("width");
+    ASSERT_TRUE(width.has_value());
+    EXPECT_TRUE(*width == digits || *width == " " + digits) << *width;
+  }
+
+  Scratch_Folder folder_;
+  Running_Glyphora program_{folder_};
+};
+
+TEST_F(Glyphora_Exe, FirstStartWithoutSettings) {
+  Start();
+  HWND window = program_.Window();
+  char caption[64] = {};
+  GetWindowTextA(window, caption, sizeof caption);
+  EXPECT_STREQ(caption, "Glyphora");
+  const LONG style = GetWindowLongA(window, GWL_STYLE);
+  for (LONG bit : {WS_CAPTION, WS_SYSMENU, WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_THICKFRAME}) {
+    EXPECT_EQ(style & bit, bit) << std::hex << bit;
+  }
+
+  // At the screen's top-left corner, client area 3084 x 2616 twips.
+  const RECT outer = program_.Screen_Rect(window);
+  EXPECT_EQ(outer.left, 0);
+  EXPECT_EQ(outer.top, 0);
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, Twips_To_Pixels(3084));
+  EXPECT_EQ(client.bottom, Twips_To_Pixels(2616));
+
+  EXPECT_EQ(Scroll_Position(Id_HScroll1), 60);
+  EXPECT_EQ(program_.Caption(Id_Lab_N), u"60");
+  EXPECT_EQ(Scroll_Position(Id_HScroll2), 0);
+  EXPECT_EQ(program_.Caption(Id_Lab_B), u"0");
+  EXPECT_EQ(SendMessageA(program_.Control(Id_Check1), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  Expect_Stored_Width("60");
+  EXPECT_FALSE(program_.Setting("top").has_value());
+
+  // The built-in 60 x 56 picture at 60 characters a line.
+  EXPECT_EQ(Size_Of(Id_Pic).cx, 62);
+  EXPECT_EQ(Size_Of(Id_Pic).cy, 58);
+  EXPECT_EQ(program_.Caption(Id_Lab_BYT), u"6,832Bytes");
+  EXPECT_FALSE(IsWindowVisible(program_.Control(Id_Pic0)));
+  EXPECT_EQ(program_.Focused(), program_.Control(Id_Pic));
+}
+
+TEST_F(Glyphora_Exe, ControlsCarryTheirTextsRangesAndTooltips) {
+  Start();
+  struct Row {
+    int id;
+    const char16_t* text;
+    const char16_t* tooltip;
+  };
+  const Row rows[] = {
+      {Id_Cmd_OPEN, u"開く", u"画像の変更"},
+      {Id_Command1, u"表示", u"60,000ﾊﾞｲﾄ未満の時はメモ帳に表示します"},
+      {Id_Check1, u"明暗反転", u""},
+      {Id_Lab_URL, u"http://glyphora.example/", u"Glyphora のホームページ"},
+      {Id_Lab_BYT, u"6,832Bytes", u"保存した場合のサイズ"},
+      {Id_Lab_B, u"0", u"－暗い　←→　＋明るい"},
+      {Id_Label1_1, u"明度補正", u""},
+      {Id_Lab_N, u"60", u"20～160"},
+      {Id_Label1_0, u"１行の文字数", u""},
+      {Id_Pic, u"", Pic_Initial_Tip.c_str()},
+      {Id_Img_HAN, u"", u""},  // no tooltip before the mouse first moves over it
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Text_To_Utf8(row.text) + " / id " + std::to_string(row.id));
+    ASSERT_NE(program_.Control(row.id), nullptr);
+    EXPECT_EQ(program_.Caption(row.id), row.text);
+    EXPECT_EQ(program_.Tooltip(program_.Control(row.id)), row.tooltip);
+  }
+
+  struct Range_Row {
+    int id, low, high;
+  };
+  for (const Range_Row& row : {Range_Row{Id_HScroll1, 20, 160}, Range_Row{Id_HScroll2, -30, 30}}) {
+    SCOPED_TRACE(row.id);
+    int low = 0, high = 0;
+    GetScrollRange(program_.Control(row.id), SB_CTL, &low, &high);
+    EXPECT_EQ(low, row.low);
+    EXPECT_EQ(high, row.high);
+  }
+
+  // Positions in twips at the screen's resolution, relative to the client area.
+  const RECT scroll = program_.Screen_Rect(program_.Control(Id_HScroll1));
+  POINT corner{scroll.left, scroll.top};
+  ScreenToClient(program_.Window(), &corner);
+  EXPECT_EQ(corner.x, Twips_To_Pixels(2400));
+  EXPECT_EQ(corner.y, Twips_To_Pixels(300));
+  EXPECT_EQ(Size_Of(Id_HScroll1).cx, Twips_To_Pixels(492));
+  EXPECT_EQ(Size_Of(Id_Img_HAN).cx, 15);  // the seal at its natural size
+  EXPECT_EQ(Size_Of(Id_Img_HAN).cy, 19);
+}
+
+TEST_F(Glyphora_Exe, TabMovesTheFocusInTabOrder) {
+  Start();
+  const int order[] = {Id_Command1, Id_Check1, Id_Cmd_OPEN, Id_HScroll1, Id_HScroll2, Id_Pic};
+  for (int id : order) {
+    SCOPED_TRACE(id);
+    PostMessageA(program_.Focused(), WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_TRUE(Wait_Until([&] { return program_.Focused() == program_.Control(id); }, 5000));
+  }
+}
+
+TEST_F(Glyphora_Exe, StoredWidthIsRoundedAndBadOnesFallBackTo60) {
+  struct Row {
+    const char* stored;  // as it stands in the file
+    int width;
+  };
+  const Row rows[] = {{"60.5", 60}, {"61.5", 62}, {"\" 160\"", 160}, {"20", 20},
+                      {"abc", 60},  {"500", 60},  {"19.4", 60},     {"", 60}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.stored);
+    Running_Glyphora program(folder_);
+    program.Write_Settings(std::string("width=") + row.stored + "\r\n");
+    ASSERT_TRUE(program.Start());
+    EXPECT_EQ(GetScrollPos(program.Control(Id_HScroll1), SB_CTL), row.width);
+    EXPECT_EQ(program.Caption(Id_Lab_N), Text_From_Utf8(std::to_string(row.width)));
+    const RECT pic = program.Screen_Rect(program.Control(Id_Pic));
+    EXPECT_EQ(pic.right - pic.left, row.width + 2);
+    EXPECT_TRUE(program.Close());
+    EXPECT_EQ(program.Setting("width"), std::to_string(row.width));
+  }
+}
+
+}  // namespace
+}  // namespace glyphora

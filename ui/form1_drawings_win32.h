@@ -1,0 +1,35 @@
+// The window's own small drawings: the window icon (a yellow smiling face,
+// 32 x 32 and 16 x 16 in 16 colours), the seal picture of the version image
+// (15 x 19) and the magnifying-glass cursor of the address label (32 x 32, two
+// colours, hot spot at the centre of the lens). Each is kept in the source as a
+// pixel map, one character a pixel, and made into a system object at run time.
+#pragma once
+
+#include <windows.h>
+
+namespace glyphora {
+
+inline constexpr POINT Magnifier_Hot_Spot{6, 6};
+inline constexpr SIZE Seal_Size{15, 19};
+
+// Owns the drawings for the life of the window; every handle is released once.
+class Form1_Drawings {
+ public:
+  explicit Form1_Drawings(HINSTANCE instance);
+  ~Form1_Drawings();
+  Form1_Drawings(const Form1_Drawings&) = delete;
+  Form1_Drawings& operator=(const Form1_Drawings&) = delete;
+
+  HICON Large_Icon() const { return large_icon_; }
+  HICON Small_Icon() const { return small_icon_; }
+  HBITMAP Seal() const { return seal_; }
+  HCURSOR Magnifier() const { return magnifier_; }
+
+ private:
+  HICON large_icon_ = nullptr;
+  HICON small_icon_ = nullptr;
+  HBITMAP seal_ = nullptr;
+  HCURSOR magnifier_ = nullptr;
+};
+
+}  // namespace glyphora

@@ -1,0 +1,680 @@
+// Form1: building the window and its controls from the layout table, the
+// message handling that turns Windows messages into the window's events, and
+// the event handlers themselves.
+#include "ui/form1_win32.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "conversion/char_table.h"
+#include "conversion/win32/file_channel_win32.h"
+#include "notepad/notepad_sink_win32.h"
+#include "paths/file_manage_win32.h"
+#include "platform/ansi.h"
+#include "platform/number_text.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
+#include "settings/ini_file_win32.h"
+#include "ui/dialog_win32.h"
+#include "ui/form1_controls_win32.h"
+
+namespace glyphora {
+
+namespace {
+
+constexpr char Seal_Class[] = "GlyphoraSeal";
+constexpr char Seal_Pressed_Property[] = "GlyphoraSealPressed";
+// The seal image tells its parent of every mouse move with this message
+// (wparam and lparam as in WM_MOUSEMOVE).
+constexpr UINT Seal_Mouse_Move = WM_APP + 1;
+
+constexpr DWORD Form1_Style = WS_OVERLAPPEDWINDOW;
+
+// Client area and control positions in twips (1/1440 inch).
+constexpr SIZE Client_Twips{3084, 2616};
+
+struct Twips_Rect {
+  int left, top, width, height;
+};
+
+constexpr Twips_Rect HScroll2_Place{2400, 960, 492, 252};
+constexpr Twips_Rect HScroll1_Place{2400, 300, 492, 252};
+constexpr Twips_Rect Cmd_OPEN_Place{60, 60, 732, 252};
+constexpr Twips_Rect Command1_Place{1860, 2040, 1116, 336};
+constexpr Twips_Rect Pic_Place{60, 360, 744, 1068};
+constexpr Twips_Rect Pic0_Place{300, 600, 720, 672};
+constexpr Twips_Rect Check1_Place{1680, 1380, 1332, 240};
+constexpr Twips_Rect Lab_URL_Place{72, 2412, 5304, 156};
+constexpr Twips_Rect Lab_BYT_Place{1920, 1860, 1032, 192};
+constexpr Twips_Rect Lab_B_Place{1800, 900, 528, 288};
+constexpr Twips_Rect Label1_1_Place{1620, 660, 1152, 192};
+constexpr Twips_Rect Lab_N_Place{1800, 240, 528, 288};
+constexpr Twips_Rect Label1_0_Place{1620, 0, 1152, 192};
+constexpr Twips_Rect Img_HAN_Place{900, 60, 180, 228};
+
+constexpr int Line_Width_Min = 20, Line_Width_Max = 160, Line_Width_Fallback = 60;
+constexpr int Correction_Min = -30, Correction_Max = 30;
+
+// Where Tab takes the focus, in order; labels and the seal never take it and
+// the hidden source picture is skipped.
+constexpr std::array<int, 6> Tab_Order = {Id_Pic,      Id_Command1, Id_Check1,
+                                          Id_Cmd_OPEN, Id_HScroll1, Id_HScroll2};
+
+constexpr char16_t Picture_Filter[] = u"ピクチャ(BMP,GIF,JPG)\0*.BMP;*.GIF;*.JPG\0";
+
+struct Font_Spec {
+  double points;
+  int weight;
+  bool underline;
+};
+constexpr Font_Spec Font_9{9, FW_NORMAL, false};
+constexpr Font_Spec Font_10_8_Bold{10.8, FW_BOLD, false};
+constexpr Font_Spec Font_12{12, FW_NORMAL, false};
+constexpr Font_Spec Font_7_8{7.8, FW_NORMAL, false};
+constexpr Font_Spec Font_7_8_Underlined{7.8, FW_NORMAL, true};
+// Every font the window uses, created once in this order.
+constexpr std::array<const Font_Spec*, 5> All_Fonts = {&Font_9, &Font_10_8_Bold, &Font_12,
+                                                       &Font_7_8, &Font_7_8_Underlined};
+
+size_t Font_Index(const Font_Spec* spec) {
+  return static_cast<size_t>(std::find(All_Fonts.begin(), All_Fonts.end(), spec) -
+                             All_Fonts.begin());
+}
+
+// The seal image: shows its bitmap at natural size and reports mouse moves and
+// clicks (a press and a release over it) to its parent.
+LRESULT CALLBACK Seal_Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(window, &paint);
+      auto bitmap = reinterpret_cast<HBITMAP>(GetWindowLongPtrA(window, GWLP_USERDATA));
+      if (HDC source = bitmap ? CreateCompatibleDC(dc) : nullptr) {
+        HGDIOBJ before = SelectObject(source, bitmap);
+        BitBlt(dc, 0, 0, Seal_Size.cx, Seal_Size.cy, source, 0, 0, SRCCOPY);
+        SelectObject(source, before);
+        DeleteDC(source);
+      }
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      SendMessageA(GetParent(window), Seal_Mouse_Move, wparam, lparam);
+      return 0;
+    case WM_LBUTTONDOWN:
+      SetPropA(window, Seal_Pressed_Property, reinterpret_cast<HANDLE>(1));
+      return 0;
+    case WM_LBUTTONUP: {
+      const bool pressed = RemovePropA(window, Seal_Pressed_Property) != nullptr;
+      RECT client;
+      GetClientRect(window, &client);
+      const POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+      if (pressed && PtInRect(&client, at)) {
+        SendMessageA(GetParent(window), WM_COMMAND,
+                     MAKEWPARAM(GetDlgCtrlID(window), STN_CLICKED),
+                     reinterpret_cast<LPARAM>(window));
+      }
+      return 0;
+    }
+    case WM_DESTROY:
+      RemovePropA(window, Seal_Pressed_Property);
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wparam, lparam);
+  }
+}
+
+bool Register_Class_Once(HINSTANCE instance, const char* name, WNDPROC procedure, HCURSOR cursor,
+                         HICON icon = nullptr, HICON small_icon = nullptr) {
+  WNDCLASSEXA window_class{};
+  if (GetClassInfoExA(instance, name, &window_class)) return true;
+  window_class.cbSize = sizeof window_class;
+  window_class.lpfnWndProc = procedure;
+  window_class.hInstance = instance;
+  window_class.hCursor = cursor;
+  window_class.hIcon = icon;
+  window_class.hIconSm = small_icon;
+  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  window_class.lpszClassName = name;
+  return RegisterClassExA(&window_class) != 0;
+}
+
+}  // namespace
+
+intptr_t Shell_Open(HWND owner, Text_View file, Text_View directory) {
+  const std::string file_ansi = To_Ansi(file);
+  const std::string directory_ansi = To_Ansi(directory);
+  HINSTANCE result = ShellExecuteA(owner, "open", file_ansi.c_str(), nullptr,
+                                   directory.empty() ? nullptr : directory_ansi.c_str(),
+                                   SW_SHOWNORMAL);
+  return reinterpret_cast<intptr_t>(result);
+}
+
+Form1::Form1(HINSTANCE instance) : instance_(instance), drawings_(instance), boxes_(*this) {}
+
+Form1::~Form1() {
+  if (handle_) {
+    SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
+    DestroyWindow(handle_);
+  }
+  for (HFONT font : fonts_) DeleteObject(font);
+}
+
+// ---- Building the window ----
+
+bool Form1::Register_Classes() const {
+  return Register_Class_Once(instance_, Form1_Class, Procedure, LoadCursor(nullptr, IDC_ARROW),
+                             drawings_.Large_Icon(), drawings_.Small_Icon()) &&
+         Register_Class_Once(instance_, Seal_Class, Seal_Procedure, LoadCursor(nullptr, IDC_ARROW));
+}
+
+bool Form1::Create() {
+  if (HDC screen = GetDC(nullptr)) {
+    dots_per_inch_ = std::max(GetDeviceCaps(screen, LOGPIXELSY), 1);
+    ReleaseDC(nullptr, screen);
+  }
+  if (!Register_Classes()) return false;
+
+  RECT outer{0, 0, Twips_To_Pixels(Client_Twips.cx), Twips_To_Pixels(Client_Twips.cy)};
+  AdjustWindowRectEx(&outer, Form1_Style, FALSE, 0);
+  const std::string caption = To_Ansi(Application_Title);
+  handle_ = CreateWindowExA(0, Form1_Class, caption.c_str(), Form1_Style, 0, 0,
+                            outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+                            instance_, this);
+  if (!handle_ || !Create_Controls()) return false;
+  SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(drawings_.Large_Icon()));
+  SendMessageA(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(drawings_.Small_Icon()));
+  Form_Load();
+  return true;
+}
+
+void Form1::Show(int show_command) {
+  ShowWindow(handle_, show_command);
+  UpdateWindow(handle_);
+  SetFocus(Control(Id_Pic));
+}
+
+HWND Form1::Create_Control(int id, const char* window_class, Text_View text, DWORD style,
+                           DWORD extended_style) {
+  const std::string ansi = To_Ansi(text);
+  return CreateWindowExA(extended_style, window_class, ansi.c_str(), WS_CHILD | WS_VISIBLE | style,
+                         0, 0, 0, 0, handle_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                         instance_, nullptr);
+}
+
+void Form1::Create_Fonts() {
+  const std::string face = To_Ansi(u"ＭＳ ゴシック");
+  for (const Font_Spec* spec : All_Fonts) {
+    const int height = -static_cast<int>(std::lround(spec->points * dots_per_inch_ / 72.0));
+    fonts_.push_back(CreateFontA(height, 0, 0, 0, spec->weight, FALSE, spec->underline, FALSE,
+                                 SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                 DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, face.c_str()));
+  }
+}
+
+bool Form1::Create_Controls() {
+  Create_Fonts();
+  INITCOMMONCONTROLSEX common{sizeof common, ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&common);
+  tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle_,
+                             nullptr, instance_, nullptr);
+
+  // In the order of the window description; what is created first lies on top.
+  struct Control_Spec {
+    int id;
+    const char* window_class;
+    Text_View text;
+    DWORD style;
+    DWORD extended_style;
+    Twips_Rect place;
+    const Font_Spec* font;
+    Text_View tooltip;
+  };
+  const Control_Spec specs[] = {
+      {Id_HScroll2, "SCROLLBAR", u"", SBS_HORZ | WS_TABSTOP, 0, HScroll2_Place, nullptr, u""},
+      {Id_HScroll1, "SCROLLBAR", u"", SBS_HORZ | WS_TABSTOP, 0, HScroll1_Place, nullptr, u""},
+      {Id_Cmd_OPEN, "BUTTON", u"開く", BS_PUSHBUTTON | WS_TABSTOP, 0, Cmd_OPEN_Place, &Font_9,
+       u"画像の変更"},
+      {Id_Command1, "BUTTON", u"表示", BS_PUSHBUTTON | WS_TABSTOP, 0, Command1_Place,
+       &Font_10_8_Bold, u"60,000ﾊﾞｲﾄ未満の時はメモ帳に表示します"},
+      {Id_Check1, "BUTTON", u"明暗反転", BS_AUTOCHECKBOX | WS_TABSTOP, 0, Check1_Place, &Font_9,
+       u""},
+      {Id_Lab_URL, "STATIC", Author_Page_Address, SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 0,
+       Lab_URL_Place, &Font_7_8_Underlined, Author_Page_Tooltip},
+      {Id_Lab_BYT, "STATIC", u"", SS_RIGHT | SS_NOTIFY, 0, Lab_BYT_Place, &Font_7_8,
+       u"保存した場合のサイズ"},
+      {Id_Lab_B, "STATIC", u"0", SS_CENTER | SS_NOTIFY, WS_EX_CLIENTEDGE, Lab_B_Place, &Font_12,
+       u"－暗い　←→　＋明るい"},
+      {Id_Label1_1, "STATIC", u"明度補正", SS_LEFT, 0, Label1_1_Place, &Font_9, u""},
+      {Id_Lab_N, "STATIC", u"", SS_CENTER | SS_NOTIFY, WS_EX_CLIENTEDGE, Lab_N_Place, &Font_12,
+       u"20～160"},
+      {Id_Label1_0, "STATIC", u"１行の文字数", SS_LEFT, 0, Label1_0_Place, &Font_9, u""},
+      {Id_Img_HAN, Seal_Class, u"", 0, 0, Img_HAN_Place, nullptr, u""},
+  };
+  for (const Control_Spec& spec : specs) {
+    HWND control = Create_Control(spec.id, spec.window_class, spec.text, spec.style,
+                                  spec.extended_style);
+    if (!control) return false;
+    const bool natural_size = spec.id == Id_Img_HAN;
+    MoveWindow(control, Twips_To_Pixels(spec.place.left), Twips_To_Pixels(spec.place.top),
+               natural_size ? Seal_Size.cx : Twips_To_Pixels(spec.place.width),
+               natural_size ? Seal_Size.cy : Twips_To_Pixels(spec.place.height), FALSE);
+    if (spec.font) {
+      SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[Font_Index(spec.font)]),
+                   FALSE);
+    }
+    if (!spec.tooltip.empty()) Add_Tooltip(control, spec.tooltip);
+  }
+
+  SetScrollRange(Control(Id_HScroll1), SB_CTL, Line_Width_Min, Line_Width_Max, FALSE);
+  SetScrollPos(Control(Id_HScroll1), SB_CTL, Line_Width_Min, TRUE);
+  SetScrollRange(Control(Id_HScroll2), SB_CTL, Correction_Min, Correction_Max, FALSE);
+  SetScrollPos(Control(Id_HScroll2), SB_CTL, 0, TRUE);
+  SetWindowLongPtrA(Control(Id_Img_HAN), GWLP_USERDATA,
+                    reinterpret_cast<LONG_PTR>(drawings_.Seal()));
+
+  const POINT pic_origin{Twips_To_Pixels(Pic_Place.left), Twips_To_Pixels(Pic_Place.top)};
+  const SIZE pic_size{Twips_To_Pixels(Pic_Place.width), Twips_To_Pixels(Pic_Place.height)};
+  const POINT pic0_origin{Twips_To_Pixels(Pic0_Place.left), Twips_To_Pixels(Pic0_Place.top)};
+  if (!boxes_.Create(handle_, pic_origin, pic_size, pic0_origin)) return false;
+  SetWindowLongPtrA(boxes_.Pic().Handle(), GWLP_ID, Id_Pic);
+  SetWindowLongPtrA(boxes_.Pic0().Handle(), GWLP_ID, Id_Pic0);
+  return true;
+}
+
+void Form1::Add_Tooltip(HWND control, Text_View text) {
+  if (!tooltip_) return;
+  std::string ansi = To_Ansi(text);
+  TTTOOLINFOA tool{};
+  tool.cbSize = TTTOOLINFOA_V1_SIZE;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = handle_;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = ansi.data();
+  SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void Form1::Set_Tooltip_Text(HWND control, Text_View text) {
+  if (!tooltip_) return;
+  std::string ansi = To_Ansi(text);
+  TTTOOLINFOA tool{};
+  tool.cbSize = TTTOOLINFOA_V1_SIZE;
+  tool.hwnd = handle_;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = ansi.data();
+  SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// ---- Small services of the window ----
+
+int Form1::Twips_To_Pixels(double twips) const {
+  // 1440 / dpi twips to the pixel: 15 at 96 dots per inch, 12 at 120.
+  const double pixels = twips * dots_per_inch_ / 1440.0;
+  return static_cast<int>(std::lround(std::clamp(pixels, -1e9, 1e9)));
+}
+
+double Form1::Pixels_To_Twips(int pixels) const { return pixels * 1440.0 / dots_per_inch_; }
+
+Text Form1::Caption_Of(int id) const {
+  HWND control = Control(id);
+  const int length = GetWindowTextLengthA(control);
+  std::string ansi(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
+  const int copied = GetWindowTextA(control, ansi.data(), static_cast<int>(ansi.size()));
+  ansi.resize(static_cast<size_t>(std::max(copied, 0)));
+  return From_Ansi(ansi);
+}
+
+void Form1::Set_Caption(int id, Text_View caption) {
+  SetWindowTextA(Control(id), To_Ansi(caption).c_str());
+}
+
+int Form1::Scroll_Value(int id) const { return GetScrollPos(Control(id), SB_CTL); }
+
+void Form1::Set_Scroll_Value(int id, int value) {
+  int low = 0, high = 0;
+  GetScrollRange(Control(id), SB_CTL, &low, &high);
+  value = std::clamp(value, low, high);
+  if (value == Scroll_Value(id)) return;
+  SetScrollPos(Control(id), SB_CTL, value, TRUE);
+  Raise_Scroll_Change(id);
+}
+
+void Form1::Raise_Scroll_Change(int id) {
+  if (id == Id_HScroll1) HScroll1_Change();
+  if (id == Id_HScroll2) HScroll2_Change();
+}
+
+// ---- Messages ----
+
+LRESULT CALLBACK Form1::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  // The window object rides in the creation parameters and then in the user data.
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<Form1*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
+    self->handle_ = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<Form1*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcA(window, message, wparam, lparam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    self->handle_ = nullptr;
+    return DefWindowProcA(window, message, wparam, lparam);
+  }
+  return self->Handle_Message(message, wparam, lparam);
+}
+
+LRESULT Form1::Handle_Message(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND:
+      On_Command(LOWORD(wparam), HIWORD(wparam));
+      return 0;
+    case WM_HSCROLL:
+      // The thumb position is a signed 16-bit value: HScroll2 goes below 0.
+      if (lparam) {
+        On_Scroll(reinterpret_cast<HWND>(lparam), LOWORD(wparam),
+                  static_cast<int16_t>(HIWORD(wparam)));
+      }
+      return 0;
+    case Seal_Mouse_Move:
+      Img_HAN_MouseMove(static_cast<int16_t>(wparam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)), 0,
+                        static_cast<float>(static_cast<short>(LOWORD(lparam))),
+                        static_cast<float>(static_cast<short>(HIWORD(lparam))));
+      return 0;
+    case WM_CTLCOLORSTATIC:
+      if (reinterpret_cast<HWND>(lparam) == Control(Id_Lab_URL)) {
+        return reinterpret_cast<LRESULT>(
+            On_Static_Colour(reinterpret_cast<HWND>(lparam), reinterpret_cast<HDC>(wparam)));
+      }
+      break;
+    case WM_SETCURSOR:
+      if (On_Set_Cursor(reinterpret_cast<HWND>(wparam), LOWORD(lparam))) return TRUE;
+      break;
+    case WM_ACTIVATE:
+      Remember_Focus(wparam);
+      break;
+    case WM_SETFOCUS:
+      Restore_Focus();
+      return 0;
+    case WM_CLOSE:
+      Close_Window();
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(handle_, message, wparam, lparam);
+}
+
+void Form1::On_Command(int id, int code) {
+  if (id == Id_Cmd_OPEN && code == BN_CLICKED) Cmd_OPEN_Click();
+  if (id == Id_Command1 && code == BN_CLICKED) Command1_Click();
+  if (id == Id_Img_HAN && code == STN_CLICKED) Img_HAN_Click();
+  if (id == Id_Lab_URL && code == STN_CLICKED) Lab_URL_Click();
+}
+
+// The value changes on an arrow, the track or a key at once, and after a drag
+// only when the thumb is let go; the labels do not follow a dragged thumb.
+void Form1::On_Scroll(HWND scroll_bar, int request, int thumb_position) {
+  const int id = GetDlgCtrlID(scroll_bar);
+  if (id != Id_HScroll1 && id != Id_HScroll2) return;
+  int low = 0, high = 0;
+  GetScrollRange(scroll_bar, SB_CTL, &low, &high);
+  const int value = Scroll_Value(id);
+  switch (request) {
+    case SB_LINELEFT:
+    case SB_PAGELEFT:  // small and large step are both 1
+      Set_Scroll_Value(id, value - 1);
+      break;
+    case SB_LINERIGHT:
+    case SB_PAGERIGHT:
+      Set_Scroll_Value(id, value + 1);
+      break;
+    case SB_LEFT:
+      Set_Scroll_Value(id, low);
+      break;
+    case SB_RIGHT:
+      Set_Scroll_Value(id, high);
+      break;
+    case SB_THUMBTRACK:
+      track_id_ = id;
+      track_position_ = thumb_position;
+      break;
+    case SB_THUMBPOSITION:
+      track_id_ = 0;
+      Set_Scroll_Value(id, thumb_position);
+      break;
+    case SB_ENDSCROLL:
+      // A drag that ends without SB_THUMBPOSITION still lands where it was let go.
+      if (track_id_ == id) {
+        track_id_ = 0;
+        Set_Scroll_Value(id, track_position_);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+HBRUSH Form1::On_Static_Colour(HWND label, HDC dc) {
+  static_cast<void>(label);
+  SetTextColor(dc, url_clicked_ ? RGB(255, 0, 0) : GetSysColor(COLOR_BTNTEXT));
+  SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+  return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+bool Form1::On_Set_Cursor(HWND over, int hit_test) {
+  if (over != Control(Id_Lab_URL) || hit_test != HTCLIENT || !drawings_.Magnifier()) return false;
+  SetCursor(drawings_.Magnifier());
+  return true;
+}
+
+void Form1::Remember_Focus(WPARAM activation) {
+  if (LOWORD(activation) != WA_INACTIVE) return;
+  HWND focus = GetFocus();
+  if (focus && IsChild(handle_, focus)) focus_before_ = focus;
+}
+
+void Form1::Restore_Focus() {
+  HWND target = focus_before_ && IsWindow(focus_before_) && IsWindowEnabled(focus_before_)
+                    ? focus_before_
+                    : Control(Id_Pic);
+  SetFocus(target);
+}
+
+bool Form1::Handle_Tab_Key(const MSG& message) {
+  if (message.message != WM_KEYDOWN || message.wParam != VK_TAB) return false;
+  if (!handle_ || (message.hwnd != handle_ && !IsChild(handle_, message.hwnd))) return false;
+  const bool backwards = GetKeyState(VK_SHIFT) < 0;
+  const int count = static_cast<int>(Tab_Order.size());
+  const int focused_id = GetDlgCtrlID(GetFocus());
+  const auto found = std::find(Tab_Order.begin(), Tab_Order.end(), focused_id);
+  int index = found == Tab_Order.end() ? (backwards ? 0 : count - 1)
+                                       : static_cast<int>(found - Tab_Order.begin());
+  for (int step = 0; step < count; ++step) {
+    index = (index + (backwards ? count - 1 : 1)) % count;
+    HWND candidate = Control(Tab_Order[static_cast<size_t>(index)]);
+    if (candidate && IsWindowEnabled(candidate) && IsWindowVisible(candidate)) {
+      SetFocus(candidate);
+      break;
+    }
+  }
+  return true;
+}
+
+void Form1::Close_Window() {
+  if (running_) {
+    // The run stops at its next row and closes the window then.
+    close_requested_ = true;
+    return;
+  }
+  int16_t cancel = 0;
+  Form_Unload(cancel);
+  DestroyWindow(handle_);
+}
+
+// ---- The event handlers ----
+
+void Form1::Form_Load() {
+  // 1-2: the position, in twips; a missing value reads as 0.
+  const auto top = static_cast<float>(Decimal_Parse(App_INI_Read(u"top", 0)));
+  const auto left = static_cast<float>(Decimal_Parse(App_INI_Read(u"left", 0)));
+  SetWindowPos(handle_, nullptr, Twips_To_Pixels(left), Twips_To_Pixels(top), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+  // 3-4: the line width, halves to the even neighbour. A value the scroll bar
+  // cannot take (edited by hand, or no number at all) starts at 60, so that the
+  // scroll bar, Lab_N and the working picture agree on one width.
+  Text stored = App_INI_Read(u"width", 0);
+  if (stored.empty()) stored = u"60";
+  int width = Round_To_Int32(Decimal_Parse(stored)).value_or(Line_Width_Fallback);
+  if (width < Line_Width_Min || width > Line_Width_Max) width = Line_Width_Fallback;
+  // Set quietly: the change steps run exactly once, next.
+  SetScrollPos(Control(Id_HScroll1), SB_CTL, width, TRUE);
+
+  // 5: Lab_N, "width" and the working picture from the built-in picture.
+  HScroll1_Change();
+
+  // 6: the picture opened last, if it is still there.
+  Restore_Picture();
+
+  // 7: the palette Char_Table is a constant table, ready before the window
+  // exists; nothing is left to fill here.
+}
+
+void Form1::Restore_Picture() {
+  const Text path = App_INI_Read(u"file", 0);
+  if (!Path_Exists(path)) return;
+  boxes_.Pic().Set_Tooltip(Get_Dir_or_Name(path, u"F"));
+  boxes_.Load_Picture(path);
+}
+
+void Form1::Form_Unload(int16_t& cancel) {
+  static_cast<void>(cancel);  // closing always proceeds
+  RECT place{};
+  GetWindowRect(handle_, &place);
+  App_INI_Write(u"width", Number_To_Plain_Text(Scroll_Value(Id_HScroll1)));
+  App_INI_Write(u"top", Number_To_Plain_Text(Pixels_To_Twips(place.top)));
+  App_INI_Write(u"left", Number_To_Plain_Text(Pixels_To_Twips(place.left)));
+}
+
+void Form1::Cmd_OPEN_Click() {
+  const Text folder = App_INI_Read(u"pas", 0);
+  const Text_View filter(Picture_Filter, std::size(Picture_Filter) - 1);
+  const Text path = Open_File_Dialog(handle_, filter, folder, u"開くピクチャ");
+  if (path.empty()) return;  // cancelled: nothing changes
+  App_INI_Write(u"pas", Get_Dir_or_Name(path, u"D") + u"\\");
+  App_INI_Write(u"file", path);
+  boxes_.Load_Picture(path);
+}
+
+void Form1::Command1_Click() {
+  if (running_) return;  // the button is disabled during a run; a stray click waits
+  running_ = true;
+  glyphora::Command1_Click(*this, Program_Random());
+  running_ = false;
+  if (close_requested_) Close_Window();
+}
+
+void Form1::HScroll1_Change() {
+  const int value = Scroll_Value(Id_HScroll1);
+  Set_Caption(Id_Lab_N, Number_To_Plain_Text(value));
+  App_INI_Write(u"width", u" " + Number_To_Plain_Text(value));
+  boxes_.Pic_Resize();
+}
+
+void Form1::HScroll2_Change() {
+  Set_Caption(Id_Lab_B, Number_To_Plain_Text(Scroll_Value(Id_HScroll2)));
+}
+
+void Form1::Img_HAN_MouseMove(int16_t, int16_t, float, float) {
+  const Program_Facts& program = Program();
+  const Text version = program.name + u" Ver." + Number_To_Plain_Text(program.major) + u"." +
+                       Number_To_Plain_Text(program.minor) + u"." +
+                       Number_To_Plain_Text(program.revision);
+  HWND seal = Control(Id_Img_HAN);
+  if (!img_han_tooltip_added_) {
+    Add_Tooltip(seal, version);
+    img_han_tooltip_added_ = true;
+  } else {
+    Set_Tooltip_Text(seal, version);
+  }
+}
+
+void Form1::Img_HAN_Click() {
+  Text folder = Program().folder;
+  if (folder.empty() || folder.back() != u'\\') folder += u'\\';
+  // No quotes: Notepad takes the rest of its command line as the file name.
+  Start_Program(u"notepad " + folder + Program().name + u".txt");
+}
+
+void Form1::Lab_URL_Click() {
+  url_clicked_ = true;
+  HWND label = Control(Id_Lab_URL);
+  InvalidateRect(label, nullptr, TRUE);
+  UpdateWindow(label);
+  Shell_Open(handle_, Caption_Of(Id_Lab_URL), u"");
+}
+
+// ---- What the conversion run and the working picture read and do ----
+
+Text Form1::Correction_Caption() const { return Caption_Of(Id_Lab_B); }
+
+bool Form1::Negative() const {
+  return SendMessageA(Control(Id_Check1), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+Text Form1::Picture_File() const { return boxes_.Pic_File(); }
+
+const Working_Picture& Form1::Picture() const { return boxes_; }
+
+bool Form1::Ask_Yes_No(Text_View question) {
+  return Message_Box(question, Message_Buttons::Yes_No, u"", handle_) == Message_Answer::Yes;
+}
+
+void Form1::Show_Message(Text_View message) {
+  Message_Box(message, Message_Buttons::Ok, u"", handle_);
+}
+
+std::unique_ptr<Output_Channel> Form1::Open_Notepad_Channel() {
+  return Open_Notepad_Output_Channel();
+}
+
+std::unique_ptr<Output_Channel> Form1::Open_File_Channel(Text_View path, Text& why) {
+  return File_Channel::Open(path, why);
+}
+
+void Form1::Set_Display_Button_Enabled(bool enabled) {
+  HWND button = Control(Id_Command1);
+  EnableWindow(button, enabled);
+  RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  // A disabled button loses the focus; give it back when the run ends.
+  if (enabled && !GetFocus() && GetActiveWindow() == handle_) SetFocus(button);
+}
+
+bool Form1::Process_Pending_Events() {
+  return glyphora::Process_Pending_Events() && !close_requested_;
+}
+
+Text Form1::Line_Width_Caption() const { return Caption_Of(Id_Lab_N); }
+
+void Form1::Set_Size_Label(Text_View caption) { Set_Caption(Id_Lab_BYT, caption); }
+
+int Run_Message_Loop(Form1& form) {
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (form.Handle_Tab_Key(msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+}  // namespace glyphora
