@@ -178,5 +178,136 @@ TEST_F(Glyphora_Exe, StoredWidthIsRoundedAndBadOnesFallBackTo60) {
   }
 }
 
+TEST_F(Glyphora_Exe, LineWidthStepWritesWidthAndRebuildsThePicture) {
+  Start();
+  Scroll(Id_HScroll1, SB_LINERIGHT);
+  Scroll(Id_HScroll1, SB_ENDSCROLL);
+  EXPECT_EQ(Scroll_Position(Id_HScroll1), 61);
+  EXPECT_EQ(program_.Caption(Id_Lab_N), u"61");
+  Expect_Stored_Width("61");
+  EXPECT_EQ(Size_Of(Id_Pic).cx, 63);
+
+  // A step past either end changes nothing.
+  Scroll(Id_HScroll1, SB_RIGHT);
+  EXPECT_EQ(program_.Caption(Id_Lab_N), u"160");
+  Scroll(Id_HScroll1, SB_LINERIGHT);
+  EXPECT_EQ(Scroll_Position(Id_HScroll1), 160);
+  Scroll(Id_HScroll1, SB_PAGELEFT);
+  EXPECT_EQ(program_.Caption(Id_Lab_N), u"159");
+
+  ASSERT_TRUE(program_.Close());
+  EXPECT_EQ(program_.Setting("width"), "159");
+}
+
+TEST_F(Glyphora_Exe, DraggedThumbChangesTheValueOnlyWhenReleased) {
+  Start();
+  Scroll(Id_HScroll1, SB_THUMBTRACK, 100);
+  Scroll(Id_HScroll1, SB_THUMBTRACK, 120);
+  EXPECT_EQ(program_.Caption(Id_Lab_N), u"60");
+  Expect_Stored_Width("60");
+  Scroll(Id_HScroll1, SB_THUMBPOSITION, 120);
+  Scroll(Id_HScroll1, SB_ENDSCROLL);
+  EXPECT_EQ(program_.Caption(Id_Lab_N), u"120");
+  Expect_Stored_Width("120");
+
+  Scroll(Id_HScroll2, SB_THUMBTRACK, -12);
+  EXPECT_EQ(program_.Caption(Id_Lab_B), u"0");
+  Scroll(Id_HScroll2, SB_THUMBPOSITION, -12);
+  EXPECT_EQ(program_.Caption(Id_Lab_B), u"-12");
+}
+
+TEST_F(Glyphora_Exe, CorrectionAtBothEndsAndNotStored) {
+  Start();
+  struct Row {
+    WORD request;
+    const char16_t* caption;
+  };
+  const Row rows[] = {{SB_LEFT, u"-30"},      {SB_LINELEFT, u"-30"}, {SB_LINERIGHT, u"-29"},
+                      {SB_RIGHT, u"30"},      {SB_PAGERIGHT, u"30"}, {SB_PAGELEFT, u"29"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Text_To_Utf8(row.caption));
+    Scroll(Id_HScroll2, row.request);
+    EXPECT_EQ(program_.Caption(Id_Lab_B), row.caption);
+  }
+  Expect_Stored_Width("60");  // the correction changes nothing else
+  ASSERT_TRUE(program_.Close());
+
+  Running_Glyphora again(folder_);
+  ASSERT_TRUE(again.Start());
+  EXPECT_EQ(again.Caption(Id_Lab_B), u"0");
+  EXPECT_TRUE(again.Close());
+}
+
+TEST_F(Glyphora_Exe, ClosingStoresPositionAndTheNextStartComesBackThere) {
+  // Twips that are whole pixels at the screen's resolution come back unchanged.
+  const double top = Pixels_To_Twips(112), left = Pixels_To_Twips(87);
+  program_.Write_Settings("top=" + std::to_string(static_cast<int>(top)) +
+                          "\r\nleft=" + std::to_string(static_cast<int>(left)) + "\r\n");
+  Start();
+  RECT outer = program_.Screen_Rect(program_.Window());
+  EXPECT_EQ(outer.top, 112);
+  EXPECT_EQ(outer.left, 87);
+
+  SetWindowPos(program_.Window(), nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ASSERT_TRUE(program_.Close());
+  EXPECT_EQ(program_.Setting("top"), std::to_string(static_cast<int>(Pixels_To_Twips(30))));
+  EXPECT_EQ(program_.Setting("left"), std::to_string(static_cast<int>(Pixels_To_Twips(40))));
+  EXPECT_EQ(program_.Setting("width"), "60");
+
+  Running_Glyphora again(folder_);
+  ASSERT_TRUE(again.Start());
+  outer = again.Screen_Rect(again.Window());
+  EXPECT_EQ(outer.top, 30);
+  EXPECT_EQ(outer.left, 40);
+  EXPECT_TRUE(again.Close());
+}
+
+TEST_F(Glyphora_Exe, SealShowsTheVersionOnMouseMove) {
+  Start();
+  HWND seal = program_.Control(Id_Img_HAN);
+  EXPECT_EQ(program_.Tooltip(seal), u"");
+  SendMessageA(seal, WM_MOUSEMOVE, 0, MAKELPARAM(3, 4));
+  EXPECT_EQ(program_.Tooltip(seal), u"glyphora Ver.1.2.0");
+  SendMessageA(seal, WM_MOUSEMOVE, 0, MAKELPARAM(5, 6));
+  EXPECT_EQ(program_.Tooltip(seal), u"glyphora Ver.1.2.0");
+}
+
+TEST_F(Glyphora_Exe, SealClickOpensTheReadmeInTheEditor) {
+  Editor_Cleanup editors;
+  ASSERT_TRUE(testing::Write_File_Bytes(folder_.File(u"glyphora.txt"), "readme text\r\n"));
+  Start();
+  HWND seal = program_.Control(Id_Img_HAN);
+  PostMessageA(seal, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  PostMessageA(seal, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  HWND editor = testing::Wait_For_New_Editor(editors.Before());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(Wait_Until([&] { return Edit_Bytes(editor) == "readme text\r\n"; }, 5000))
+      << Edit_Bytes(editor);
+  EXPECT_NE(testing::Caption_Bytes(editor).find("glyphora.txt"), std::string::npos)
+      << testing::Caption_Bytes(editor);
+}
+
+TEST_F(Glyphora_Exe, StoredPictureRestoredOnlyWhileItExists) {
+  const Text picture = folder_.File(u"quad-64x48.bmp");
+  ASSERT_TRUE(CopyFileA(To_Ansi(Program().folder + u"\\fixtures\\quad-64x48.bmp").c_str(),
+                        To_Ansi(picture).c_str(), FALSE));
+  program_.Write_Settings("file=" + To_Ansi(picture) + "\r\n");
+  Start();
+  EXPECT_EQ(program_.Tooltip(program_.Control(Id_Pic)), u"quad-64x48.bmp(64×48)");
+  EXPECT_EQ(Size_Of(Id_Pic).cx, 62);
+  EXPECT_NE(Size_Of(Id_Pic).cy, 58);
+  ASSERT_TRUE(program_.Close());
+
+  DeleteFileA(To_Ansi(picture).c_str());
+  Running_Glyphora again(folder_);
+  ASSERT_TRUE(again.Start());
+  EXPECT_EQ(again.Tooltip(again.Control(Id_Pic)), Pic_Initial_Tip);
+  const RECT pic = again.Screen_Rect(again.Control(Id_Pic));
+  EXPECT_EQ(pic.bottom - pic.top, 58);  // the built-in picture
+  EXPECT_EQ(again.Caption(Id_Lab_BYT), u"6,832Bytes");
+  EXPECT_TRUE(again.Close());
+  EXPECT_EQ(again.Setting("file"), To_Ansi(picture));  // the key stays as it was
+}
+
 }  // namespace
 }  // namespace glyphora
