@@ -309,5 +309,90 @@ TEST_F(Glyphora_Exe, StoredPictureRestoredOnlyWhileItExists) {
   EXPECT_EQ(again.Setting("file"), To_Ansi(picture));  // the key stays as it was
 }
 
+// Counts the lines (CR LF ends) of a text.
+size_t Line_Count(const std::string& text) {
+  size_t count = 0;
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) {
+    ++count;
+  }
+  return count;
+}
+
+std::string Line(const std::string& text, size_t index) {
+  size_t start = 0;
+  for (size_t i = 0; i < index; ++i) start = text.find("\r\n", start) + 2;
+  return text.substr(start, text.find("\r\n", start) - start);
+}
+
+TEST_F(Glyphora_Exe, DisplayButtonPutsTheTextArtIntoANewEditor) {
+  Editor_Cleanup editors;
+  Start();
+  PostMessageA(program_.Control(Id_Command1), BM_CLICK, 0, 0);
+  HWND editor = testing::Wait_For_New_Editor(editors.Before());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(testing::Caption_Bytes(editor), To_Ansi(u"無題 - メモ帳"));
+  ASSERT_TRUE(Wait_Until([&] { return Line_Count(Edit_Bytes(editor)) >= 57; }))
+      << Line_Count(Edit_Bytes(editor));
+  ASSERT_TRUE(Wait_Until([&] { return IsWindowEnabled(program_.Control(Id_Command1)) != 0; }));
+
+  const std::string text = Edit_Bytes(editor);
+  EXPECT_EQ(Line_Count(text), 57u);
+  EXPECT_EQ(Line(text, 0), To_Ansi(u"■　文字数 60×56"));
+  for (size_t row = 1; row <= 56; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(Line(text, row).size(), 120u);  // 60 characters of two bytes
+  }
+  EXPECT_EQ(editors.New_Editors().size(), 1u);
+}
+
+TEST_F(Glyphora_Exe, LargeOutputGoesToAFileInTheRootOfC) {
+  const Text picture = folder_.File(u"tall-60x90.bmp");
+  ASSERT_TRUE(CopyFileA(To_Ansi(Program().folder + u"\\fixtures\\tall-60x90.bmp").c_str(),
+                        To_Ansi(picture).c_str(), FALSE));
+  const std::string output = "C:\\tall-60x90.txt";
+  DeleteFileA(output.c_str());
+  program_.Write_Settings("width=\" 160\"\r\nfile=" + To_Ansi(picture) + "\r\n");
+  Start();
+  ASSERT_EQ(program_.Caption(Id_Lab_N), u"160");
+  const int rows = static_cast<int>(Size_Of(Id_Pic).cy) - 2;
+
+  Dialog_Answerer answer(u"Glyphora", IDYES);
+  PostMessageA(program_.Control(Id_Command1), BM_CLICK, 0, 0);
+  const testing::Seen_Dialog question = answer.Result();
+  EXPECT_TRUE(question.seen);
+  EXPECT_NE(question.message.find(u"ファイル『C:\\tall-60x90.txt』に出力しますか？"), Text::npos)
+      << Text_To_Utf8(question.message);
+
+  std::string text;
+  EXPECT_TRUE(Wait_Until([&] {
+    text = Read_File_Bytes(Text_From_Utf8(output));
+    return Line_Count(text) >= static_cast<size_t>(rows) + 1;
+  })) << Line_Count(text);
+  DeleteFileA(output.c_str());
+  EXPECT_EQ(Line_Count(text), static_cast<size_t>(rows) + 1);
+  EXPECT_EQ(Line(text, 0),
+            To_Ansi(u"■" + picture + u"　文字数 160×" + Text_From_Utf8(std::to_string(rows))));
+  EXPECT_EQ(Line(text, 1).size(), 320u);
+  EXPECT_GT(rows * 320, 60000);
+}
+
+TEST_F(Glyphora_Exe, ClosingDuringARunStopsItAndClosesNormally) {
+  Editor_Cleanup editors;
+  Start();
+  // Both wait in the queue: the run starts and meets the close after its first row.
+  PostMessageA(program_.Control(Id_Command1), BM_CLICK, 0, 0);
+  PostMessageA(program_.Window(), WM_CLOSE, 0, 0);
+  HWND editor = testing::Wait_For_New_Editor(editors.Before());
+  ASSERT_NE(editor, nullptr);
+
+  ASSERT_TRUE(Wait_Until([&] { return !program_.Running(); }));
+  const std::string text = Edit_Bytes(editor);
+  EXPECT_GE(Line_Count(text), 2u);   // the header and at least one row
+  EXPECT_LT(Line_Count(text), 57u);  // but not the whole picture
+  EXPECT_EQ(program_.Setting("width"), "60");
+  EXPECT_EQ(program_.Setting("top"), "0");
+  EXPECT_EQ(program_.Setting("left"), "0");
+}
+
 }  // namespace
 }  // namespace glyphora
