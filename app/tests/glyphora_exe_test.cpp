@@ -394,5 +394,49 @@ TEST_F(Glyphora_Exe, ClosingDuringARunStopsItAndClosesNormally) {
   EXPECT_EQ(program_.Setting("left"), "0");
 }
 
+// The open-picture dialog of the running program, once it has its file name field.
+HWND Wait_For_Open_Dialog() {
+  constexpr int File_Name_Field = 0x47C;  // the ComboBoxEx32 "cmb13"
+  const std::string title = To_Ansi(u"開くピクチャ");
+  HWND dialog = nullptr;
+  Wait_Until([&] {
+    dialog = FindWindowA("#32770", title.c_str());
+    return dialog && GetDlgItem(dialog, File_Name_Field);
+  });
+  return dialog;
+}
+
+TEST_F(Glyphora_Exe, OpenButtonLoadsTheChosenPictureAndACancelChangesNothing) {
+  const Text picture = folder_.File(u"quad-64x48.bmp");
+  ASSERT_TRUE(CopyFileA(To_Ansi(Program().folder + u"\\fixtures\\quad-64x48.bmp").c_str(),
+                        To_Ansi(picture).c_str(), FALSE));
+  Start();
+  HWND pic = program_.Control(Id_Pic);
+
+  PostMessageA(program_.Control(Id_Cmd_OPEN), BM_CLICK, 0, 0);
+  HWND dialog = Wait_For_Open_Dialog();
+  ASSERT_NE(dialog, nullptr);
+  const std::string typed = To_Ansi(picture);
+  SendMessageA(GetDlgItem(dialog, 0x47C), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  EXPECT_TRUE(Wait_Until([&] { return program_.Tooltip(pic) == u"quad-64x48.bmp(64×48)"; }))
+      << Text_To_Utf8(program_.Tooltip(pic));
+  EXPECT_EQ(program_.Setting("pas"), To_Ansi(folder_.Path() + u"\\"));
+  EXPECT_EQ(program_.Setting("file"), typed);
+  EXPECT_NE(Size_Of(Id_Pic).cy, 58);  // rebuilt from the new picture
+  const SIZE loaded = Size_Of(Id_Pic);
+
+  // Cancelling leaves the keys, the tooltip and the grid as they were.
+  ASSERT_TRUE(DeleteFileA(typed.c_str()));
+  PostMessageA(program_.Control(Id_Cmd_OPEN), BM_CLICK, 0, 0);
+  dialog = Wait_For_Open_Dialog();
+  ASSERT_NE(dialog, nullptr);
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  ASSERT_TRUE(Wait_Until([&] { return !IsWindow(dialog); }));
+  EXPECT_EQ(program_.Tooltip(pic), u"quad-64x48.bmp(64×48)");
+  EXPECT_EQ(program_.Setting("file"), typed);
+  EXPECT_EQ(Size_Of(Id_Pic).cy, loaded.cy);
+}
+
 }  // namespace
 }  // namespace glyphora
