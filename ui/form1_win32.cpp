@@ -11,7 +11,6 @@
 #include <cmath>
 #include <string>
 
-#include "conversion/char_table.h"
 #include "conversion/win32/file_channel_win32.h"
 #include "notepad/notepad_sink_win32.h"
 #include "paths/file_manage_win32.h"
