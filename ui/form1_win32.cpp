@@ -66,22 +66,22 @@ constexpr std::array<int, 6> Tab_Order = {Id_Pic,      Id_Command1, Id_Check1,
 
 constexpr char16_t Picture_Filter[] = u"ピクチャ(BMP,GIF,JPG)\0*.BMP;*.GIF;*.JPG\0";
 
-struct Font_Spec {
+struct Font_Style {
   double points;
   int weight;
   bool underline;
 };
-constexpr Font_Spec Font_9{9, FW_NORMAL, false};
-constexpr Font_Spec Font_10_8_Bold{10.8, FW_BOLD, false};
-constexpr Font_Spec Font_12{12, FW_NORMAL, false};
-constexpr Font_Spec Font_7_8{7.8, FW_NORMAL, false};
-constexpr Font_Spec Font_7_8_Underlined{7.8, FW_NORMAL, true};
+constexpr Font_Style Font_9{9, FW_NORMAL, false};
+constexpr Font_Style Font_10_8_Bold{10.8, FW_BOLD, false};
+constexpr Font_Style Font_12{12, FW_NORMAL, false};
+constexpr Font_Style Font_7_8{7.8, FW_NORMAL, false};
+constexpr Font_Style Font_7_8_Underlined{7.8, FW_NORMAL, true};
 // Every font the window uses, created once in this order.
-constexpr std::array<const Font_Spec*, 5> All_Fonts = {&Font_9, &Font_10_8_Bold, &Font_12,
+constexpr std::array<const Font_Style*, 5> All_Fonts = {&Font_9, &Font_10_8_Bold, &Font_12,
                                                        &Font_7_8, &Font_7_8_Underlined};
 
-size_t Font_Index(const Font_Spec* spec) {
-  return static_cast<size_t>(std::find(All_Fonts.begin(), All_Fonts.end(), spec) -
+size_t Font_Index(const Font_Style* style) {
+  return static_cast<size_t>(std::find(All_Fonts.begin(), All_Fonts.end(), style) -
                              All_Fonts.begin());
 }
 
@@ -208,9 +208,9 @@ HWND Form1::Create_Control(int id, const char* window_class, Text_View text, DWO
 
 void Form1::Create_Fonts() {
   const std::string face = To_Ansi(u"ＭＳ ゴシック");
-  for (const Font_Spec* spec : All_Fonts) {
-    const int height = -static_cast<int>(std::lround(spec->points * dots_per_inch_ / 72.0));
-    fonts_.push_back(CreateFontA(height, 0, 0, 0, spec->weight, FALSE, spec->underline, FALSE,
+  for (const Font_Style* font : All_Fonts) {
+    const int height = -static_cast<int>(std::lround(font->points * dots_per_inch_ / 72.0));
+    fonts_.push_back(CreateFontA(height, 0, 0, 0, font->weight, FALSE, font->underline, FALSE,
                                  SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                  DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, face.c_str()));
   }
@@ -225,17 +225,17 @@ bool Form1::Create_Controls() {
                              nullptr, instance_, nullptr);
 
   // In the order of the window description; what is created first lies on top.
-  struct Control_Spec {
+  struct Control_Row {
     int id;
     const char* window_class;
     Text_View text;
     DWORD style;
     DWORD extended_style;
     Twips_Rect place;
-    const Font_Spec* font;
+    const Font_Style* font;
     Text_View tooltip;
   };
-  const Control_Spec specs[] = {
+  const Control_Row rows[] = {
       {Id_HScroll2, "SCROLLBAR", u"", SBS_HORZ | WS_TABSTOP, 0, HScroll2_Place, nullptr, u""},
       {Id_HScroll1, "SCROLLBAR", u"", SBS_HORZ | WS_TABSTOP, 0, HScroll1_Place, nullptr, u""},
       {Id_Cmd_OPEN, "BUTTON", u"開く", BS_PUSHBUTTON | WS_TABSTOP, 0, Cmd_OPEN_Place, &Font_9,
@@ -256,19 +256,19 @@ bool Form1::Create_Controls() {
       {Id_Label1_0, "STATIC", u"１行の文字数", SS_LEFT, 0, Label1_0_Place, &Font_9, u""},
       {Id_Img_HAN, Seal_Class, u"", 0, 0, Img_HAN_Place, nullptr, u""},
   };
-  for (const Control_Spec& spec : specs) {
-    HWND control = Create_Control(spec.id, spec.window_class, spec.text, spec.style,
-                                  spec.extended_style);
+  for (const Control_Row& row : rows) {
+    HWND control = Create_Control(row.id, row.window_class, row.text, row.style,
+                                  row.extended_style);
     if (!control) return false;
-    const bool natural_size = spec.id == Id_Img_HAN;
-    MoveWindow(control, Twips_To_Pixels(spec.place.left), Twips_To_Pixels(spec.place.top),
-               natural_size ? Seal_Size.cx : Twips_To_Pixels(spec.place.width),
-               natural_size ? Seal_Size.cy : Twips_To_Pixels(spec.place.height), FALSE);
-    if (spec.font) {
-      SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[Font_Index(spec.font)]),
+    const bool natural_size = row.id == Id_Img_HAN;
+    MoveWindow(control, Twips_To_Pixels(row.place.left), Twips_To_Pixels(row.place.top),
+               natural_size ? Seal_Size.cx : Twips_To_Pixels(row.place.width),
+               natural_size ? Seal_Size.cy : Twips_To_Pixels(row.place.height), FALSE);
+    if (row.font) {
+      SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[Font_Index(row.font)]),
                    FALSE);
     }
-    if (!spec.tooltip.empty()) Add_Tooltip(control, spec.tooltip);
+    if (!row.tooltip.empty()) Add_Tooltip(control, row.tooltip);
   }
 
   SetScrollRange(Control(Id_HScroll1), SB_CTL, Line_Width_Min, Line_Width_Max, FALSE);

@@ -11,7 +11,7 @@
 namespace glyphora::cli {
 namespace {
 
-using testing::Bmp_Spec;
+using testing::Bmp_Layout;
 using testing::Bytes;
 using testing::Gif_Frame;
 using testing::Make_Bmp;
@@ -59,7 +59,7 @@ TEST(Decode_Bmp, EveryLayout) {
   };
   const struct Case {
     const char* name;
-    Bmp_Spec spec;
+    Bmp_Layout layout;
     int colours;
     std::vector<int32_t> expected;
   } cases[] = {
@@ -80,21 +80,21 @@ TEST(Decode_Bmp, EveryLayout) {
   };
   for (Case c : cases) {
     SCOPED_TRACE(c.name);
-    c.spec.width = 11;  // rows of odd byte lengths: padding in every layout
-    c.spec.height = std::string(c.name).find("top-down") != std::string::npos ? -3 : 3;
+    c.layout.width = 11;  // rows of odd byte lengths: padding in every layout
+    c.layout.height = std::string(c.name).find("top-down") != std::string::npos ? -3 : 3;
     const std::string name = c.name;
-    c.spec.pixel = [&, name](int x, int y) -> uint32_t {
+    c.layout.pixel = [&, name](int x, int y) -> uint32_t {
       const int k = Pattern(x, y, c.colours);
-      if (c.spec.bits <= 8) return static_cast<uint32_t>(k);
-      if (c.spec.bits == 16) return (c.spec.compression == 3 ? words_565 : words_555)[static_cast<size_t>(k)];
-      if (c.spec.bits == 24) return static_cast<uint32_t>(six[static_cast<size_t>(k)]);
-      if (c.spec.compression == 0) return colour_word(k);
+      if (c.layout.bits <= 8) return static_cast<uint32_t>(k);
+      if (c.layout.bits == 16) return (c.layout.compression == 3 ? words_565 : words_555)[static_cast<size_t>(k)];
+      if (c.layout.bits == 24) return static_cast<uint32_t>(six[static_cast<size_t>(k)]);
+      if (c.layout.compression == 0) return colour_word(k);
       // Masked 32 bits: place each channel where the masks say.
       const auto colour = static_cast<uint32_t>(six[static_cast<size_t>(k)]);
       const uint32_t r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
-      return c.spec.masks[0] == 0xFF ? (r | g << 8 | b << 16) : (r << 16 | g << 8 | b);
+      return c.layout.masks[0] == 0xFF ? (r | g << 8 | b << 16) : (r << 16 | g << 8 | b);
     };
-    const Decode_Result result = Decode_Bmp(Make_Bmp(c.spec));
+    const Decode_Result result = Decode_Bmp(Make_Bmp(c.layout));
     ASSERT_TRUE(result.Ok()) << result.error;
     EXPECT_TRUE(Pixels_Are(result.picture, 11, 3, [&](int x, int y) {
       return c.expected[static_cast<size_t>(Pattern(x, y, c.colours))];
@@ -103,18 +103,18 @@ TEST(Decode_Bmp, EveryLayout) {
 }
 
 TEST(Decode_Bmp, IndexPastTheColourTableIsBlack) {
-  Bmp_Spec spec{.width = 2, .height = 1, .bits = 8, .palette = {White, Red}, .colours_used = 2};
-  spec.pixel = [](int x, int) { return x == 0 ? 1u : 200u; };
-  const Decode_Result result = Decode_Bmp(Make_Bmp(spec));
+  Bmp_Layout layout{.width = 2, .height = 1, .bits = 8, .palette = {White, Red}, .colours_used = 2};
+  layout.pixel = [](int x, int) { return x == 0 ? 1u : 200u; };
+  const Decode_Result result = Decode_Bmp(Make_Bmp(layout));
   ASSERT_TRUE(result.Ok()) << result.error;
   EXPECT_EQ(result.picture.At(0, 0), Red);
   EXPECT_EQ(result.picture.At(1, 0), Black);
 }
 
 Bytes Good_Bmp() {
-  Bmp_Spec spec{.width = 10, .height = 3, .bits = 24};
-  spec.pixel = [](int x, int y) { return static_cast<uint32_t>(Rgb(static_cast<unsigned>(x * 20), static_cast<unsigned>(y * 50), 7)); };
-  return Make_Bmp(spec);  // 54 bytes of headers, rows of 30 bytes padded to 32
+  Bmp_Layout layout{.width = 10, .height = 3, .bits = 24};
+  layout.pixel = [](int x, int y) { return static_cast<uint32_t>(Rgb(static_cast<unsigned>(x * 20), static_cast<unsigned>(y * 50), 7)); };
+  return Make_Bmp(layout);  // 54 bytes of headers, rows of 30 bytes padded to 32
 }
 
 void Set32(Bytes& bytes, size_t at, uint32_t v) {
@@ -170,9 +170,9 @@ TEST(Decode_Bmp, BrokenFilesAreRefusedWithAReason) {
 }
 
 TEST(Decode_Bmp, ColourTableCutShort) {
-  Bmp_Spec spec{.width = 2, .height = 1, .bits = 8, .palette = {White, Red}};
-  spec.pixel = [](int, int) { return 0u; };
-  Bytes bytes = Make_Bmp(spec);
+  Bmp_Layout layout{.width = 2, .height = 1, .bits = 8, .palette = {White, Red}};
+  layout.pixel = [](int, int) { return 0u; };
+  Bytes bytes = Make_Bmp(layout);
   Set32(bytes, 46, 0);  // "all 256 colours", but the file holds two
   bytes.resize(14 + 40 + 8);
   const Decode_Result result = Decode_Bmp(bytes);
@@ -354,14 +354,14 @@ TEST(Decode_Png, OpacityOverWhite) {
 }
 
 TEST(Decode_Picture, ChoosesByTheFirstBytes) {
-  Bmp_Spec spec{.width = 1, .height = 1, .bits = 24};
-  spec.pixel = [](int, int) { return static_cast<uint32_t>(Blue); };
+  Bmp_Layout layout{.width = 1, .height = 1, .bits = 24};
+  layout.pixel = [](int, int) { return static_cast<uint32_t>(Blue); };
   const struct {
     const char* name;
     Bytes file;
     std::string error;  // empty: decodes
   } cases[] = {
-      {"BMP", Make_Bmp(spec), ""},
+      {"BMP", Make_Bmp(layout), ""},
       {"GIF", testing::Make_Gif(1, 1, Gif_Colours({Blue, Red}), {Frame(1, 1, [](int, int) { return uint8_t{0}; })}),
        ""},
       {"JPEG", testing::Make_Jpeg(Quadrants()), ""},

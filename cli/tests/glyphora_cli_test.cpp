@@ -33,12 +33,12 @@ std::string As_String(const Bytes& bytes) { return std::string(bytes.begin(), by
 // 4 x 1: white, black, grey 128, red. At 20 characters: 5 rows of 7 white,
 // 7 black and 6 grey characters; the last column (red) never shows.
 Bytes Small_Bmp() {
-  testing::Bmp_Spec spec{.width = 4, .height = 1, .bits = 24};
-  spec.pixel = [](int x, int) {
+  testing::Bmp_Layout layout{.width = 4, .height = 1, .bits = 24};
+  layout.pixel = [](int x, int) {
     const int32_t colours[] = {Rgb(255, 255, 255), Rgb(0, 0, 0), Rgb(128, 128, 128), Rgb(255, 0, 0)};
     return static_cast<uint32_t>(colours[x]);
   };
-  return testing::Make_Bmp(spec);
+  return testing::Make_Bmp(layout);
 }
 
 // Worked out independently from the palette and the generator's formula.
@@ -193,9 +193,9 @@ TEST(Run_Glyphora, FailedOutputLeavesNothingBehind) {
 }
 
 TEST(Run_Glyphora, TallPictureIsCappedWithAWarning) {
-  testing::Bmp_Spec spec{.width = 1, .height = 40000, .bits = 1, .palette = {Rgb(0, 0, 0), Rgb(255, 255, 255)}};
-  spec.pixel = [](int, int) { return 1u; };
-  const Run_Output run = Glyphora({"-w", "20", "-"}, As_String(testing::Make_Bmp(spec)));
+  testing::Bmp_Layout layout{.width = 1, .height = 40000, .bits = 1, .palette = {Rgb(0, 0, 0), Rgb(255, 255, 255)}};
+  layout.pixel = [](int, int) { return 1u; };
+  const Run_Output run = Glyphora({"-w", "20", "-"}, As_String(testing::Make_Bmp(layout)));
   EXPECT_EQ(run.exit_code, Exit_Ok);
   EXPECT_EQ(run.err,
             "glyphora: warning: standard input (1x40000) is too tall for 20 characters per line; it is squeezed "

@@ -24,18 +24,18 @@ void Put32(Bytes& out, uint32_t v) {
   Put16(out, v >> 16);
 }
 
-Bytes Bmp_Pixels(const Bmp_Spec& spec) {
-  const int rows = spec.height < 0 ? -spec.height : spec.height;
-  const size_t row_bytes = (static_cast<size_t>(spec.width) * spec.bits + 7) / 8;
+Bytes Bmp_Pixels(const Bmp_Layout& layout) {
+  const int rows = layout.height < 0 ? -layout.height : layout.height;
+  const size_t row_bytes = (static_cast<size_t>(layout.width) * layout.bits + 7) / 8;
   const size_t stride = (row_bytes + 3) / 4 * 4;
   Bytes data(stride * static_cast<size_t>(rows), 0);
   for (int stored = 0; stored < rows; ++stored) {
-    const int y = spec.height < 0 ? stored : rows - 1 - stored;
+    const int y = layout.height < 0 ? stored : rows - 1 - stored;
     uint8_t* row = data.data() + stride * static_cast<size_t>(stored);
-    for (int x = 0; x < spec.width; ++x) {
-      const uint32_t v = spec.pixel(x, y);
+    for (int x = 0; x < layout.width; ++x) {
+      const uint32_t v = layout.pixel(x, y);
       const auto ux = static_cast<size_t>(x);
-      switch (spec.bits) {
+      switch (layout.bits) {
         case 1: row[ux / 8] = static_cast<uint8_t>(row[ux / 8] | ((v & 1u) << (7 - ux % 8))); break;
         case 4: row[ux / 2] = static_cast<uint8_t>(row[ux / 2] | ((v & 0xFu) << (ux % 2 == 0 ? 4 : 0))); break;
         case 8: row[ux] = static_cast<uint8_t>(v); break;
@@ -58,40 +58,40 @@ Bytes Bmp_Pixels(const Bmp_Spec& spec) {
 
 }  // namespace
 
-Bytes Make_Bmp(const Bmp_Spec& spec) {
+Bytes Make_Bmp(const Bmp_Layout& layout) {
   Bytes info;
-  if (spec.header_size == 12) {
+  if (layout.header_size == 12) {
     Put32(info, 12);
-    Put16(info, static_cast<uint32_t>(spec.width));
-    Put16(info, static_cast<uint32_t>(spec.height));
+    Put16(info, static_cast<uint32_t>(layout.width));
+    Put16(info, static_cast<uint32_t>(layout.height));
     Put16(info, 1);
-    Put16(info, spec.bits);
+    Put16(info, layout.bits);
   } else {
-    Put32(info, spec.header_size);
-    Put32(info, static_cast<uint32_t>(spec.width));
-    Put32(info, static_cast<uint32_t>(spec.height));
+    Put32(info, layout.header_size);
+    Put32(info, static_cast<uint32_t>(layout.width));
+    Put32(info, static_cast<uint32_t>(layout.height));
     Put16(info, 1);
-    Put16(info, spec.bits);
-    Put32(info, spec.compression);
+    Put16(info, layout.bits);
+    Put32(info, layout.compression);
     Put32(info, 0);     // image size
     Put32(info, 2835);  // 72 dpi
     Put32(info, 2835);
-    Put32(info, spec.colours_used);
+    Put32(info, layout.colours_used);
     Put32(info, 0);
-    for (uint32_t m : spec.masks) Put32(info, m);  // after or inside the header
-    while (info.size() < spec.header_size) info.push_back(0);
+    for (uint32_t m : layout.masks) Put32(info, m);  // after or inside the header
+    while (info.size() < layout.header_size) info.push_back(0);
   }
   // Without a count in the header the table holds every possible index.
-  std::vector<int32_t> palette = spec.palette;
-  if (spec.colours_used == 0 && spec.bits <= 8 && !palette.empty()) palette.resize(size_t{1} << spec.bits, 0);
+  std::vector<int32_t> palette = layout.palette;
+  if (layout.colours_used == 0 && layout.bits <= 8 && !palette.empty()) palette.resize(size_t{1} << layout.bits, 0);
   for (int32_t colour : palette) {
     const auto c = static_cast<uint32_t>(colour);
     info.push_back(static_cast<uint8_t>(c >> 16));  // B, G, R (, 0)
     info.push_back(static_cast<uint8_t>(c >> 8));
     info.push_back(static_cast<uint8_t>(c));
-    if (spec.header_size != 12) info.push_back(0);
+    if (layout.header_size != 12) info.push_back(0);
   }
-  const Bytes pixels = Bmp_Pixels(spec);
+  const Bytes pixels = Bmp_Pixels(layout);
   Bytes file;
   file.push_back('B');
   file.push_back('M');

@@ -17,7 +17,7 @@ namespace glyphora::cli::testing {
 
 using Bytes = std::vector<uint8_t>;
 
-struct Bmp_Spec {
+struct Bmp_Layout {
   int32_t width = 0;
   int32_t height = 0;      // negative: top-down
   uint16_t bits = 24;
@@ -30,7 +30,7 @@ struct Bmp_Spec {
   // a 16- or 32-bit word, or for 24 bits a colour 0x00BBGGRR.
   std::function<uint32_t(int x, int y)> pixel = {};
 };
-Bytes Make_Bmp(const Bmp_Spec& spec);
+Bytes Make_Bmp(const Bmp_Layout& layout);
 
 struct Gif_Frame {
   int width = 0;
