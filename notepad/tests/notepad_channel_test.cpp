@@ -8,8 +8,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "notepad/tests/notepad_run_host.h"
+
 namespace glyphora {
 namespace {
+
+using testing::Notepad_Run_Host;
+using testing::Tiny_Picture;
 
 struct Sent {
   Text text;
@@ -86,41 +91,9 @@ TEST(Notepad_Channel, AFailedStartFailsOnceAndStopsTrying) {
   }
 }
 
-// The run's window side, as far as the Notepad channel needs it.
-class Tiny_Picture : public Working_Picture {
- public:
-  float Width() const override { return 5; }   // 3 columns
-  float Height() const override { return 4; }  // 2 rows
-  int32_t Point(int x, int y) const override { return (x + y) % 2 ? 0x000000 : 0xFFFFFF; }
-};
-
-class Notepad_Run_Host : public Run_Host {
- public:
-  explicit Notepad_Run_Host(Notepad_Sender sender) : sender_(std::move(sender)) {}
-  Text Correction_Caption() const override { return u"0"; }
-  bool Negative() const override { return false; }
-  Text Picture_File() const override { return u""; }
-  const Working_Picture& Picture() const override { return picture_; }
-  bool Ask_Yes_No(Text_View) override { return false; }
-  void Show_Message(Text_View message) override { messages.emplace_back(message); }
-  std::unique_ptr<Output_Channel> Open_Notepad_Channel() override {
-    return std::make_unique<Notepad_Channel>(sender_);
-  }
-  std::unique_ptr<Output_Channel> Open_File_Channel(Text_View, Text&) override { return nullptr; }
-  void Set_Display_Button_Enabled(bool enabled) override { button_enabled = enabled; }
-  bool Process_Pending_Events() override { return true; }
-
-  std::vector<Text> messages;
-  bool button_enabled = true;
-
- private:
-  Tiny_Picture picture_;
-  Notepad_Sender sender_;
-};
-
 TEST(Notepad_Channel, CarriesARunIntoNotepad) {
   Recording_Sender recorder({Notepad_Status::Found});
-  Notepad_Run_Host host(recorder.Sender());
+  Notepad_Run_Host host([&] { return std::make_unique<Notepad_Channel>(recorder.Sender()); });
   Random_Source random;
   Command1_Click(host, random);
 
@@ -139,7 +112,7 @@ TEST(Notepad_Channel, CarriesARunIntoNotepad) {
 
 TEST(Notepad_Channel, ARunWhoseNotepadCannotStartSaysSoOnce) {
   Recording_Sender recorder({Notepad_Status::Start_Failed});
-  Notepad_Run_Host host(recorder.Sender());
+  Notepad_Run_Host host([&] { return std::make_unique<Notepad_Channel>(recorder.Sender()); });
   Random_Source random;
   Command1_Click(host, random);
   EXPECT_EQ(recorder.sent.size(), 1u);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "notepad/tests/editor_windows_win32.h"
+#include "notepad/tests/notepad_run_host.h"
 #include "platform/ansi.h"
 #include "platform/runtime.h"
 #include "platform/tests/support/win32_test_support.h"
@@ -18,6 +19,8 @@ using testing::App_Version;
 using testing::Beside_This_Test;
 using testing::Caption_Bytes;
 using testing::Dialog_Answerer;
+using testing::Notepad_Run_Host;
+using testing::Tiny_Picture;
 using testing::Edit_Bytes;
 using testing::Edit_Of;
 using testing::Editor_Cleanup;
@@ -167,37 +170,8 @@ TEST_F(Notepad_Sink, EditFindOpensAnExistingFileAndReportsAMissingOne) {
   EXPECT_EQ(cleanup_.New_Editors().size(), 1u);
 }
 
-// The run's window side, with a tiny picture of 3 x 2 characters.
-class Tiny_Picture : public Working_Picture {
- public:
-  float Width() const override { return 5; }
-  float Height() const override { return 4; }
-  int32_t Point(int x, int y) const override { return (x + y) % 2 ? 0x000000 : 0xFFFFFF; }
-};
-
-class Notepad_Run_Host : public Run_Host {
- public:
-  Text Correction_Caption() const override { return u"0"; }
-  bool Negative() const override { return false; }
-  Text Picture_File() const override { return u""; }
-  const Working_Picture& Picture() const override { return picture_; }
-  bool Ask_Yes_No(Text_View) override { return false; }
-  void Show_Message(Text_View message) override { messages.emplace_back(message); }
-  std::unique_ptr<Output_Channel> Open_Notepad_Channel() override {
-    return Open_Notepad_Output_Channel();
-  }
-  std::unique_ptr<Output_Channel> Open_File_Channel(Text_View, Text&) override { return nullptr; }
-  void Set_Display_Button_Enabled(bool) override {}
-  bool Process_Pending_Events() override { return true; }
-
-  std::vector<Text> messages;
-
- private:
-  Tiny_Picture picture_;
-};
-
 TEST_F(Notepad_Sink, ARunThroughTheChannelFillsOneEditor) {
-  Notepad_Run_Host host;
+  Notepad_Run_Host host(Open_Notepad_Output_Channel);
   Random_Source random;
   Command1_Click(host, random);
   HWND editor = Only_New_Editor();
