@@ -1,9 +1,10 @@
-# Cross-build for Windows with Debian's mingw-w64 (posix threads flavour).
-# The including file sets GLYPHORA_MINGW_PREFIX and CMAKE_SYSTEM_PROCESSOR.
+# Cross-build for Windows with Debian's mingw-w64.
+# The including file sets GLYPHORA_MINGW_PREFIX, GLYPHORA_MINGW_THREADS (the
+# compiler flavour: posix, with winpthreads, or win32) and CMAKE_SYSTEM_PROCESSOR.
 set(CMAKE_SYSTEM_NAME Windows)
 
-set(CMAKE_C_COMPILER   ${GLYPHORA_MINGW_PREFIX}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${GLYPHORA_MINGW_PREFIX}-g++-posix)
+set(CMAKE_C_COMPILER   ${GLYPHORA_MINGW_PREFIX}-gcc-${GLYPHORA_MINGW_THREADS})
+set(CMAKE_CXX_COMPILER ${GLYPHORA_MINGW_PREFIX}-g++-${GLYPHORA_MINGW_THREADS})
 set(CMAKE_RC_COMPILER  ${GLYPHORA_MINGW_PREFIX}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${GLYPHORA_MINGW_PREFIX})

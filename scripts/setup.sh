@@ -17,14 +17,16 @@ native_packages=(
   libjpeg62-turbo-dev libgif-dev libpng-dev
   locales
 )
-# Wine runs the 64-bit build of our Windows programs: these machines' kernels
-# cannot execute 32-bit code, so wine32 cannot start. The 32-bit build (the one
-# shipped) is compiled and linked by the same toolchain family.
+# Wine runs the 64-bit build of our Windows programs (posix threads flavour):
+# these machines' kernels cannot execute 32-bit code, so wine32 cannot start.
+# The 32-bit build, the one shipped, uses the win32 threads flavour, whose
+# runtime imports only what Windows 95 has; zip writes its release package.
 windows_packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  g++-mingw-w64-i686-posix binutils-mingw-w64-i686
+  g++-mingw-w64-i686-win32 binutils-mingw-w64-i686
   wine wine64
   xvfb xauth fonts-ipafont-gothic
+  zip unzip
 )
 
 missing_packages() {
