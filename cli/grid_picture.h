@@ -18,8 +18,8 @@ class Grid_Picture : public Working_Picture {
   // last source column and row never reach the grid, as in the window).
   Grid_Picture(const Picture& source, const Grid_Size& grid);
 
-  float Width() const override { return static_cast<float>(columns_ + 2); }
-  float Height() const override { return static_cast<float>(rows_ + 2); }
+  float Width() const override { return Round_To_Float(columns_ + 2); }
+  float Height() const override { return Round_To_Float(rows_ + 2); }
   int32_t Point(int x, int y) const override;
 
  private:

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/single_precision.h"
 #include "platform/text.h"
 
 namespace glyphora {
@@ -17,8 +18,8 @@ struct Grid_Size {
   int columns = 0;       // N, the characters per line
   int rows = 0;          // after the cap
   bool capped = false;   // true when the picture asked for more than Max_Grid_Rows
-  float outer_width() const { return static_cast<float>(columns + 2); }
-  float outer_height() const { return static_cast<float>(rows + 2); }
+  float outer_width() const { return Round_To_Float(columns + 2); }
+  float outer_height() const { return Round_To_Float(rows + 2); }
 };
 
 // The ratio H0 / W0 held in single precision, the rows floor(N * ratio) formed

@@ -1,11 +1,13 @@
 #include "platform/random.h"
 
+#include "platform/single_precision.h"
+
 namespace glyphora {
 
 float Random_Source::Next() {
   // Unsigned arithmetic wraps, and the mask keeps the low 24 bits: mod 2^24.
   state_ = (1140671485u * state_ + 12820163u) & Mask;
-  return static_cast<float>(state_) / 16777216.0f;
+  return Round_To_Float(state_ / 16777216.0);
 }
 
 Random_Source& Program_Random() {

@@ -18,6 +18,7 @@
 #include "platform/number_text.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
+#include "platform/single_precision.h"
 #include "settings/ini_file_win32.h"
 #include "ui/dialog_win32.h"
 #include "ui/form1_controls_win32.h"
@@ -218,8 +219,9 @@ void Form1::Create_Fonts() {
 
 bool Form1::Create_Controls() {
   Create_Fonts();
-  INITCOMMONCONTROLSEX common{sizeof common, ICC_WIN95_CLASSES};
-  InitCommonControlsEx(&common);
+  // InitCommonControls, not InitCommonControlsEx: the first version of the
+  // common controls (Windows 95, NT 4.0) has only this one.
+  InitCommonControls();
   tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle_,
                              nullptr, instance_, nullptr);
@@ -523,8 +525,8 @@ void Form1::Close_Window() {
 
 void Form1::Form_Load() {
   // 1-2: the position, in twips; a missing value reads as 0.
-  const auto top = static_cast<float>(Decimal_Parse(App_INI_Read(u"top", 0)));
-  const auto left = static_cast<float>(Decimal_Parse(App_INI_Read(u"left", 0)));
+  const float top = Round_To_Float(Decimal_Parse(App_INI_Read(u"top", 0)));
+  const float left = Round_To_Float(Decimal_Parse(App_INI_Read(u"left", 0)));
   SetWindowPos(handle_, nullptr, Twips_To_Pixels(left), Twips_To_Pixels(top), 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 

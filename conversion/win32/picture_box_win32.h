@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "platform/single_precision.h"
 #include "platform/text.h"
 
 namespace glyphora {
@@ -25,8 +26,8 @@ class Picture_Box {
               bool visible);
 
   HWND Handle() const { return window_; }
-  float Width() const { return static_cast<float>(outer_width_); }
-  float Height() const { return static_cast<float>(outer_height_); }
+  float Width() const { return Round_To_Float(outer_width_); }
+  float Height() const { return Round_To_Float(outer_height_); }
 
   // Width first, then height; the top-left corner stays. The backing image
   // keeps what fits and fills the rest with the background colour.
