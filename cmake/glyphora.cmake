@@ -6,10 +6,13 @@ target_compile_options(glyphora_options INTERFACE
   $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<BOOL:${GLYPHORA_WERROR}>>:-Werror>)
 target_include_directories(glyphora_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(WIN32)
-  # The tool is made for Windows 95 to 2000; Windows 2000 headers give us the
-  # newest record layouts we may use, and the ANSI entry points are used throughout.
+  # The tool is made for Windows 95 to 2000: the headers declare only what
+  # Windows 95 and NT 4.0 offer (common controls of Windows 95 included), so
+  # that a call of a newer function fails to compile. The ANSI entry points are
+  # used throughout.
   target_compile_definitions(glyphora_options INTERFACE
-    WINVER=0x0500 _WIN32_WINNT=0x0500 _WIN32_IE=0x0500 NOMINMAX WIN32_LEAN_AND_MEAN)
+    WINVER=0x0400 _WIN32_WINNT=0x0400 _WIN32_WINDOWS=0x0400 _WIN32_IE=0x0200
+    NOMINMAX WIN32_LEAN_AND_MEAN)
   # One self-contained executable: no runtime DLLs beside it.
   target_link_options(glyphora_options INTERFACE -static -static-libgcc -static-libstdc++)
 endif()
@@ -19,6 +22,22 @@ configure_file(${PROJECT_SOURCE_DIR}/platform/glyphora_version.h.in
 target_include_directories(glyphora_options INTERFACE ${PROJECT_BINARY_DIR}/generated)
 
 option(GLYPHORA_WERROR "Treat compiler warnings as errors" ON)
+# Off in the shipped 32-bit build: its compiler flavour cannot build GoogleTest,
+# and nothing there can run. Test targets then stay out of the default build.
+option(GLYPHORA_TESTS "Build the tests and register them with ctest" ON)
+
+# Takes every target defined under a tests folder below DIR out of the default
+# build; used when GLYPHORA_TESTS is off.
+function(glyphora_leave_out_tests dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  if(dir MATCHES "/tests(/|$)" AND targets)
+    set_target_properties(${targets} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  endif()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    glyphora_leave_out_tests(${subdir})
+  endforeach()
+endfunction()
 
 # glyphora_library(NAME SOURCES... [LIBS ...])
 function(glyphora_library name)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every configuration and runs every test:
-# the native tests, the build of the shipped 32-bit glyphora.exe, then the
-# Windows tests under the Wine rig.
+# the native tests, the same tests built for the x87 unit (with a comparison of
+# its front end's output against the normal one), the shipped 32-bit
+# glyphora.exe and its release package, then the Windows tests under the Wine
+# rig, which also read the shipped program and the package.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -13,8 +15,11 @@ cmake --preset native >/dev/null
 cmake --build --preset native -j"$jobs"
 ctest --preset native
 
-cmake --preset windows-i686 >/dev/null
-cmake --build --preset windows-i686 -j"$jobs"
+cmake --preset native-x87 >/dev/null
+cmake --build --preset native-x87 -j"$jobs"
+ctest --preset native-x87
+
+bash scripts/package.sh
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j"$jobs"

@@ -74,9 +74,17 @@ int Twips_To_Pixels(double twips) {
 double Pixels_To_Twips(int pixels) { return pixels * 1440.0 / Screen_Dpi(); }
 
 Running_Glyphora::Running_Glyphora(const Scratch_Folder& folder) : folder_(folder) {
-  for (const Text name : {u"glyphora.exe", u"notepad.exe"}) {
-    const std::string from = To_Ansi(Program().folder + u"\\" + name);
-    const std::string to = To_Ansi(folder_.File(name));
+  // The program and its readme as shipped, from the build's bin folder beside
+  // test-bin; the editor stand-in from beside this test.
+  const Text shipped = Program().folder + u"\\..\\bin";
+  const struct {
+    Text folder;
+    Text name;
+  } copies[] = {{shipped, u"glyphora.exe"}, {shipped, u"glyphora.txt"},
+                {Program().folder, u"notepad.exe"}};
+  for (const auto& copy : copies) {
+    const std::string from = To_Ansi(copy.folder + u"\\" + copy.name);
+    const std::string to = To_Ansi(folder_.File(copy.name));
     CopyFileA(from.c_str(), to.c_str(), FALSE);
   }
 }

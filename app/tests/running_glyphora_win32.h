@@ -16,7 +16,8 @@ namespace glyphora::testing {
 
 class Running_Glyphora {
  public:
-  // Copies glyphora.exe and notepad.exe from beside the test into the folder.
+  // Copies glyphora.exe and its readme glyphora.txt from the build's shipped
+  // folder, and notepad.exe from beside the test, into the folder.
   explicit Running_Glyphora(const Scratch_Folder& folder);
   // Terminates the program if it still runs.
   ~Running_Glyphora();

@@ -136,8 +136,7 @@ void Picture_Box::Redraw() {
 void Picture_Box::Set_Tooltip(Text_View text) {
   tooltip_text_ = Text(text);
   if (!tooltip_) {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
+    InitCommonControls();  // the one Windows 95 and NT 4.0 have
     tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
                                nullptr, nullptr, nullptr);
