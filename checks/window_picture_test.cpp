@@ -1,7 +1,7 @@
-// The window as a user first sees it: starts glyphora.exe as shipped, takes
-// the screen's pixels under its window and writes them to
-// glyphora-window.png beside this test (scripts/refresh-screenshot.sh copies it
-// into docs/ for the README).
+// glyphora.exe as shipped, with its readme: the window as a user first sees it
+// (the screen's pixels under it go to glyphora-window.png beside this test;
+// scripts/refresh-screenshot.sh copies it into docs/ for the README), and the
+// seal picture opening the shipped readme in the editor.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 
 #include "app/tests/running_glyphora_win32.h"
 #include "checks/png_file.h"
+#include "notepad/tests/editor_windows_win32.h"
+#include "ui/form1_controls_win32.h"
 #include "platform/runtime.h"
 #include "platform/tests/support/win32_test_support.h"
 
@@ -80,6 +82,23 @@ TEST(Window_Picture, WindowAfterStartUp) {
 
   const Text path = Program().folder + u"\\glyphora-window.png";
   EXPECT_TRUE(testing::Write_File_Bytes(path, testing::Png_File_Bytes(width, height, rgb)));
+  EXPECT_TRUE(program.Close());
+}
+
+TEST(Shipped_Readme, SealClickOpensItInTheEditor) {
+  const std::string readme = testing::Read_File_Bytes(Program().folder + u"\\..\\bin\\glyphora.txt");
+  ASSERT_GT(readme.size(), 1000u) << "the shipped readme is missing or nearly empty";
+  Scratch_Folder folder;
+  Running_Glyphora program(folder);
+  testing::Editor_Cleanup editors;
+  ASSERT_TRUE(program.Start());
+  HWND seal = program.Control(Id_Img_HAN);
+  PostMessageA(seal, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  PostMessageA(seal, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  HWND editor = testing::Wait_For_New_Editor(editors.Before());
+  ASSERT_NE(editor, nullptr) << "no editor opened the readme";
+  // The editor shows the shipped file's code page 932 text, byte for byte.
+  EXPECT_TRUE(testing::Wait_Until([&] { return testing::Edit_Bytes(editor) == readme; }, 5000));
   EXPECT_TRUE(program.Close());
 }
 
