@@ -4,7 +4,7 @@
 Every round runs each command once per input, in turn, so that whatever else
 the machine is doing weighs on all of them alike; the table gives medians over
 the rounds. Wall time is measured around each process and its peak memory is
-the kernel's figure for that one child (wait4). JPEG inputs are also given as a
+GNU time's figure for that one command. JPEG inputs are also given as a
 ratio to a full djpeg decode of the same file in the same rounds, a reference
 that does not depend on how fast this machine is.
 
@@ -12,6 +12,7 @@ that does not depend on how fast this machine is.
 """
 import argparse
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -26,7 +27,10 @@ def make_inputs(work, sample):
     inputs = {}
 
     def convert(*args):
-        subprocess.run(["convert", *args], check=True)
+        # ImageMagick's own name first: a "convert" earlier on PATH may be
+        # something else.
+        tool = shutil.which("convert-im6.q16") or "/usr/bin/convert"
+        subprocess.run([tool, *args], check=True)
 
     def scene(path, width, height):
         if not os.path.exists(path):
@@ -71,29 +75,33 @@ def commands_for(name, path, glyphora):
     return {tool: command for tool, command in tools.items() if command}
 
 
-def run_once(command):
-    """Wall seconds and peak resident kilobytes of one run."""
+def run_once(command, memory_file):
+    """Wall seconds and peak resident kilobytes of one run. GNU time starts the
+    command from its own small process, so the peak is the command's and not
+    that of a copy of this script."""
     with open(os.devnull, "wb") as sink:
         start = time.perf_counter()
-        process = subprocess.Popen(command, stdout=sink, stderr=subprocess.DEVNULL)
-        _, status, usage = os.wait4(process.pid, 0)
+        status = subprocess.call(["/usr/bin/time", "-f", "%M", "-o", memory_file, *command],
+                                 stdout=sink, stderr=subprocess.DEVNULL)
         elapsed = time.perf_counter() - start
     if status != 0:
         raise RuntimeError(f"{command} failed with status {status}")
-    return elapsed, usage.ru_maxrss
+    with open(memory_file) as report:
+        return elapsed, int(report.read().split()[-1])
 
 
-def measure(inputs, glyphora, rounds):
+def measure(inputs, glyphora, rounds, work):
+    memory_file = os.path.join(work, "peak-memory.txt")
     samples = {}  # (input, tool) -> [(seconds, kb)]
     plan = [(name, tool, command)
             for name, path in inputs.items()
             for tool, command in commands_for(name, path, glyphora).items()]
     for name, tool, command in plan:  # warm the page cache once
-        run_once(command)
+        run_once(command, memory_file)
     for round_number in range(rounds):
         order = plan if round_number % 2 == 0 else list(reversed(plan))
         for name, tool, command in order:
-            samples.setdefault((name, tool), []).append(run_once(command))
+            samples.setdefault((name, tool), []).append(run_once(command, memory_file))
     return samples
 
 
@@ -150,7 +158,7 @@ def main():
     if args.only:
         wanted = args.only.split(",")
         inputs = {name: path for name, path in inputs.items() if any(w in name for w in wanted)}
-    samples = measure(inputs, os.path.abspath(args.glyphora), args.rounds)
+    samples = measure(inputs, os.path.abspath(args.glyphora), args.rounds, args.work)
     report(samples, inputs, args.rounds)
     return 0
 
