@@ -53,6 +53,10 @@ std::optional<long long> Whole_Number(const std::string& text, long long low, lo
   return value;
 }
 
+std::string Range_Text(long long low, long long high) {
+  return "from " + std::to_string(low) + " to " + std::to_string(high);
+}
+
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -63,16 +67,16 @@ std::string Lower(std::string text) {
 std::string Apply(const Option_Definition& option, const std::string& value, Cli_Options& options) {
   const std::string name = option.long_name;
   if (name == "width") {
-    const auto n = Whole_Number(value, Min_Width, Max_Width);
-    if (!n) return "--width must be a whole number from 20 to 160, not '" + value + "'";
+    const auto n = Whole_Number(value, Line_Width_Min, Line_Width_Max);
+    if (!n) return "--width must be a whole number " + Range_Text(Line_Width_Min, Line_Width_Max) + ", not '" + value + "'";
     options.width = static_cast<int>(*n);
   } else if (name == "correction") {
-    const auto n = Whole_Number(value, -Max_Correction, Max_Correction);
-    if (!n) return "--correction must be a whole number from -30 to 30, not '" + value + "'";
+    const auto n = Whole_Number(value, Correction_Min, Correction_Max);
+    if (!n) return "--correction must be a whole number " + Range_Text(Correction_Min, Correction_Max) + ", not '" + value + "'";
     options.correction = static_cast<int>(*n);
   } else if (name == "seed") {
-    const auto n = Whole_Number(value, 0, Max_Seed);
-    if (!n) return "--seed must be a whole number from 0 to 16777215, not '" + value + "'";
+    const auto n = Whole_Number(value, 0, Seed_Max);
+    if (!n) return "--seed must be a whole number " + Range_Text(0, Seed_Max) + ", not '" + value + "'";
     options.seed = static_cast<uint32_t>(*n);
   } else if (name == "encoding") {
     const std::string lower = Lower(value);

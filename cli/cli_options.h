@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/random.h"
+#include "settings/user_settings.h"
 
 namespace glyphora::cli {
 
@@ -16,7 +17,7 @@ enum class Encoding { Utf8, Cp932 };
 
 struct Cli_Options {
   std::optional<std::string> picture;  // absent: the built-in sample
-  int width = 60;
+  int width = Line_Width_Default;
   int correction = 0;
   bool negative = false;
   std::optional<std::string> output;  // absent: standard output
@@ -25,11 +26,6 @@ struct Cli_Options {
   bool help = false;
   bool version = false;
 };
-
-inline constexpr int Min_Width = 20;
-inline constexpr int Max_Width = 160;
-inline constexpr int Max_Correction = 30;
-inline constexpr uint32_t Max_Seed = 0xFFFFFF;  // the generator keeps 24 bits
 
 struct Parse_Result {
   Cli_Options options;

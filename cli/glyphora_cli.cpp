@@ -1,6 +1,6 @@
 // The front end's steps, each a thin use of the conversion core: the grid size
-// and header are the core's, the rows are the core's Convert_Row over a grid
-// scaled with the core's stretch rule.
+// is the core's, and the header and rows come from the core's row loop over a
+// grid scaled with the core's stretch rule, into a stream channel.
 #include "cli/glyphora_cli.h"
 
 #include <istream>
@@ -11,20 +11,14 @@
 #include "cli/picture_decode.h"
 #include "cli/replacing_file.h"
 #include "cli/sample_picture.h"
+#include "cli/stream_channel.h"
 #include "glyphora_version.h"
-#include "platform/cp932.h"
 
 namespace glyphora::cli {
 
 namespace {
 
 constexpr const char* Program_Name = "glyphora";
-
-std::string Encode_Line(Text_View line, Encoding encoding) {
-  std::string bytes = encoding == Encoding::Cp932 ? To_Cp932(line) : Text_To_Utf8(line);
-  bytes += "\r\n";
-  return bytes;
-}
 
 // Where the picture comes from, for messages.
 std::string Source_Name(const Cli_Options& options) {
@@ -47,17 +41,16 @@ Decode_Result Load_Picture(const Cli_Options& options, std::istream& in) {
   return Decode_Picture(read.bytes);
 }
 
-// The header and every row into `out`.
-void Write_Text_Art(const Cli_Options& options, const Grid_Picture& grid, const Grid_Size& size,
-                    std::ostream& out) {
-  const auto correction = static_cast<int16_t>(options.correction);
+Text_Art_Settings Settings_Of(const Cli_Options& options) {
+  return {Header_Path(options), static_cast<int16_t>(options.correction), options.negative};
+}
+
+// The header and every row into `out`, through the conversion core's row loop.
+// False when the stream refused a write.
+bool Write_To_Stream(const Cli_Options& options, const Grid_Picture& grid, std::ostream& out) {
+  Stream_Channel channel(out, options.encoding);
   Random_Source random(options.seed);
-  out << Encode_Line(Header_Line(Header_Path(options), size.columns, size.rows, correction, options.negative),
-                     options.encoding);
-  for (int row = 0; row < size.rows && out; ++row) {
-    out << Encode_Line(Convert_Row(grid, row, size.columns - 1, options.negative, correction, random),
-                       options.encoding);
-  }
+  return Write_Text_Art(grid, Settings_Of(options), channel, random) && channel.Finish();
 }
 
 int Fail(std::ostream& err, const std::string& subject, const std::string& why) {
@@ -65,17 +58,15 @@ int Fail(std::ostream& err, const std::string& subject, const std::string& why) 
   return Exit_Failed;
 }
 
-int Write_Output(const Cli_Options& options, const Grid_Picture& grid, const Grid_Size& size, std::ostream& out,
-                 std::ostream& err) {
+int Write_Output(const Cli_Options& options, const Grid_Picture& grid, std::ostream& out, std::ostream& err) {
   if (!options.output) {
-    Write_Text_Art(options, grid, size, out);
-    out.flush();
-    return out ? Exit_Ok : Fail(err, "standard output", "cannot be written");
+    return Write_To_Stream(options, grid, out) ? Exit_Ok : Fail(err, "standard output", "cannot be written");
   }
   Replacing_File file;
   std::string why;
   if (!file.Open(*options.output, why)) return Fail(err, *options.output, why);
-  Write_Text_Art(options, grid, size, file.Stream());
+  // A refused write leaves the stream failed, and the commit then reports it.
+  Write_To_Stream(options, grid, file.Stream());
   if (!file.Commit(why)) return Fail(err, *options.output, why);
   return Exit_Ok;
 }
@@ -108,7 +99,7 @@ int Run_Glyphora(const std::vector<std::string>& args, std::istream& in, std::os
         << Max_Grid_Rows << " lines\n";
   }
   const Grid_Picture grid(picture, size);
-  return Write_Output(options, grid, size, out, err);
+  return Write_Output(options, grid, out, err);
 }
 
 }  // namespace glyphora::cli

@@ -1,5 +1,7 @@
 # Shared compile settings and small helpers for every target of the project.
 
+include(GoogleTest)
+
 add_library(glyphora_options INTERFACE)
 target_compile_options(glyphora_options INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion>
@@ -56,6 +58,12 @@ function(glyphora_test name)
     # Test programs carry the release's version block, as glyphora.exe does.
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/version.rc)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  if(WIN32)
+    # One test per program: every case would otherwise pay for a Wine start.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  else()
+    # Natively a case costs nothing to start: ctest lists and runs each one.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+  endif()
 endfunction()

@@ -48,22 +48,6 @@ void Report_Channel_Failure(Run_Host& host, Text_View why, bool to_file, Text_Vi
   }
 }
 
-// Header and rows into an open channel. False when a write failed.
-bool Write_Rows(Run_Host& host, Output_Channel& channel, Text_View header, bool negative,
-                int16_t correction, Random_Source& random) {
-  if (!channel.Write_Header(header)) return false;
-  const Working_Picture& picture = host.Picture();
-  const int last_row = Last_Grid_Index(picture.Height());
-  for (int row = 0; row <= last_row; ++row) {
-    // The line width may change between rows: the column count is read afresh.
-    const int last_column = Last_Grid_Index(picture.Width());
-    const Text line = Convert_Row(picture, row, last_column, negative, correction, random);
-    if (!channel.Write_Line(line)) return false;
-    if (!host.Process_Pending_Events()) break;  // the window is closing
-  }
-  return true;
-}
-
 }  // namespace
 
 Text Header_Line(Text_View picture_file, int columns, int rows, int16_t correction, bool negative) {
@@ -104,19 +88,35 @@ Text Convert_Row(const Working_Picture& picture, int row, int last_column, bool 
   return line;
 }
 
+Text Header_For(const Working_Picture& picture, const Text_Art_Settings& settings) {
+  return Header_Line(settings.picture_file, Grid_Extent(picture.Width()), Grid_Extent(picture.Height()),
+                     settings.correction, settings.negative);
+}
+
+bool Write_Text_Art(const Working_Picture& picture, const Text_Art_Settings& settings,
+                    Output_Channel& channel, Random_Source& random, const After_Row& after_row) {
+  if (!channel.Write_Header(Header_For(picture, settings))) return false;
+  const int last_row = Last_Grid_Index(picture.Height());
+  for (int row = 0; row <= last_row; ++row) {
+    const int last_column = Last_Grid_Index(picture.Width());
+    const Text line = Convert_Row(picture, row, last_column, settings.negative, settings.correction, random);
+    if (!channel.Write_Line(line)) return false;
+    if (after_row && !after_row()) break;
+  }
+  return true;
+}
+
 void Command1_Click(Run_Host& host, Random_Source& random) {
-  const int16_t correction = Correction_From_Caption(host.Correction_Caption());
-  const bool negative = host.Negative();
-  const Text picture_file = host.Picture_File();
+  const Text_Art_Settings settings{host.Picture_File(), Correction_From_Caption(host.Correction_Caption()),
+                                   host.Negative()};
   const Working_Picture& picture = host.Picture();
-  const Text header = Header_Line(picture_file, Grid_Extent(picture.Width()),
-                                  Grid_Extent(picture.Height()), correction, negative);
+  const Text header = Header_For(picture, settings);
 
   const bool to_file = Output_Size(header, picture.Width(), picture.Height()) > Notepad_Limit_Bytes;
   Text path;
   std::unique_ptr<Output_Channel> channel;
   if (to_file) {
-    path = Output_File_Path(picture_file);
+    path = Output_File_Path(settings.picture_file);
     if (!host.Ask_Yes_No(File_Question(path))) return;
     Text why;
     channel = host.Open_File_Channel(path, why);
@@ -133,7 +133,9 @@ void Command1_Click(Run_Host& host, Random_Source& random) {
   // The channel is finished (the file closed) on every path, before any message;
   // a failed write is reported once, and a failing finish after it adds nothing.
   std::optional<Text> failure;
-  if (!Write_Rows(host, *channel, header, negative, correction, random)) {
+  // The window may close between two rows: the run then stops.
+  const auto keep_going = [&host] { return host.Process_Pending_Events(); };
+  if (!Write_Text_Art(picture, settings, *channel, random, keep_going)) {
     failure = channel->Failure();
     channel->Finish();
   } else if (!channel->Finish()) {

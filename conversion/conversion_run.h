@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/random.h"
@@ -85,6 +86,26 @@ Text File_Question(Text_View path);
 // One row of text: one character per grid column 0..last_column.
 Text Convert_Row(const Working_Picture& picture, int row, int last_column, bool negative,
                  int16_t correction, Random_Source& random);
+
+// What a conversion records in its header and applies to every pixel.
+struct Text_Art_Settings {
+  Text picture_file;  // empty for the built-in picture
+  int16_t correction = 0;
+  bool negative = false;
+};
+
+// The header line of `picture` as it is now.
+Text Header_For(const Working_Picture& picture, const Text_Art_Settings& settings);
+
+// Called after every row; false stops the conversion there.
+using After_Row = std::function<bool()>;
+
+// The one row loop of every program: the header, then each grid row from the
+// top as one line. The row count is fixed at the start; the column count is
+// read afresh for every row, since the picture may be rebuilt between rows.
+// False when the channel refused a write (the rest is then not attempted).
+bool Write_Text_Art(const Working_Picture& picture, const Text_Art_Settings& settings,
+                    Output_Channel& channel, Random_Source& random, const After_Row& after_row = {});
 
 // The whole run, as the display button does it.
 void Command1_Click(Run_Host& host, Random_Source& random);

@@ -11,8 +11,9 @@ namespace glyphora {
 class Random_Source {
  public:
   static constexpr uint32_t Start_Value = 327680;
+  static constexpr uint32_t State_Mask = 0xFFFFFF;  // the 24 bits the generator keeps
 
-  explicit Random_Source(uint32_t start = Start_Value) : state_(start & Mask) {}
+  explicit Random_Source(uint32_t start = Start_Value) : state_(start & State_Mask) {}
 
   // The next draw, 0 <= r < 1, exact in single precision.
   float Next();
@@ -20,7 +21,6 @@ class Random_Source {
   uint32_t State() const { return state_; }
 
  private:
-  static constexpr uint32_t Mask = 0xFFFFFF;
   uint32_t state_;
 };
 

@@ -43,13 +43,30 @@ wine64=/usr/lib/wine/wine64
 
 rig_log() { [ -z "${GLYPHORA_RIG_QUIET:-}" ] && echo "wine-rig: $*" >&2 || true; }
 
+# Makes room for a new prefix. Only a folder the rig itself began (it carries
+# the "creating" marker: an earlier creation was cut short) is deleted; an empty
+# folder is used as it is; anything else is someone's data, and the rig stops.
+clear_prefix_folder() {
+  if [ -f "$prefix/.glyphora-creating" ]; then
+    rm -rf "$prefix"
+  elif [ -d "$prefix" ] && [ -n "$(ls -A "$prefix")" ]; then
+    echo "wine-rig: $prefix exists and is not a Wine prefix made by this rig; not touching it" >&2
+    exit 1
+  elif [ -e "$prefix" ] && [ ! -d "$prefix" ]; then
+    echo "wine-rig: $prefix exists and is not a folder" >&2
+    exit 1
+  fi
+  mkdir -p "$prefix"
+  touch "$prefix/.glyphora-creating"
+}
+
 # Creates the prefix once. Concurrent callers wait on the lock.
 ensure_prefix() {
   exec 9>"$prefix.lock"
   flock 9
   if [ ! -f "$prefix/.glyphora-ready" ]; then
     rig_log "creating the Wine prefix $prefix"
-    rm -rf "$prefix"
+    clear_prefix_folder
     "$wine64" wineboot -i </dev/null >/dev/null 2>&1 || true
     "$wine64" reg add 'HKCU\Software\Wine' /v Version /d win2k /f >/dev/null 2>&1
     "$wine64" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
@@ -64,6 +81,7 @@ ensure_prefix() {
       exit 1
     fi
     touch "$prefix/.glyphora-ready"
+    rm -f "$prefix/.glyphora-creating"
   fi
   flock -u 9
   exec 9>&-

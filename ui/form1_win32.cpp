@@ -20,6 +20,7 @@
 #include "platform/runtime.h"
 #include "platform/single_precision.h"
 #include "settings/ini_file_win32.h"
+#include "settings/user_settings.h"
 #include "ui/dialog_win32.h"
 #include "ui/form1_controls_win32.h"
 
@@ -56,9 +57,6 @@ constexpr Twips_Rect Label1_1_Place{1620, 660, 1152, 192};
 constexpr Twips_Rect Lab_N_Place{1800, 240, 528, 288};
 constexpr Twips_Rect Label1_0_Place{1620, 0, 1152, 192};
 constexpr Twips_Rect Img_HAN_Place{900, 60, 180, 228};
-
-constexpr int Line_Width_Min = 20, Line_Width_Max = 160, Line_Width_Fallback = 60;
-constexpr int Correction_Min = -30, Correction_Max = 30;
 
 // Where Tab takes the focus, in order; labels and the seal never take it and
 // the hidden source picture is skipped.
@@ -530,13 +528,8 @@ void Form1::Form_Load() {
   SetWindowPos(handle_, nullptr, Twips_To_Pixels(left), Twips_To_Pixels(top), 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-  // 3-4: the line width, halves to the even neighbour. A value the scroll bar
-  // cannot take (edited by hand, or no number at all) starts at 60, so that the
-  // scroll bar, Lab_N and the working picture agree on one width.
-  Text stored = App_INI_Read(u"width", 0);
-  if (stored.empty()) stored = u"60";
-  int width = Round_To_Int32(Decimal_Parse(stored)).value_or(Line_Width_Fallback);
-  if (width < Line_Width_Min || width > Line_Width_Max) width = Line_Width_Fallback;
+  // The stored line width, or the default where the scroll bar could not take it.
+  const int width = Stored_Line_Width(App_INI_Read(u"width", 0));
   // Set quietly: the change steps run exactly once, next.
   SetScrollPos(Control(Id_HScroll1), SB_CTL, width, TRUE);
 

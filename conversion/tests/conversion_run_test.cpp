@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "conversion/char_table.h"
@@ -96,6 +97,50 @@ TEST(Convert_Row, OneCharacterPerColumnUpToTheLast) {
   EXPECT_EQ(Convert_Row(picture, 7, 6, true, 0, random).size(), 7u);
   for (char16_t c : Convert_Row(picture, 7, 6, true, 0, random)) {
     EXPECT_NE(Char_Table()[40].find(c), Text_View::npos);
+  }
+}
+
+TEST(Write_Text_Art, HeaderThenEveryRowWithoutAHost) {
+  const Fake_Picture picture(3, 2, Black);
+  Event_Log log;
+  Recording_Channel channel(log, "out");
+  Random_Source random;
+  ASSERT_TRUE(Write_Text_Art(picture, {u"D:\\a.bmp", 5, true}, channel, random));
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0], "out header: ■D:\\a.bmp　文字数 3×2　明度補正 5　ネガティブ指定");
+  // Black in negative mode, made brighter still, is white paper: the ideographic space.
+  EXPECT_EQ(log[1], "out line: 　　　");
+  EXPECT_EQ(log[2], "out line: 　　　");
+}
+
+TEST(Write_Text_Art, StopsWhereAskedOrWhereTheChannelRefuses) {
+  struct Case {
+    const char* name;
+    int fail_at_write;
+    int stop_after_rows;
+    bool result;
+    size_t lines;
+  };
+  const Case cases[] = {
+      {"all rows", -1, 99, true, 4},
+      {"stopped after two rows", -1, 2, true, 2},
+      {"header refused", 0, 99, false, 0},
+      {"third row refused", 3, 99, false, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Fake_Picture picture(2, 4, White);
+    Event_Log log;
+    Recording_Channel channel(log, "out");
+    channel.fail_at_write = c.fail_at_write;
+    Random_Source random;
+    int rows_done = 0;
+    const auto after_row = [&] { return ++rows_done < c.stop_after_rows; };
+    EXPECT_EQ(Write_Text_Art(picture, {}, channel, random, after_row), c.result);
+    const auto lines = std::count_if(log.begin(), log.end(), [](const std::string& event) {
+      return event.rfind("out line: ", 0) == 0;
+    });
+    EXPECT_EQ(static_cast<size_t>(lines), c.lines);
   }
 }
 

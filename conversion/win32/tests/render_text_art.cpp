@@ -1,7 +1,8 @@
 // render_text_art PICTURE WIDTH OUTPUT: the text art of a picture as the Windows
 // program makes it (picture loader, working picture, stretch, the program's
-// random source from its start), written to OUTPUT in code page 932 with CR LF.
-// The cross-build test compares its rows with those of the Linux front end.
+// random source from its start, the conversion's row loop), written to OUTPUT in
+// code page 932 with CR LF. The cross-build test compares its rows with those of
+// the Linux front end, which runs the same loop over its own picture reader.
 #include <windows.h>
 
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include "conversion/win32/file_channel_win32.h"
 #include "conversion/win32/working_picture_win32.h"
 #include "platform/ansi.h"
-#include "platform/number_text.h"
 #include "platform/random.h"
 
 namespace {
@@ -49,14 +49,9 @@ int main(int argc, char** argv) {
   Text why;
   auto channel = File_Channel::Open(From_Ansi(argv[3]), why);
   if (!channel) return 1;
-  const int columns = static_cast<int>(boxes.Width()) - 2;
-  const int rows = static_cast<int>(boxes.Height()) - 2;
-  channel->Write_Header(Header_Line(boxes.Pic_File(), columns, rows, 0, false));
   Random_Source random;
-  for (int y = 0; y < rows; ++y) {
-    channel->Write_Line(Convert_Row(boxes, y, columns - 1, false, 0, random));
-  }
-  const bool finished = channel->Finish();
+  const bool finished = Write_Text_Art(boxes, Text_Art_Settings{boxes.Pic_File()}, *channel, random) &&
+                        channel->Finish();
   DestroyWindow(parent);
   return finished ? 0 : 1;
 }

@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""Times glyphora against its peers on the same pictures, interleaved.
+
+Every round runs each command once per input, in turn, so that whatever else
+the machine is doing weighs on all of them alike; the table gives medians over
+the rounds. Wall time is measured around each process and its peak memory is
+GNU time's figure for that one command. JPEG inputs are also given as a
+ratio to a full djpeg decode of the same file in the same rounds, a reference
+that does not depend on how fast this machine is.
+
+    bench.py GLYPHORA WORK_DIR [--rounds N] [--only NAME,...]
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+WIDTH = 160
+
+
+def make_inputs(work, sample):
+    """The pictures of the table, made once from a generated photograph-like
+    scene (smooth gradients with fine noise: it compresses like a photo)."""
+    inputs = {}
+
+    def convert(*args):
+        # ImageMagick's own name first: a "convert" earlier on PATH may be
+        # something else.
+        tool = shutil.which("convert-im6.q16") or "/usr/bin/convert"
+        subprocess.run([tool, *args], check=True)
+
+    def scene(path, width, height):
+        if not os.path.exists(path):
+            convert("-size", f"{width}x{height}", "plasma:fractal", "-seed", "7",
+                    "-blur", "0x1", "+noise", "Gaussian", path)
+        return path
+
+    big = scene(os.path.join(work, "scene-6000x4000.ppm"), 6000, 4000)
+    hd = scene(os.path.join(work, "scene-1920x1080.ppm"), 1920, 1080)
+
+    def made(name, file_name, make):
+        path = os.path.join(work, file_name)
+        if not os.path.exists(path):
+            make(path)
+        inputs[name] = path
+
+    def jpeg(source):
+        return lambda path: subprocess.run(["cjpeg", "-quality", "90", "-outfile", path, source], check=True)
+
+    made("6000x4000 JPEG q90", "jpg-6000x4000.jpg", jpeg(big))
+    made("1920x1080 JPEG", "jpg-1920x1080.jpg", jpeg(hd))
+    made("1920x1080 GIF", "gif-1920x1080.gif", lambda path: convert(hd, path))
+    made("1920x1080 24-bit BMP", "bmp-1920x1080.bmp", lambda path: convert(hd, "-type", "TrueColor", "BMP3:" + path))
+    inputs["60x56 sample"] = sample
+    return inputs
+
+
+def commands_for(name, path, glyphora):
+    """Each tool's command for one input, or None where it cannot read it."""
+    is_jpeg = path.endswith(".jpg")
+    tools = {
+        "glyphora": [glyphora, "-w", str(WIDTH), path],
+        "jp2a": ["jp2a", f"--width={WIDTH}", path] if is_jpeg else None,
+        "chafa": ["chafa", "--format=symbols", f"--size={WIDTH}x", "--animate=off", path],
+        "img2txt": ["img2txt", "-W", str(WIDTH), path],
+    }
+    if is_jpeg:
+        tools["djpeg"] = ["djpeg", "-outfile", os.devnull, path]
+    if name == "60x56 sample":
+        tools["empty process"] = ["/bin/true"]
+        tools["jp2a"] = None
+    return {tool: command for tool, command in tools.items() if command}
+
+
+def run_once(command, memory_file):
+    """Wall seconds and peak resident kilobytes of one run. GNU time starts the
+    command from its own small process, so the peak is the command's and not
+    that of a copy of this script."""
+    with open(os.devnull, "wb") as sink:
+        start = time.perf_counter()
+        status = subprocess.call(["/usr/bin/time", "-f", "%M", "-o", memory_file, *command],
+                                 stdout=sink, stderr=subprocess.DEVNULL)
+        elapsed = time.perf_counter() - start
+    if status != 0:
+        raise RuntimeError(f"{command} failed with status {status}")
+    with open(memory_file) as report:
+        return elapsed, int(report.read().split()[-1])
+
+
+def measure(inputs, glyphora, rounds, work):
+    memory_file = os.path.join(work, "peak-memory.txt")
+    samples = {}  # (input, tool) -> [(seconds, kb)]
+    plan = [(name, tool, command)
+            for name, path in inputs.items()
+            for tool, command in commands_for(name, path, glyphora).items()]
+    for name, tool, command in plan:  # warm the page cache once
+        run_once(command, memory_file)
+    for round_number in range(rounds):
+        order = plan if round_number % 2 == 0 else list(reversed(plan))
+        for name, tool, command in order:
+            samples.setdefault((name, tool), []).append(run_once(command, memory_file))
+    return samples
+
+
+def median_time(values):
+    return statistics.median(seconds for seconds, _ in values)
+
+
+def median_memory_mb(values):
+    return statistics.median(kb for _, kb in values) / 1024
+
+
+def report(samples, inputs, rounds):
+    tools = ["glyphora", "jp2a", "chafa", "img2txt"]
+    print(f"Medians of {rounds} interleaved rounds, {WIDTH} characters per line.")
+    print("JPEG rows: time as a ratio to a full djpeg decode of the same file.")
+    print()
+    print("| input | " + " | ".join(tools) + " | glyphora vs fastest peer |")
+    print("|---|" + "---|" * (len(tools) + 1))
+    for name in inputs:
+        reference = samples.get((name, "djpeg"))
+        cells = []
+        peer_times = []
+        for tool in tools:
+            values = samples.get((name, tool))
+            if not values:
+                cells.append("cannot read" if name != "60x56 sample" else "–")
+                continue
+            seconds = median_time(values)
+            if tool != "glyphora":
+                peer_times.append(seconds)
+            if reference:
+                timing = f"{seconds / median_time(reference):.2f}× djpeg"
+            else:
+                timing = f"{seconds * 1000:.1f} ms"
+            cells.append(f"{timing}, {median_memory_mb(values):.1f} MB")
+        glyphora_time = median_time(samples[(name, "glyphora")])
+        versus = f"{glyphora_time / min(peer_times):.2f}×" if peer_times else "–"
+        if name == "60x56 sample":
+            empty = median_time(samples[(name, "empty process")])
+            versus += f" (empty process: {empty * 1000:.1f} ms, glyphora +{(glyphora_time - empty) * 1000:.1f} ms)"
+        print(f"| {name} | " + " | ".join(cells) + f" | {versus} |")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("glyphora")
+    parser.add_argument("work")
+    parser.add_argument("--sample", required=True)
+    parser.add_argument("--rounds", type=int, default=9)
+    parser.add_argument("--only", help="comma-separated input names to run")
+    args = parser.parse_args()
+    os.makedirs(args.work, exist_ok=True)
+    inputs = make_inputs(args.work, args.sample)
+    if args.only:
+        wanted = args.only.split(",")
+        inputs = {name: path for name, path in inputs.items() if any(w in name for w in wanted)}
+    samples = measure(inputs, os.path.abspath(args.glyphora), args.rounds, args.work)
+    report(samples, inputs, args.rounds)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The speed benchmark of the Linux front end against jp2a, chafa and img2txt,
+# with djpeg as the reference: installs the peers, builds glyphora, makes the
+# pictures once (in build/bench) and prints the table of medians.
+#   bench/run.sh [--rounds N] [--only NAME,...]
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+peers=(jp2a chafa caca-utils libjpeg-turbo-progs imagemagick time python3)
+missing=()
+for p in "${peers[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+bash scripts/setup.sh --native
+cmake --preset native >/dev/null
+cmake --build --preset native -j"$(nproc)" --target glyphora >/dev/null
+exec python3 bench/bench.py build/native/cli/glyphora build/bench --sample assets/sample-cat-60x56.bmp "$@"

@@ -1,0 +1,39 @@
+// The user's settings: their ranges and the stored line width read back.
+#include "settings/user_settings.h"
+
+#include <gtest/gtest.h>
+
+namespace glyphora {
+namespace {
+
+TEST(Stored_Line_Width, LeadingNumberHalvesToEvenElseTheDefault) {
+  struct Case {
+    Text stored;
+    int width;
+  };
+  const Case cases[] = {
+      {u"80", 80},          {u"20", 20},     {u"160", 160},    {u" 100", 100},
+      {u"80.5", 80},        {u"81.5", 82},   {u"19.5", 20},    {u"160.5", 160},
+      {u"99abc", 99},       {u"", 60},       {u"abc", 60},     {u"19", 60},
+      {u"161", 60},         {u"-80", 60},    {u"1e9", 60},     {u"99999999999", 60},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Text_To_Utf8(c.stored));
+    EXPECT_EQ(Stored_Line_Width(c.stored), c.width);
+  }
+}
+
+TEST(User_Settings, RangesAreTheScrollBars) {
+  EXPECT_TRUE(Is_Line_Width(Line_Width_Min));
+  EXPECT_TRUE(Is_Line_Width(Line_Width_Max));
+  EXPECT_FALSE(Is_Line_Width(Line_Width_Min - 1));
+  EXPECT_FALSE(Is_Line_Width(Line_Width_Max + 1));
+  EXPECT_TRUE(Is_Line_Width(Line_Width_Default));
+  EXPECT_TRUE(Is_Correction(Correction_Min));
+  EXPECT_TRUE(Is_Correction(0));
+  EXPECT_FALSE(Is_Correction(Correction_Max + 1));
+  EXPECT_FALSE(Is_Correction(Correction_Min - 1));
+}
+
+}  // namespace
+}  // namespace glyphora
