@@ -580,7 +580,7 @@ void Form1::Command1_Click() {
 void Form1::HScroll1_Change() {
   const int value = Scroll_Value(Id_HScroll1);
   Set_Caption(Id_Lab_N, Number_To_Plain_Text(value));
-  App_INI_Write(u"width", u" " + Number_To_Plain_Text(value));
+  App_INI_Write(u"width", Number_To_Signed_Text(value));
   boxes_.Pic_Resize();
 }
 
