@@ -592,11 +592,14 @@ TEST_F(Glyphora_Exe, TooManyRowsAreReportedOncePerPicture) {
   }
   EXPECT_EQ(Size_Of(Id_Pic).cy, 32767);
 
-  Dialog_Answerer again(u"Glyphora", IDOK, 3000);
-  Scroll(Id_HScroll1, SB_LINERIGHT);
-  Scroll(Id_HScroll1, SB_LINERIGHT);
-  EXPECT_FALSE(again.Result().seen);
-  EXPECT_EQ(program_.Caption(Id_Lab_N), u"62");
+  // Posted, so that a message box a step brings up cannot hold the test.
+  Dialog_Answerer again(u"Glyphora", {IDOK, IDOK}, 3000);
+  for (int step = 0; step < 2; ++step) {
+    PostMessageA(program_.Window(), WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0),
+                 reinterpret_cast<LPARAM>(program_.Control(Id_HScroll1)));
+  }
+  EXPECT_TRUE(again.Results().empty());
+  ASSERT_TRUE(Wait_Until([&] { return program_.Caption(Id_Lab_N) == u"62"; }, 5000));
   EXPECT_EQ(Size_Of(Id_Pic).cx, 64);
   EXPECT_EQ(Size_Of(Id_Pic).cy, 32767);
 }
