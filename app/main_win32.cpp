@@ -6,6 +6,10 @@
 #include "ui/form1_win32.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+  // A drive that is not ready (an empty CD or card drive named by a stored
+  // folder or picture) makes the file system's calls fail quietly instead of
+  // putting up the system's "no disk" box: the existence tests then read false.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   glyphora::Form1 form(instance);
   if (!form.Create()) return 1;
   form.Show(show);

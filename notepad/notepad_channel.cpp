@@ -11,22 +11,29 @@ bool Notepad_Channel::Write_Header(Text_View header) { return Send(header, true)
 
 bool Notepad_Channel::Write_Line(Text_View line) { return Send(line, false); }
 
-bool Notepad_Channel::Finish() { return failure_.empty(); }
+bool Notepad_Channel::Finish() { return !stopped_; }
 
 Text Notepad_Channel::Failure() const { return failure_; }
 
 bool Notepad_Channel::Send(Text_View text, bool start_new) {
-  // Once Notepad could not be started, later lines are not tried again: that
-  // would only start (and fail) once per row.
-  if (!failure_.empty()) return false;
-  if (sender_(text, true, start_new) == Notepad_Status::Start_Failed) {
-    failure_ = Notepad_Start_Failure;
-    return false;
+  // Once the channel has stopped, later lines are not tried again.
+  if (stopped_) return false;
+  switch (sender_(text, true, start_new)) {
+    case Notepad_Status::Start_Failed:
+      failure_ = Notepad_Start_Failure;
+      break;
+    case Notepad_Status::No_Window:
+      failure_ = Notepad_Window_Missing;
+      break;
+    case Notepad_Status::Unsupported:
+      break;  // the sink has shown its message; the run adds none
+    default:
+      // The line is in Notepad, or Notepad has no edit area to take it: the
+      // line is dropped and the next one looks for Notepad again.
+      return true;
   }
-  // Everything else goes on as the channel always has: an unsupported system
-  // has already been reported by the sink, and a Notepad that never shows its
-  // window drops the line and is looked for again on the next one.
-  return true;
+  stopped_ = true;
+  return false;
 }
 
 }  // namespace glyphora

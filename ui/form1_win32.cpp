@@ -85,7 +85,9 @@ size_t Font_Index(const Font_Style* style) {
 }
 
 // The seal image: shows its bitmap at natural size and reports mouse moves and
-// clicks (a press and a release over it) to its parent.
+// clicks (a press and a release over it) to its parent. The second press of a
+// double-click arrives as WM_LBUTTONDBLCLK, which starts no click, so a
+// double-click counts as one click, as it does on the address label.
 LRESULT CALLBACK Seal_Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_PAINT: {
@@ -128,10 +130,11 @@ LRESULT CALLBACK Seal_Procedure(HWND window, UINT message, WPARAM wparam, LPARAM
 }
 
 bool Register_Class_Once(HINSTANCE instance, const char* name, WNDPROC procedure, HCURSOR cursor,
-                         HICON icon = nullptr, HICON small_icon = nullptr) {
+                         UINT style = 0, HICON icon = nullptr, HICON small_icon = nullptr) {
   WNDCLASSEXA window_class{};
   if (GetClassInfoExA(instance, name, &window_class)) return true;
   window_class.cbSize = sizeof window_class;
+  window_class.style = style;
   window_class.lpfnWndProc = procedure;
   window_class.hInstance = instance;
   window_class.hCursor = cursor;
@@ -166,9 +169,12 @@ Form1::~Form1() {
 // ---- Building the window ----
 
 bool Form1::Register_Classes() const {
-  return Register_Class_Once(instance_, Form1_Class, Procedure, LoadCursor(nullptr, IDC_ARROW),
+  // The seal takes double-clicks as such (CS_DBLCLKS), so that the second press
+  // of a double-click is no click of its own: one readme opens, not two.
+  return Register_Class_Once(instance_, Form1_Class, Procedure, LoadCursor(nullptr, IDC_ARROW), 0,
                              drawings_.Large_Icon(), drawings_.Small_Icon()) &&
-         Register_Class_Once(instance_, Seal_Class, Seal_Procedure, LoadCursor(nullptr, IDC_ARROW));
+         Register_Class_Once(instance_, Seal_Class, Seal_Procedure, LoadCursor(nullptr, IDC_ARROW),
+                             CS_DBLCLKS);
 }
 
 bool Form1::Create() {
@@ -333,6 +339,21 @@ void Form1::Set_Caption(int id, Text_View caption) {
   SetWindowTextA(Control(id), To_Ansi(caption).c_str());
 }
 
+POINT Form1::Normal_Corner() const {
+  RECT place{};
+  GetWindowRect(handle_, &place);
+  if (!IsIconic(handle_) && !IsZoomed(handle_)) return {place.left, place.top};
+  // A minimised window reports a corner off every screen (-32000, -32000) and a
+  // maximised one the screen's corner; where it comes back is its normal
+  // rectangle, which the system gives relative to the work area.
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (!GetWindowPlacement(handle_, &placement)) return {place.left, place.top};
+  RECT work{};
+  if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) work = RECT{};
+  return {placement.rcNormalPosition.left + work.left, placement.rcNormalPosition.top + work.top};
+}
+
 int Form1::Scroll_Value(int id) const { return GetScrollPos(Control(id), SB_CTL); }
 
 void Form1::Set_Scroll_Value(int id, int value) {
@@ -402,6 +423,13 @@ LRESULT Form1::Handle_Message(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_CLOSE:
       Close_Window();
+      return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      // The session ends (log-off or shut-down) without a WM_CLOSE: store what
+      // closing stores now, since the process may end as soon as this returns.
+      if (wparam) Unload_Once();
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
@@ -514,9 +542,15 @@ void Form1::Close_Window() {
     close_requested_ = true;
     return;
   }
+  Unload_Once();
+  DestroyWindow(handle_);
+}
+
+void Form1::Unload_Once() {
+  if (unloaded_) return;
+  unloaded_ = true;
   int16_t cancel = 0;
   Form_Unload(cancel);
-  DestroyWindow(handle_);
 }
 
 // ---- The event handlers ----
@@ -546,17 +580,19 @@ void Form1::Form_Load() {
 void Form1::Restore_Picture() {
   const Text path = App_INI_Read(u"file", 0);
   if (!Path_Exists(path)) return;
+  // The bare name stands in the tooltip while the picture loads; a picture that
+  // cannot be loaded leaves the built-in one, with its own tooltip back.
+  const Text before = boxes_.Pic().Tooltip();
   boxes_.Pic().Set_Tooltip(Get_Dir_or_Name(path, u"F"));
-  boxes_.Load_Picture(path);
+  if (!boxes_.Load_Picture(path)) boxes_.Pic().Set_Tooltip(before);
 }
 
 void Form1::Form_Unload(int16_t& cancel) {
   static_cast<void>(cancel);  // closing always proceeds
-  RECT place{};
-  GetWindowRect(handle_, &place);
+  const POINT corner = Normal_Corner();
   App_INI_Write(u"width", Number_To_Plain_Text(Scroll_Value(Id_HScroll1)));
-  App_INI_Write(u"top", Number_To_Plain_Text(Pixels_To_Twips(place.top)));
-  App_INI_Write(u"left", Number_To_Plain_Text(Pixels_To_Twips(place.left)));
+  App_INI_Write(u"top", Number_To_Plain_Text(Pixels_To_Twips(corner.y)));
+  App_INI_Write(u"left", Number_To_Plain_Text(Pixels_To_Twips(corner.x)));
 }
 
 void Form1::Cmd_OPEN_Click() {

@@ -92,6 +92,12 @@ class Form1 final : public Run_Host, private Working_Picture_Host {
   HBRUSH On_Static_Colour(HWND label, HDC dc);
   bool On_Set_Cursor(HWND over, int hit_test);
   void Close_Window();
+  // Runs Form_Unload the first time only: closing and the end of the session
+  // both store the settings, whichever comes first.
+  void Unload_Once();
+  // The window's top-left corner in its normal state, in screen pixels, also
+  // while it is minimised or maximised.
+  POINT Normal_Corner() const;
   void Remember_Focus(WPARAM activation);
   void Restore_Focus();
 
@@ -116,6 +122,7 @@ class Form1 final : public Run_Host, private Working_Picture_Host {
   bool url_clicked_ = false;
   bool running_ = false;
   bool close_requested_ = false;
+  bool unloaded_ = false;
   // The control that had the focus when the window was last deactivated.
   HWND focus_before_ = nullptr;
   // The thumb position of a drag in progress, until the thumb is released.

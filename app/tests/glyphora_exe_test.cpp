@@ -1,8 +1,10 @@
 // glyphora.exe end to end under Wine: the window and its controls as the
 // program shows them, the start-up from the settings file, the scroll bars,
-// closing, the version tooltip, the readme, and the whole road of a conversion
-// into the editor and into a file. Every test runs its own copy of the program
-// in a scratch folder and ends it, and every editor it causes to start.
+// closing and the end of the session, the version tooltip, the readme, the
+// whole road of a conversion into the editor and into a file, and what the
+// program does when a picture, a drive or the editor lets it down. Every test
+// runs its own copy of the program in a scratch folder and ends it, and every
+// editor it causes to start.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "app/tests/running_glyphora_win32.h"
+#include "notepad/notepad_channel.h"
 #include "notepad/tests/editor_windows_win32.h"
 #include "platform/ansi.h"
 #include "platform/runtime.h"
@@ -21,6 +24,7 @@
 namespace glyphora {
 namespace {
 
+using testing::App_Version;
 using testing::Dialog_Answerer;
 using testing::Edit_Bytes;
 using testing::Editor_Cleanup;
@@ -32,6 +36,14 @@ using testing::Twips_To_Pixels;
 using testing::Wait_Until;
 
 const Text Pic_Initial_Tip = u"『開く』ボタンを押して画像を指定して下さい";
+
+// Copies a test picture into the folder; gives its path there.
+Text Copy_Fixture(const Scratch_Folder& folder, Text_View name) {
+  const Text path = folder.File(name);
+  const Text from = Program().folder + u"\\fixtures\\" + Text(name);
+  EXPECT_TRUE(CopyFileA(To_Ansi(from).c_str(), To_Ansi(path).c_str(), FALSE)) << Text_To_Utf8(from);
+  return path;
+}
 
 class Glyphora_Exe : public ::testing::Test {
  protected:
@@ -436,6 +448,190 @@ TEST_F(Glyphora_Exe, OpenButtonLoadsTheChosenPictureAndACancelChangesNothing) {
   EXPECT_EQ(program_.Tooltip(pic), u"quad-64x48.bmp(64×48)");
   EXPECT_EQ(program_.Setting("file"), typed);
   EXPECT_EQ(Size_Of(Id_Pic).cy, loaded.cy);
+}
+
+// ---- When something lets the program down ----
+
+TEST_F(Glyphora_Exe, ClosingWhileMinimisedOrMaximisedStoresTheNormalPosition) {
+  // A minimised window reports (-32000, -32000), a maximised one the corner of
+  // the screen; the next start must find the window where it was before.
+  for (const int show : {SW_MINIMIZE, SW_MAXIMIZE}) {
+    SCOPED_TRACE(show);
+    Running_Glyphora program(folder_);
+    program.Write_Settings("");
+    ASSERT_TRUE(program.Start());
+    SetWindowPos(program.Window(), nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ShowWindow(program.Window(), show);
+    ASSERT_TRUE(Wait_Until([&] {
+      return show == SW_MINIMIZE ? IsIconic(program.Window()) : IsZoomed(program.Window());
+    }, 5000));
+    ASSERT_TRUE(program.Close());
+    EXPECT_EQ(program.Setting("top"), std::to_string(static_cast<int>(Pixels_To_Twips(30))));
+    EXPECT_EQ(program.Setting("left"), std::to_string(static_cast<int>(Pixels_To_Twips(40))));
+
+    Running_Glyphora again(folder_);
+    ASSERT_TRUE(again.Start());
+    const RECT outer = again.Screen_Rect(again.Window());
+    EXPECT_EQ(outer.top, 30);
+    EXPECT_EQ(outer.left, 40);
+    EXPECT_TRUE(again.Close());
+  }
+}
+
+TEST_F(Glyphora_Exe, TheEndOfTheSessionStoresWhatClosingStoresOnce) {
+  const struct {
+    const char* row;
+    BOOL ending;
+    LPARAM how;
+  } cases[] = {
+      {"shut-down", TRUE, 0},
+      {"log-off", TRUE, static_cast<LPARAM>(ENDSESSION_LOGOFF)},
+      {"cancelled", FALSE, 0},
+  };
+  const std::string top = std::to_string(static_cast<int>(Pixels_To_Twips(30)));
+  const std::string left = std::to_string(static_cast<int>(Pixels_To_Twips(40)));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    Running_Glyphora program(folder_);
+    program.Write_Settings("");
+    ASSERT_TRUE(program.Start());
+    SetWindowPos(program.Window(), nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_NE(SendMessageA(program.Window(), WM_QUERYENDSESSION, 0, c.how), 0);
+    SendMessageA(program.Window(), WM_ENDSESSION, static_cast<WPARAM>(c.ending), c.how);
+    if (c.ending) {
+      EXPECT_EQ(program.Setting("top"), top);
+      EXPECT_EQ(program.Setting("left"), left);
+      EXPECT_EQ(program.Setting("width"), "60");
+    } else {
+      EXPECT_FALSE(program.Setting("top").has_value());
+    }
+    // A close that still comes stores nothing more after the session's end.
+    SetWindowPos(program.Window(), nullptr, 80, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ASSERT_TRUE(program.Close());
+    const int stored_top = c.ending ? 30 : 70;
+    EXPECT_EQ(program.Setting("top"), std::to_string(static_cast<int>(Pixels_To_Twips(stored_top))));
+  }
+}
+
+TEST_F(Glyphora_Exe, AStoredPictureThatCannotBeLoadedLeavesTheBuiltInOneAndItsTooltip) {
+  const Text picture = Copy_Fixture(folder_, u"not-a-picture.bmp");
+  program_.Write_Settings("file=" + To_Ansi(picture) + "\r\n");
+  // The message comes while the window is being built; a second one would be
+  // answered too, and counted.
+  Dialog_Answerer answer(u"Glyphora", {IDOK, IDOK}, 8000);
+  Start();
+  const auto seen = answer.Results();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].message.find(u"画像を読み込めません"), Text::npos)
+      << Text_To_Utf8(seen[0].message);
+  EXPECT_EQ(program_.Tooltip(program_.Control(Id_Pic)), Pic_Initial_Tip);
+  EXPECT_EQ(Size_Of(Id_Pic).cx, 62);
+  EXPECT_EQ(Size_Of(Id_Pic).cy, 58);
+  EXPECT_EQ(program_.Caption(Id_Lab_BYT), u"6,832Bytes");
+}
+
+TEST_F(Glyphora_Exe, CriticalErrorBoxesAreOff) {
+  // An empty CD or card drive named by "pas" or "file" must read as missing,
+  // without the system's "no disk" box. The program's error mode is asked
+  // from a thread started inside it (kernel32 lies at the same address in
+  // every process).
+  Start();
+  const auto get_error_mode = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetErrorMode")));
+  ASSERT_NE(get_error_mode, nullptr);
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(program_.Window(), &process_id);
+  HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, process_id);
+  ASSERT_NE(process, nullptr);
+  HANDLE thread = CreateRemoteThread(process, nullptr, 0, get_error_mode, nullptr, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  ASSERT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+  DWORD mode = 0;
+  GetExitCodeThread(thread, &mode);
+  CloseHandle(thread);
+  CloseHandle(process);
+  EXPECT_EQ(mode & SEM_FAILCRITICALERRORS, static_cast<DWORD>(SEM_FAILCRITICALERRORS)) << mode;
+}
+
+// Two presses and releases of the left button at a control's centre, through
+// the system's input queue, as a user's double-click comes.
+void Double_Click(HWND control) {
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  INPUT inputs[4] = {};
+  const DWORD buttons[4] = {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN,
+                            MOUSEEVENTF_LEFTUP};
+  for (int i = 0; i < 4; ++i) {
+    inputs[i].type = INPUT_MOUSE;
+    inputs[i].mi.dwFlags = buttons[i];
+  }
+  SendInput(4, inputs, sizeof(INPUT));
+}
+
+TEST_F(Glyphora_Exe, DoubleClickOnTheSealOpensOneReadme) {
+  Editor_Cleanup editors;
+  ASSERT_TRUE(testing::Write_File_Bytes(folder_.File(u"glyphora.txt"), "readme text\r\n"));
+  Start();
+  Double_Click(program_.Control(Id_Img_HAN));
+  ASSERT_NE(testing::Wait_For_New_Editor(editors.Before()), nullptr);
+  Sleep(2000);  // time for a second editor to come up, if one was started
+  EXPECT_EQ(editors.New_Editors().size(), 1u);
+}
+
+TEST_F(Glyphora_Exe, TooManyRowsAreReportedOncePerPicture) {
+  // 1 x 10000 pixels ask for 600,000 rows at 60 characters a line.
+  const Text picture = Copy_Fixture(folder_, u"column-1x10000.bmp");
+  program_.Write_Settings("file=" + To_Ansi(picture) + "\r\n");
+  {
+    Dialog_Answerer answer(u"Glyphora", IDOK);
+    Start();
+    const auto seen = answer.Result();
+    ASSERT_TRUE(seen.seen);
+    EXPECT_NE(seen.message.find(u"32765"), Text::npos) << Text_To_Utf8(seen.message);
+  }
+  EXPECT_EQ(Size_Of(Id_Pic).cy, 32767);
+
+  // Posted, so that a message box a step brings up cannot hold the test.
+  Dialog_Answerer again(u"Glyphora", {IDOK, IDOK}, 3000);
+  for (int step = 0; step < 2; ++step) {
+    PostMessageA(program_.Window(), WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0),
+                 reinterpret_cast<LPARAM>(program_.Control(Id_HScroll1)));
+  }
+  EXPECT_TRUE(again.Results().empty());
+  ASSERT_TRUE(Wait_Until([&] { return program_.Caption(Id_Lab_N) == u"62"; }, 5000));
+  EXPECT_EQ(Size_Of(Id_Pic).cx, 64);
+  EXPECT_EQ(Size_Of(Id_Pic).cy, 32767);
+}
+
+TEST_F(Glyphora_Exe, OnAnUnsupportedSystemTheRunSaysSoOnceAndEnds) {
+  Editor_Cleanup editors;
+  App_Version version("glyphora.exe", "winxp");
+  Start();
+  Dialog_Answerer answer(u"Glyphora", {IDOK, IDOK}, 5000);
+  PostMessageA(program_.Control(Id_Command1), BM_CLICK, 0, 0);
+  const auto seen = answer.Results();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen[0].message, u"未対応のＯＳ:NT5.1");
+  EXPECT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(Wait_Until([&] { return IsWindowEnabled(program_.Control(Id_Command1)) != 0; }, 5000));
+  EXPECT_TRUE(editors.New_Editors().empty());
+}
+
+TEST_F(Glyphora_Exe, ANotepadWhoseCaptionNeverMatchesEndsTheRunAfterOneWait) {
+  // The program runs as Windows 95 and looks for "無題 - ﾒﾓ帳"; the editor it
+  // starts runs as Windows 2000 and shows "無題 - メモ帳".
+  Editor_Cleanup editors;
+  App_Version version("glyphora.exe", "win95");
+  Start();
+  Dialog_Answerer answer(u"Glyphora", {IDOK, IDOK}, 8000);
+  PostMessageA(program_.Control(Id_Command1), BM_CLICK, 0, 0);
+  const auto seen = answer.Results();
+  ASSERT_FALSE(seen.empty()) << "no message after the wait";
+  EXPECT_EQ(seen[0].message, Notepad_Window_Missing);
+  EXPECT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(Wait_Until([&] { return IsWindowEnabled(program_.Control(Id_Command1)) != 0; }, 5000));
+  EXPECT_EQ(editors.New_Editors().size(), 1u);
 }
 
 }  // namespace

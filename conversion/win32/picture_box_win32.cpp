@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "platform/ansi.h"
 
@@ -56,31 +57,45 @@ bool Picture_Box::Create(HWND parent, int left, int top, int outer_width, int ou
                             parent, nullptr, instance, nullptr);
   if (!window_) return false;
   SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  Set_Size(outer_width, outer_height);
+  return Set_Size(outer_width, outer_height);
+}
+
+bool Picture_Box::Set_Size(int outer_width, int outer_height) {
+  outer_width = std::max(outer_width, 0);
+  outer_height = std::max(outer_height, 0);
+  if (!Resize_Backing_Image(std::max(outer_width - 2 * border_, 0),
+                            std::max(outer_height - 2 * border_, 0))) {
+    return false;
+  }
+  outer_width_ = outer_width;
+  outer_height_ = outer_height;
+  Fit_Window();
   return true;
 }
 
-void Picture_Box::Set_Size(int outer_width, int outer_height) {
-  outer_width_ = std::max(outer_width, 0);
-  outer_height_ = std::max(outer_height, 0);
+void Picture_Box::Fit_Window() {
   SetWindowPos(window_, nullptr, 0, 0, outer_width_, outer_height_,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  Resize_Backing_Image(std::max(outer_width_ - 2 * border_, 0),
-                       std::max(outer_height_ - 2 * border_, 0));
 }
 
-void Picture_Box::Resize_Backing_Image(int inner_width, int inner_height) {
-  HDC old_dc = backing_dc_;
-  HBITMAP old_bitmap = backing_bitmap_;
-  HGDIOBJ old_original = original_bitmap_;
-  const int old_width = inner_width_, old_height = inner_height_;
-  backing_dc_ = nullptr;
-  backing_bitmap_ = nullptr;
-  original_bitmap_ = nullptr;
-  pixels_ = nullptr;
-  inner_width_ = inner_width;
-  inner_height_ = inner_height;
+void Picture_Box::Swap_Image(Picture_Box& other) {
+  std::swap(outer_width_, other.outer_width_);
+  std::swap(outer_height_, other.outer_height_);
+  std::swap(inner_width_, other.inner_width_);
+  std::swap(inner_height_, other.inner_height_);
+  std::swap(backing_dc_, other.backing_dc_);
+  std::swap(backing_bitmap_, other.backing_bitmap_);
+  std::swap(original_bitmap_, other.original_bitmap_);
+  std::swap(pixels_, other.pixels_);
+  Fit_Window();
+  other.Fit_Window();
+}
 
+bool Picture_Box::Resize_Backing_Image(int inner_width, int inner_height) {
+  HDC new_dc = nullptr;
+  HBITMAP new_bitmap = nullptr;
+  HGDIOBJ new_original = nullptr;
+  uint32_t* new_pixels = nullptr;
   if (inner_width > 0 && inner_height > 0) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -90,24 +105,26 @@ void Picture_Box::Resize_Backing_Image(int inner_width, int inner_height) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    backing_bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (backing_bitmap_) {
-      pixels_ = static_cast<uint32_t*>(bits);
-      backing_dc_ = CreateCompatibleDC(nullptr);
-      original_bitmap_ = SelectObject(backing_dc_, backing_bitmap_);
-      const RECT all{0, 0, inner_width, inner_height};
-      FillRect(backing_dc_, &all, GetSysColorBrush(COLOR_WINDOW));
-      if (old_dc) BitBlt(backing_dc_, 0, 0, old_width, old_height, old_dc, 0, 0, SRCCOPY);
-    } else {
-      inner_width_ = inner_height_ = 0;
+    new_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    new_dc = new_bitmap ? CreateCompatibleDC(nullptr) : nullptr;
+    if (!new_dc) {
+      if (new_bitmap) DeleteObject(new_bitmap);
+      return false;
     }
+    new_pixels = static_cast<uint32_t*>(bits);
+    new_original = SelectObject(new_dc, new_bitmap);
+    const RECT all{0, 0, inner_width, inner_height};
+    FillRect(new_dc, &all, GetSysColorBrush(COLOR_WINDOW));
+    if (backing_dc_) BitBlt(new_dc, 0, 0, inner_width_, inner_height_, backing_dc_, 0, 0, SRCCOPY);
   }
-
-  if (old_dc) {
-    SelectObject(old_dc, old_original);
-    DeleteDC(old_dc);
-  }
-  if (old_bitmap) DeleteObject(old_bitmap);
+  Release_Backing_Image();
+  backing_dc_ = new_dc;
+  backing_bitmap_ = new_bitmap;
+  original_bitmap_ = new_original;
+  pixels_ = new_pixels;
+  inner_width_ = new_dc ? inner_width : 0;
+  inner_height_ = new_dc ? inner_height : 0;
+  return true;
 }
 
 void Picture_Box::Release_Backing_Image() {

@@ -30,8 +30,14 @@ class Picture_Box {
   float Height() const { return Round_To_Float(outer_height_); }
 
   // Width first, then height; the top-left corner stays. The backing image
-  // keeps what fits and fills the rest with the background colour.
-  void Set_Size(int outer_width, int outer_height);
+  // keeps what fits and fills the rest with the background colour. False when
+  // the system cannot give a backing image that large: the box then keeps its
+  // size and its image.
+  bool Set_Size(int outer_width, int outer_height);
+
+  // Exchanges the backing images of two borderless boxes, each box taking the
+  // size of the image it receives. No image is copied, so this cannot fail.
+  void Swap_Image(Picture_Box& other);
 
   // Device context of the backing image, whose origin is the top-left corner of
   // the inner area (inside the border). Null while the inner area is empty.
@@ -51,7 +57,8 @@ class Picture_Box {
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   void Paint();
-  void Resize_Backing_Image(int inner_width, int inner_height);
+  bool Resize_Backing_Image(int inner_width, int inner_height);
+  void Fit_Window();
   void Release_Backing_Image();
 
   HWND window_ = nullptr;

@@ -100,8 +100,7 @@ bool Load_Picture_Bytes(Picture_Box& box, std::string_view bytes, Text& why) {
     why = u"画像の大きさが分かりません。";
     return false;
   }
-  box.Set_Size(width, height);
-  if (!box.Backing_Dc()) {
+  if (!box.Set_Size(width, height) || !box.Backing_Dc()) {
     why = u"画像が大きすぎます。";
     return false;
   }

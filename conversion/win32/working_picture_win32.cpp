@@ -9,6 +9,15 @@
 
 namespace glyphora {
 
+namespace {
+
+Text Grid_Too_Large_Message(const Grid_Size& grid) {
+  return u"文字数 " + Number_To_Plain_Text(grid.columns) + u"×" + Number_To_Plain_Text(grid.rows) +
+         u" の作業用の画像を作れません。画像は前のままです。";
+}
+
+}  // namespace
+
 bool Working_Picture_Boxes::Create(HWND parent, POINT pic_origin, SIZE pic_size,
                                    POINT pic0_origin) {
   parent_ = parent;
@@ -24,14 +33,17 @@ bool Working_Picture_Boxes::Create(HWND parent, POINT pic_origin, SIZE pic_size,
   return Load_Sample_Picture(pic0_, why);
 }
 
-void Working_Picture_Boxes::Pic_Resize() {
+bool Working_Picture_Boxes::Pic_Resize() {
   const int source_width = static_cast<int>(pic0_.Width());
   const int source_height = static_cast<int>(pic0_.Height());
   const double parsed = Decimal_Parse(host_.Line_Width_Caption());
   const int line_width = std::clamp(Round_To_Int32(parsed).value_or(0), 0, 32765);
   const Grid_Size grid = Grid_For(source_width, source_height, line_width);
 
-  pic_.Set_Size(grid.columns + 2, grid.rows + 2);
+  if (!pic_.Set_Size(grid.columns + 2, grid.rows + 2)) {
+    Message_Box(Grid_Too_Large_Message(grid));
+    return false;
+  }
   if (HDC target = pic_.Backing_Dc()) {
     // Whole pixels are copied or dropped, never blended. The destination is one
     // pixel wider and taller than the grid; the source leaves out the picture's
@@ -45,10 +57,14 @@ void Working_Picture_Boxes::Pic_Resize() {
   }
   pic_.Redraw();
   host_.Set_Size_Label(Size_Label(pic_.Width(), pic_.Height()));
-  if (grid.capped) {
+  // Said once for each picture: a change of the line width cuts it again, and
+  // saying so at every step would only repeat what the user already knows.
+  if (grid.capped && !cut_reported_) {
+    cut_reported_ = true;
     Message_Box(u"画像が縦に長すぎるため、行数を" + Number_To_Plain_Text(Max_Grid_Rows) +
                 u"行までにしました。");
   }
+  return true;
 }
 
 bool Working_Picture_Boxes::Load_Picture(Text_View path) {
@@ -60,15 +76,21 @@ bool Working_Picture_Boxes::Load_Picture(Text_View path) {
     Message_Box(u"画像を読み込めません。\r\n『" + Text(path) + u"』\r\n" + why);
     return false;
   }
-  const int width = static_cast<int>(loaded.Width());
-  const int height = static_cast<int>(loaded.Height());
-  pic0_.Set_Size(width, height);
-  BitBlt(pic0_.Backing_Dc(), 0, 0, width, height, loaded.Backing_Dc(), 0, 0, SRCCOPY);
-  GdiFlush();
+  // The new picture takes Pic0's place, and the previous one waits in the
+  // scratch box until the grid has been rebuilt from the new one: a grid too
+  // large for a bitmap puts it back.
+  pic0_.Swap_Image(loaded);
+  const bool was_reported = cut_reported_;
+  cut_reported_ = false;
+  if (!Pic_Resize()) {
+    pic0_.Swap_Image(loaded);
+    cut_reported_ = was_reported;
+    return false;
+  }
   pic0_.Redraw();
   pic_file_ = Text(path);
-  pic_.Set_Tooltip(Picture_Tooltip(path, width, height));
-  Pic_Resize();
+  pic_.Set_Tooltip(Picture_Tooltip(path, static_cast<int>(pic0_.Width()),
+                                   static_cast<int>(pic0_.Height())));
   return true;
 }
 

@@ -31,11 +31,15 @@ class Working_Picture_Boxes : public Working_Picture {
   bool Create(HWND parent, POINT pic_origin, SIZE pic_size, POINT pic0_origin);
 
   // Rebuilds the grid from Pic0 at the width the line-width caption names.
-  void Pic_Resize();
+  // When the system cannot give the grid a backing image, says so and keeps
+  // the grid as it was (false). A picture that asks for more rows than the grid
+  // can hold is cut to that many, and said so once for each picture.
+  bool Pic_Resize();
 
   // Loads the picture file at `path` into Pic0, sets Pic_File and the tooltip
-  // of Pic, and rebuilds the grid. A file that cannot be loaded is reported in
-  // a message box and changes nothing.
+  // of Pic, and rebuilds the grid. A file that cannot be loaded, or whose
+  // picture or grid is too large for a bitmap, is reported in a message box and
+  // changes nothing: the previous picture, Pic_File, tooltip and grid stay.
   bool Load_Picture(Text_View path);
 
   const Text& Pic_File() const { return pic_file_; }
@@ -53,6 +57,8 @@ class Working_Picture_Boxes : public Working_Picture {
   Picture_Box pic0_;
   Picture_Box pic_;
   Text pic_file_;
+  // The row cut has been reported for the picture in Pic0.
+  bool cut_reported_ = false;
 };
 
 }  // namespace glyphora

@@ -1,6 +1,7 @@
 // The Notepad channel of the conversion run, with a recording sender in place
-// of the desktop: what it sends, and how a Notepad that cannot be started
-// stops the run with one message.
+// of the desktop: what it sends, and how a Notepad that cannot be started, a
+// Notepad whose window never turns up and an unsupported system each stop the
+// run at once, with one message.
 #include "notepad/notepad_channel.h"
 
 #include <gtest/gtest.h>
@@ -54,16 +55,45 @@ TEST(Notepad_Channel, HeaderStartsNotepadAndRowsFollowIt) {
   EXPECT_EQ(recorder.sent, expected);
 }
 
-TEST(Notepad_Channel, LinesThatFindNoNotepadAreDroppedAndTheRunGoesOn) {
-  for (const Notepad_Status status :
-       {Notepad_Status::No_Window, Notepad_Status::No_Edit, Notepad_Status::Unsupported}) {
-    SCOPED_TRACE(static_cast<int>(status));
-    Recording_Sender recorder({status});
+TEST(Notepad_Channel, LinesThatFindNoEditAreaAreDroppedAndTheRunGoesOn) {
+  Recording_Sender recorder({Notepad_Status::No_Edit});
+  Notepad_Channel channel(recorder.Sender());
+  EXPECT_TRUE(channel.Write_Header(u"h"));
+  EXPECT_TRUE(channel.Write_Line(u"a"));
+  EXPECT_TRUE(channel.Write_Line(u"b"));
+  EXPECT_TRUE(channel.Finish());
+  EXPECT_EQ(recorder.sent.size(), 3u);
+}
+
+// What would fail again on every row stops the channel the first time: the
+// later lines are not sent (no further Notepad is started, no message shown
+// again), and the failure is told once, or not at all when the sink has
+// already shown its own message.
+TEST(Notepad_Channel, AMissingWindowOrAnUnsupportedSystemStopsAtOnce) {
+  const struct {
+    const char* row;
+    std::vector<Notepad_Status> answers;
+    bool header_written;
+    const char16_t* failure;
+  } cases[] = {
+      {"window missing at the header", {Notepad_Status::No_Window}, false,
+       Notepad_Window_Missing},
+      {"window missing at a row (Notepad closed meanwhile)",
+       {Notepad_Status::Found, Notepad_Status::No_Window}, true, Notepad_Window_Missing},
+      {"unsupported system", {Notepad_Status::Unsupported}, false, u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    Recording_Sender recorder(c.answers);
     Notepad_Channel channel(recorder.Sender());
-    EXPECT_TRUE(channel.Write_Header(u"h"));
-    EXPECT_TRUE(channel.Write_Line(u"a"));
-    EXPECT_TRUE(channel.Finish());
-    EXPECT_EQ(recorder.sent.size(), 2u);
+    EXPECT_EQ(channel.Write_Header(u"h"), c.header_written);
+    EXPECT_FALSE(channel.Write_Line(u"a"));
+    const size_t tries = recorder.sent.size();
+    EXPECT_EQ(tries, c.answers.size());
+    EXPECT_FALSE(channel.Write_Line(u"b"));
+    EXPECT_EQ(recorder.sent.size(), tries);  // not tried again
+    EXPECT_FALSE(channel.Finish());
+    EXPECT_EQ(channel.Failure(), c.failure);
   }
 }
 
@@ -108,6 +138,27 @@ TEST(Notepad_Channel, CarriesARunIntoNotepad) {
   }
   EXPECT_TRUE(host.messages.empty());
   EXPECT_TRUE(host.button_enabled);
+}
+
+TEST(Notepad_Channel, ARunThatCannotReachNotepadEndsAfterOneTryWithTheButtonEnabled) {
+  const struct {
+    const char* row;
+    Notepad_Status status;
+    std::vector<Text> messages;  // what the run itself shows
+  } cases[] = {
+      {"window missing", Notepad_Status::No_Window, {Notepad_Window_Missing}},
+      {"unsupported system (the sink has said so)", Notepad_Status::Unsupported, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    Recording_Sender recorder({c.status});
+    Notepad_Run_Host host([&] { return std::make_unique<Notepad_Channel>(recorder.Sender()); });
+    Random_Source random;
+    Command1_Click(host, random);
+    EXPECT_EQ(recorder.sent.size(), 1u);  // the header alone, no row
+    EXPECT_EQ(host.messages, c.messages);
+    EXPECT_TRUE(host.button_enabled);
+  }
 }
 
 TEST(Notepad_Channel, ARunWhoseNotepadCannotStartSaysSoOnce) {

@@ -133,6 +133,29 @@ TEST_F(Working_Picture_Test, FailedLoadChangesNothing) {
   }
 }
 
+TEST_F(Working_Picture_Test, APictureTooLargeForABitmapIsRefusedAndThePreviousOneStays) {
+  Resize_To(u"60");
+  const Text previous = Fixture(u"quad-64x48.bmp");
+  ASSERT_TRUE(boxes_.Load_Picture(previous));
+  const float width = boxes_.Width(), height = boxes_.Height();
+  const int32_t before = boxes_.Point(50, 40);
+
+  // A metafile that claims 50,000 x 50,000 pixels: the loader takes it, but no
+  // bitmap of that size can be made for it.
+  testing::Dialog_Answerer answerer(u"Glyphora", IDOK);
+  EXPECT_FALSE(boxes_.Load_Picture(Fixture(u"huge-50000x50000.emf")));
+  const auto seen = answerer.Result();
+  ASSERT_TRUE(seen.seen);
+  EXPECT_NE(seen.message.find(u"画像が大きすぎます"), Text::npos) << Text_To_Utf8(seen.message);
+  EXPECT_EQ(boxes_.Pic0().Width(), 64.0f);
+  EXPECT_EQ(boxes_.Pic0().Height(), 48.0f);
+  EXPECT_EQ(boxes_.Pic_File(), previous);
+  EXPECT_EQ(boxes_.Pic().Tooltip(), u"quad-64x48.bmp(64×48)");
+  EXPECT_EQ(boxes_.Width(), width);
+  EXPECT_EQ(boxes_.Height(), height);
+  EXPECT_EQ(boxes_.Point(50, 40), before);
+}
+
 // Every pixel of the coordinate picture holds its own column in red and its row
 // in green, so a grid pixel tells which source pixel the stretch took.
 TEST_F(Working_Picture_Test, StretchTakesTheSourcePixelsOfTheRule) {
