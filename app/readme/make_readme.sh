@@ -25,5 +25,6 @@ if ! cmp -s "$in" "$tmp.back"; then
   exit 1
 fi
 # A trail byte of code page 932 is never 0x0A, so every LF is a line end.
+mkdir -p "$(dirname "$out")"
 LC_ALL=C sed 's/$/\r/' "$tmp" >"$out.part"
 mv "$out.part" "$out"
