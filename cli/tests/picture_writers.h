@@ -47,6 +47,9 @@ Bytes Make_Gif(int screen_width, int screen_height, const std::vector<GifColorTy
 
 // A JPEG of the picture with full colour resolution (no chroma subsampling).
 Bytes Make_Jpeg(const Picture& picture, bool grey = false, bool progressive = false);
+// A progressive grey JPEG with the given scans, each {Ss, Se, Ah, Al}: the
+// first and last coefficient and the bit positions before and after it.
+Bytes Make_Grey_Jpeg_With_Scans(int width, int height, const std::vector<std::array<int, 4>>& scans);
 // A CMYK JPEG with an Adobe marker, inks stored inverted as Adobe's programs do.
 Bytes Make_Cmyk_Jpeg(int width, int height, const std::function<std::array<uint8_t, 4>(int, int)>& inks);
 
