@@ -73,6 +73,17 @@ int32_t From_Cmyk(const JSAMPLE* p, bool adobe_inverted) {
   return Rgb(c * k / 255, m * k / 255, y * k / 255);
 }
 
+// True when the picture data has run into a marker other than a restart
+// marker before its last row of blocks: the rest would be made up (the
+// arithmetic decoder says nothing when that happens). No source of ours ever
+// makes jpeg_read_scanlines wait for data, so a row it does not give is one
+// it cannot.
+bool Data_Ended_Early(const jpeg_decompress_struct& info) {
+  const int marker = info.unread_marker;
+  const bool restart = marker >= 0xD0 && marker <= 0xD7;
+  return marker != 0 && !restart && info.input_iMCU_row + 1 < info.total_iMCU_rows;
+}
+
 // Fills `picture` row by row. No object with a destructor may live here across
 // a libjpeg call: the caller owns them all, and temporaries die at once.
 bool Decode_Into(jpeg_decompress_struct& info, Error_Handler& handler, std::span<const uint8_t> bytes,
@@ -99,7 +110,7 @@ bool Decode_Into(jpeg_decompress_struct& info, Error_Handler& handler, std::span
   row.resize(static_cast<size_t>(info.output_width) * channels);
   while (info.output_scanline < info.output_height) {
     JSAMPROW rows[] = {row.data()};
-    if (jpeg_read_scanlines(&info, rows, 1) != 1) {  // only a source that can wait for data gives none
+    if (jpeg_read_scanlines(&info, rows, 1) != 1 || Data_Ended_Early(info)) {
       error = "JPEG: the file is cut short";
       return false;
     }

@@ -17,9 +17,10 @@ shift || true
 targets=("$@")
 [ "${#targets[@]}" -gt 0 ] || targets=(fuzz_bmp fuzz_gif fuzz_jpeg fuzz_png fuzz_text_art)
 parallel=${GLYPHORA_FUZZ_JOBS:-2}
-# Per input: the largest picture the front end accepts decodes well within
-# these, even under the sanitizers.
-time_limit=${GLYPHORA_FUZZ_TIMEOUT:-10}
+# Per input. The largest picture the front end accepts, 8192 x 8192 pixels,
+# fits in a 64 KB PNG and takes about 15 s to decode under the sanitizers on a
+# busy machine: an input slower than the limit is a finding.
+time_limit=${GLYPHORA_FUZZ_TIMEOUT:-25}
 memory_limit_mb=${GLYPHORA_FUZZ_RSS_MB:-2048}
 
 bash scripts/setup.sh --fuzz
