@@ -67,6 +67,15 @@ TEST(Regression, FuzzingFindingsGetAnAnswer) {
   }
 }
 
+TEST(Regression, ArithmeticJpegWhoseDataEndsAtAMarkerIsCutShort) {
+  // 513 x 64519 pixels claimed, a few bytes of arithmetic-coded data, then a
+  // comment marker: the decoder would make up all the rest without a word.
+  const testing::Bytes bytes =
+      testing::Read_File(std::string(GLYPHORA_REGRESSION_INPUTS) + "/jpeg-arithmetic-data-ends-at-a-marker.jpg");
+  ASSERT_EQ(bytes.size(), 159u);
+  EXPECT_EQ(Decode_Jpeg(bytes).error, "JPEG: the file is cut short");
+}
+
 TEST(Regression, FuzzingSeedsAreGoodPictures) {
   const auto files = Files_Under(GLYPHORA_FUZZ_SEEDS);
   ASSERT_GE(files.size(), 30u);
