@@ -68,12 +68,15 @@ TEST(Regression, FuzzingFindingsGetAnAnswer) {
 }
 
 TEST(Regression, ArithmeticJpegWhoseDataEndsAtAMarkerIsCutShort) {
-  // 513 x 64519 pixels claimed, a few bytes of arithmetic-coded data, then a
-  // comment marker: the decoder would make up all the rest without a word.
-  const testing::Bytes bytes =
-      testing::Read_File(std::string(GLYPHORA_REGRESSION_INPUTS) + "/jpeg-arithmetic-data-ends-at-a-marker.jpg");
-  ASSERT_EQ(bytes.size(), 159u);
-  EXPECT_EQ(Decode_Jpeg(bytes).error, "JPEG: the file is cut short");
+  // Over 33 million pixels claimed, a few bytes of arithmetic-coded data, then
+  // a marker: the decoder would make up all the rest without a word.
+  for (const char* name : {"jpeg-arithmetic-data-ends-at-a-marker.jpg",  // a comment
+                           "jpeg-arithmetic-data-ends-at-a-restart-marker.jpg"}) {  // with no restart interval
+    SCOPED_TRACE(name);
+    const testing::Bytes bytes = testing::Read_File(std::string(GLYPHORA_REGRESSION_INPUTS) + "/" + name);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(Decode_Jpeg(bytes).error, "JPEG: the file is cut short");
+  }
 }
 
 TEST(Regression, FuzzingSeedsAreGoodPictures) {
