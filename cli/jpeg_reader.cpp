@@ -20,8 +20,8 @@ namespace {
 // Enough for the coefficients of the largest picture we take, in four
 // channels, as a progressive file needs them all at once.
 constexpr long Max_Decoder_Memory = static_cast<long>(Max_Picture_Pixels * 4 * 2 + (uint64_t{64} << 20));
-// Real progressive files have about ten scans; libjpeg's most detailed
-// scripts fewer than a hundred.
+// Real progressive files have about ten scans (libjpeg's own script for a
+// colour picture has ten); this leaves room for any hand-made script.
 constexpr int Max_Scans = 256;
 
 struct Error_Handler {
