@@ -7,8 +7,6 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <string>
 
 #include "conversion/win32/file_channel_win32.h"
@@ -22,7 +20,9 @@
 #include "settings/ini_file_win32.h"
 #include "settings/user_settings.h"
 #include "ui/dialog_win32.h"
-#include "ui/form1_controls_win32.h"
+#include "ui/form1_controls.h"
+#include "ui/form1_layout.h"
+#include "ui/form1_rules.h"
 
 namespace glyphora {
 
@@ -36,52 +36,50 @@ constexpr UINT Seal_Mouse_Move = WM_APP + 1;
 
 constexpr DWORD Form1_Style = WS_OVERLAPPEDWINDOW;
 
-// Client area and control positions in twips (1/1440 inch).
-constexpr SIZE Client_Twips{3084, 2616};
-
-struct Twips_Rect {
-  int left, top, width, height;
+struct Control_Class {
+  const char* window_class;
+  DWORD style;
+  DWORD extended_style;
 };
 
-constexpr Twips_Rect HScroll2_Place{2400, 960, 492, 252};
-constexpr Twips_Rect HScroll1_Place{2400, 300, 492, 252};
-constexpr Twips_Rect Cmd_OPEN_Place{60, 60, 732, 252};
-constexpr Twips_Rect Command1_Place{1860, 2040, 1116, 336};
-constexpr Twips_Rect Pic_Place{60, 360, 744, 1068};
-constexpr Twips_Rect Pic0_Place{300, 600, 720, 672};
-constexpr Twips_Rect Check1_Place{1680, 1380, 1332, 240};
-constexpr Twips_Rect Lab_URL_Place{72, 2412, 5304, 156};
-constexpr Twips_Rect Lab_BYT_Place{1920, 1860, 1032, 192};
-constexpr Twips_Rect Lab_B_Place{1800, 900, 528, 288};
-constexpr Twips_Rect Label1_1_Place{1620, 660, 1152, 192};
-constexpr Twips_Rect Lab_N_Place{1800, 240, 528, 288};
-constexpr Twips_Rect Label1_0_Place{1620, 0, 1152, 192};
-constexpr Twips_Rect Img_HAN_Place{900, 60, 180, 228};
+// The window class and styles of each kind of control in the layout. Labels
+// with a tooltip must see the mouse (SS_NOTIFY), or the tooltip never shows.
+Control_Class Class_Of(const Control_Layout& row) {
+  const DWORD notify = row.tooltip.empty() ? 0 : SS_NOTIFY;
+  switch (row.kind) {
+    case Control_Kind::Scroll_Bar:
+      return {"SCROLLBAR", SBS_HORZ | WS_TABSTOP, 0};
+    case Control_Kind::Push_Button:
+      return {"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
+    case Control_Kind::Check_Box:
+      return {"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
+    case Control_Kind::Label:
+      return {"STATIC", SS_LEFT | notify, 0};
+    case Control_Kind::Right_Label:
+      return {"STATIC", SS_RIGHT | notify, 0};
+    case Control_Kind::Number_Label:
+      return {"STATIC", SS_CENTER | notify, WS_EX_CLIENTEDGE};
+    case Control_Kind::Link_Label:
+      return {"STATIC", SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 0};
+    case Control_Kind::Seal:
+      return {Seal_Class, 0, 0};
+  }
+  return {"STATIC", 0, 0};
+}
 
-// Where Tab takes the focus, in order; labels and the seal never take it and
-// the hidden source picture is skipped.
-constexpr std::array<int, 6> Tab_Order = {Id_Pic,      Id_Command1, Id_Check1,
-                                          Id_Cmd_OPEN, Id_HScroll1, Id_HScroll2};
-
-constexpr char16_t Picture_Filter[] = u"ピクチャ(BMP,GIF,JPG)\0*.BMP;*.GIF;*.JPG\0";
-
-struct Font_Style {
-  double points;
-  int weight;
-  bool underline;
-};
-constexpr Font_Style Font_9{9, FW_NORMAL, false};
-constexpr Font_Style Font_10_8_Bold{10.8, FW_BOLD, false};
-constexpr Font_Style Font_12{12, FW_NORMAL, false};
-constexpr Font_Style Font_7_8{7.8, FW_NORMAL, false};
-constexpr Font_Style Font_7_8_Underlined{7.8, FW_NORMAL, true};
-// Every font the window uses, created once in this order.
-constexpr std::array<const Font_Style*, 5> All_Fonts = {&Font_9, &Font_10_8_Bold, &Font_12,
-                                                       &Font_7_8, &Font_7_8_Underlined};
-
-size_t Font_Index(const Font_Style* style) {
-  return static_cast<size_t>(std::find(All_Fonts.begin(), All_Fonts.end(), style) -
-                             All_Fonts.begin());
+Scroll_Request To_Scroll_Request(int request) {
+  switch (request) {
+    case SB_LINELEFT: return Scroll_Request::Line_Left;
+    case SB_LINERIGHT: return Scroll_Request::Line_Right;
+    case SB_PAGELEFT: return Scroll_Request::Page_Left;
+    case SB_PAGERIGHT: return Scroll_Request::Page_Right;
+    case SB_LEFT: return Scroll_Request::To_Left;
+    case SB_RIGHT: return Scroll_Request::To_Right;
+    case SB_THUMBTRACK: return Scroll_Request::Thumb_Track;
+    case SB_THUMBPOSITION: return Scroll_Request::Thumb_Position;
+    case SB_ENDSCROLL: return Scroll_Request::End_Scroll;
+    default: return Scroll_Request::Other;
+  }
 }
 
 // The seal image: shows its bitmap at natural size and reports mouse moves and
@@ -184,7 +182,7 @@ bool Form1::Create() {
   }
   if (!Register_Classes()) return false;
 
-  RECT outer{0, 0, Twips_To_Pixels(Client_Twips.cx), Twips_To_Pixels(Client_Twips.cy)};
+  RECT outer{0, 0, Pixels(Client_Width_Twips), Pixels(Client_Height_Twips)};
   AdjustWindowRectEx(&outer, Form1_Style, FALSE, 0);
   const std::string caption = To_Ansi(Application_Title);
   handle_ = CreateWindowExA(0, Form1_Class, caption.c_str(), Form1_Style, 0, 0,
@@ -212,10 +210,10 @@ HWND Form1::Create_Control(int id, const char* window_class, Text_View text, DWO
 }
 
 void Form1::Create_Fonts() {
-  const std::string face = To_Ansi(u"ＭＳ ゴシック");
-  for (const Font_Style* font : All_Fonts) {
-    const int height = -static_cast<int>(std::lround(font->points * dots_per_inch_ / 72.0));
-    fonts_.push_back(CreateFontA(height, 0, 0, 0, font->weight, FALSE, font->underline, FALSE,
+  const std::string face = To_Ansi(Form1_Font_Face);
+  for (const Font_Style& font : Form1_Fonts) {
+    fonts_.push_back(CreateFontA(Font_Height(font.points, dots_per_inch_), 0, 0, 0,
+                                 font.bold ? FW_BOLD : FW_NORMAL, FALSE, font.underline, FALSE,
                                  SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                  DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, face.c_str()));
   }
@@ -230,49 +228,18 @@ bool Form1::Create_Controls() {
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle_,
                              nullptr, instance_, nullptr);
 
-  // In the order of the window description; what is created first lies on top.
-  struct Control_Row {
-    int id;
-    const char* window_class;
-    Text_View text;
-    DWORD style;
-    DWORD extended_style;
-    Twips_Rect place;
-    const Font_Style* font;
-    Text_View tooltip;
-  };
-  const Control_Row rows[] = {
-      {Id_HScroll2, "SCROLLBAR", u"", SBS_HORZ | WS_TABSTOP, 0, HScroll2_Place, nullptr, u""},
-      {Id_HScroll1, "SCROLLBAR", u"", SBS_HORZ | WS_TABSTOP, 0, HScroll1_Place, nullptr, u""},
-      {Id_Cmd_OPEN, "BUTTON", u"開く", BS_PUSHBUTTON | WS_TABSTOP, 0, Cmd_OPEN_Place, &Font_9,
-       u"画像の変更"},
-      {Id_Command1, "BUTTON", u"表示", BS_PUSHBUTTON | WS_TABSTOP, 0, Command1_Place,
-       &Font_10_8_Bold, u"60,000ﾊﾞｲﾄ未満の時はメモ帳に表示します"},
-      {Id_Check1, "BUTTON", u"明暗反転", BS_AUTOCHECKBOX | WS_TABSTOP, 0, Check1_Place, &Font_9,
-       u""},
-      {Id_Lab_URL, "STATIC", Author_Page_Address, SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 0,
-       Lab_URL_Place, &Font_7_8_Underlined, Author_Page_Tooltip},
-      {Id_Lab_BYT, "STATIC", u"", SS_RIGHT | SS_NOTIFY, 0, Lab_BYT_Place, &Font_7_8,
-       u"保存した場合のサイズ"},
-      {Id_Lab_B, "STATIC", u"0", SS_CENTER | SS_NOTIFY, WS_EX_CLIENTEDGE, Lab_B_Place, &Font_12,
-       u"－暗い　←→　＋明るい"},
-      {Id_Label1_1, "STATIC", u"明度補正", SS_LEFT, 0, Label1_1_Place, &Font_9, u""},
-      {Id_Lab_N, "STATIC", u"", SS_CENTER | SS_NOTIFY, WS_EX_CLIENTEDGE, Lab_N_Place, &Font_12,
-       u"20～160"},
-      {Id_Label1_0, "STATIC", u"１行の文字数", SS_LEFT, 0, Label1_0_Place, &Font_9, u""},
-      {Id_Img_HAN, Seal_Class, u"", 0, 0, Img_HAN_Place, nullptr, u""},
-  };
-  for (const Control_Row& row : rows) {
-    HWND control = Create_Control(row.id, row.window_class, row.text, row.style,
-                                  row.extended_style);
+  for (const Control_Layout& row : Form1_Layout) {
+    const Control_Class made_as = Class_Of(row);
+    HWND control = Create_Control(row.id, made_as.window_class, row.caption, made_as.style,
+                                  made_as.extended_style);
     if (!control) return false;
-    const bool natural_size = row.id == Id_Img_HAN;
-    MoveWindow(control, Twips_To_Pixels(row.place.left), Twips_To_Pixels(row.place.top),
-               natural_size ? Seal_Size.cx : Twips_To_Pixels(row.place.width),
-               natural_size ? Seal_Size.cy : Twips_To_Pixels(row.place.height), FALSE);
-    if (row.font) {
-      SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[Font_Index(row.font)]),
-                   FALSE);
+    const bool natural_size = row.kind == Control_Kind::Seal;
+    MoveWindow(control, Pixels(row.place.left), Pixels(row.place.top),
+               natural_size ? Seal_Size.cx : Pixels(row.place.width),
+               natural_size ? Seal_Size.cy : Pixels(row.place.height), FALSE);
+    if (row.font != Form1_Font::None) {
+      SendMessageA(control, WM_SETFONT,
+                   reinterpret_cast<WPARAM>(fonts_[static_cast<size_t>(row.font)]), FALSE);
     }
     if (!row.tooltip.empty()) Add_Tooltip(control, row.tooltip);
   }
@@ -284,9 +251,9 @@ bool Form1::Create_Controls() {
   SetWindowLongPtrA(Control(Id_Img_HAN), GWLP_USERDATA,
                     reinterpret_cast<LONG_PTR>(drawings_.Seal()));
 
-  const POINT pic_origin{Twips_To_Pixels(Pic_Place.left), Twips_To_Pixels(Pic_Place.top)};
-  const SIZE pic_size{Twips_To_Pixels(Pic_Place.width), Twips_To_Pixels(Pic_Place.height)};
-  const POINT pic0_origin{Twips_To_Pixels(Pic0_Place.left), Twips_To_Pixels(Pic0_Place.top)};
+  const POINT pic_origin{Pixels(Pic_Place.left), Pixels(Pic_Place.top)};
+  const SIZE pic_size{Pixels(Pic_Place.width), Pixels(Pic_Place.height)};
+  const POINT pic0_origin{Pixels(Pic0_Place.left), Pixels(Pic0_Place.top)};
   if (!boxes_.Create(handle_, pic_origin, pic_size, pic0_origin)) return false;
   SetWindowLongPtrA(boxes_.Pic().Handle(), GWLP_ID, Id_Pic);
   SetWindowLongPtrA(boxes_.Pic0().Handle(), GWLP_ID, Id_Pic0);
@@ -318,13 +285,7 @@ void Form1::Set_Tooltip_Text(HWND control, Text_View text) {
 
 // ---- Small services of the window ----
 
-int Form1::Twips_To_Pixels(double twips) const {
-  // 1440 / dpi twips to the pixel: 15 at 96 dots per inch, 12 at 120.
-  const double pixels = twips * dots_per_inch_ / 1440.0;
-  return static_cast<int>(std::lround(std::clamp(pixels, -1e9, 1e9)));
-}
-
-double Form1::Pixels_To_Twips(int pixels) const { return pixels * 1440.0 / dots_per_inch_; }
+int Form1::Pixels(int twips) const { return Twips_To_Pixels(twips, dots_per_inch_); }
 
 Text Form1::Caption_Of(int id) const {
   HWND control = Control(id);
@@ -357,15 +318,7 @@ POINT Form1::Normal_Corner() const {
 int Form1::Scroll_Value(int id) const { return GetScrollPos(Control(id), SB_CTL); }
 
 void Form1::Set_Scroll_Value(int id, int value) {
-  int low = 0, high = 0;
-  GetScrollRange(Control(id), SB_CTL, &low, &high);
-  value = std::clamp(value, low, high);
-  if (value == Scroll_Value(id)) return;
   SetScrollPos(Control(id), SB_CTL, value, TRUE);
-  Raise_Scroll_Change(id);
-}
-
-void Form1::Raise_Scroll_Change(int id) {
   if (id == Id_HScroll1) HScroll1_Change();
   if (id == Id_HScroll2) HScroll2_Change();
 }
@@ -447,46 +400,14 @@ void Form1::On_Command(int id, int code) {
   if (id == Id_Lab_URL && code == STN_CLICKED) Lab_URL_Click();
 }
 
-// The value changes on an arrow, the track or a key at once, and after a drag
-// only when the thumb is let go; the labels do not follow a dragged thumb.
 void Form1::On_Scroll(HWND scroll_bar, int request, int thumb_position) {
   const int id = GetDlgCtrlID(scroll_bar);
   if (id != Id_HScroll1 && id != Id_HScroll2) return;
   int low = 0, high = 0;
   GetScrollRange(scroll_bar, SB_CTL, &low, &high);
-  const int value = Scroll_Value(id);
-  switch (request) {
-    case SB_LINELEFT:
-    case SB_PAGELEFT:  // small and large step are both 1
-      Set_Scroll_Value(id, value - 1);
-      break;
-    case SB_LINERIGHT:
-    case SB_PAGERIGHT:
-      Set_Scroll_Value(id, value + 1);
-      break;
-    case SB_LEFT:
-      Set_Scroll_Value(id, low);
-      break;
-    case SB_RIGHT:
-      Set_Scroll_Value(id, high);
-      break;
-    case SB_THUMBTRACK:
-      track_id_ = id;
-      track_position_ = thumb_position;
-      break;
-    case SB_THUMBPOSITION:
-      track_id_ = 0;
-      Set_Scroll_Value(id, thumb_position);
-      break;
-    case SB_ENDSCROLL:
-      // A drag that ends without SB_THUMBPOSITION still lands where it was let go.
-      if (track_id_ == id) {
-        track_id_ = 0;
-        Set_Scroll_Value(id, track_position_);
-      }
-      break;
-    default:
-      break;
+  if (const auto value = scroll_rules_.Apply(id, To_Scroll_Request(request), Scroll_Value(id), low,
+                                             high, thumb_position)) {
+    Set_Scroll_Value(id, *value);
   }
 }
 
@@ -520,19 +441,11 @@ bool Form1::Handle_Tab_Key(const MSG& message) {
   if (message.message != WM_KEYDOWN || message.wParam != VK_TAB) return false;
   if (!handle_ || (message.hwnd != handle_ && !IsChild(handle_, message.hwnd))) return false;
   const bool backwards = GetKeyState(VK_SHIFT) < 0;
-  const int count = static_cast<int>(Tab_Order.size());
-  const int focused_id = GetDlgCtrlID(GetFocus());
-  const auto found = std::find(Tab_Order.begin(), Tab_Order.end(), focused_id);
-  int index = found == Tab_Order.end() ? (backwards ? 0 : count - 1)
-                                       : static_cast<int>(found - Tab_Order.begin());
-  for (int step = 0; step < count; ++step) {
-    index = (index + (backwards ? count - 1 : 1)) % count;
-    HWND candidate = Control(Tab_Order[static_cast<size_t>(index)]);
-    if (candidate && IsWindowEnabled(candidate) && IsWindowVisible(candidate)) {
-      SetFocus(candidate);
-      break;
-    }
-  }
+  const auto next = Next_Tab_Stop(GetDlgCtrlID(GetFocus()), backwards, [this](int id) {
+    HWND candidate = Control(id);
+    return candidate && IsWindowEnabled(candidate) && IsWindowVisible(candidate);
+  });
+  if (next) SetFocus(Control(*next));
   return true;
 }
 
@@ -556,25 +469,23 @@ void Form1::Unload_Once() {
 // ---- The event handlers ----
 
 void Form1::Form_Load() {
-  // 1-2: the position, in twips; a missing value reads as 0.
-  const float top = Round_To_Float(Decimal_Parse(App_INI_Read(u"top", 0)));
-  const float left = Round_To_Float(Decimal_Parse(App_INI_Read(u"left", 0)));
-  SetWindowPos(handle_, nullptr, Twips_To_Pixels(left), Twips_To_Pixels(top), 0, 0,
+  // Where the window was when it last closed; the first start has no stored
+  // position and opens at the screen's top-left corner.
+  const Pixel_Point corner =
+      Stored_Corner(App_INI_Read(u"left", 0), App_INI_Read(u"top", 0), dots_per_inch_);
+  SetWindowPos(handle_, nullptr, corner.x, corner.y, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
   // The stored line width, or the default where the scroll bar could not take it.
-  const int width = Stored_Line_Width(App_INI_Read(u"width", 0));
-  // Set quietly: the change steps run exactly once, next.
-  SetScrollPos(Control(Id_HScroll1), SB_CTL, width, TRUE);
-
-  // 5: Lab_N, "width" and the working picture from the built-in picture.
+  // Set quietly, then the change runs once by hand: it sets Lab_N, stores the
+  // width (written back also when it came from the default) and sizes the
+  // working picture from the built-in picture.
+  SetScrollPos(Control(Id_HScroll1), SB_CTL, Stored_Line_Width(App_INI_Read(u"width", 0)), TRUE);
   HScroll1_Change();
 
-  // 6: the picture opened last, if it is still there.
+  // The picture opened last, if it is still there. The character palette is a
+  // constant table and needs nothing here.
   Restore_Picture();
-
-  // 7: the palette Char_Table is a constant table, ready before the window
-  // exists; nothing is left to fill here.
 }
 
 void Form1::Restore_Picture() {
@@ -590,15 +501,16 @@ void Form1::Restore_Picture() {
 void Form1::Form_Unload(int16_t& cancel) {
   static_cast<void>(cancel);  // closing always proceeds
   const POINT corner = Normal_Corner();
+  const Stored_Position position = Position_To_Store({corner.x, corner.y}, dots_per_inch_);
   App_INI_Write(u"width", Number_To_Plain_Text(Scroll_Value(Id_HScroll1)));
-  App_INI_Write(u"top", Number_To_Plain_Text(Pixels_To_Twips(corner.y)));
-  App_INI_Write(u"left", Number_To_Plain_Text(Pixels_To_Twips(corner.x)));
+  App_INI_Write(u"top", position.top);
+  App_INI_Write(u"left", position.left);
 }
 
 void Form1::Cmd_OPEN_Click() {
   const Text folder = App_INI_Read(u"pas", 0);
   const Text_View filter(Picture_Filter, std::size(Picture_Filter) - 1);
-  const Text path = Open_File_Dialog(handle_, filter, folder, u"開くピクチャ");
+  const Text path = Open_File_Dialog(handle_, filter, folder, Picture_Dialog_Title);
   if (path.empty()) return;  // cancelled: nothing changes
   App_INI_Write(u"pas", Get_Dir_or_Name(path, u"D") + u"\\");
   App_INI_Write(u"file", path);
@@ -626,9 +538,8 @@ void Form1::HScroll2_Change() {
 
 void Form1::Img_HAN_MouseMove(int16_t, int16_t, float, float) {
   const Program_Facts& program = Program();
-  const Text version = program.name + u" Ver." + Number_To_Plain_Text(program.major) + u"." +
-                       Number_To_Plain_Text(program.minor) + u"." +
-                       Number_To_Plain_Text(program.revision);
+  const Text version =
+      Version_Text(program.name, program.major, program.minor, program.revision);
   HWND seal = Control(Id_Img_HAN);
   if (!img_han_tooltip_added_) {
     Add_Tooltip(seal, version);
@@ -639,10 +550,7 @@ void Form1::Img_HAN_MouseMove(int16_t, int16_t, float, float) {
 }
 
 void Form1::Img_HAN_Click() {
-  Text folder = Program().folder;
-  if (folder.empty() || folder.back() != u'\\') folder += u'\\';
-  // No quotes: Notepad takes the rest of its command line as the file name.
-  Start_Program(u"notepad " + folder + Program().name + u".txt");
+  Start_Program(Readme_Command(Program().folder, Program().name));
 }
 
 void Form1::Lab_URL_Click() {

@@ -19,13 +19,9 @@
 #include "conversion/win32/working_picture_win32.h"
 #include "platform/text.h"
 #include "ui/form1_drawings_win32.h"
+#include "ui/form1_rules.h"
 
 namespace glyphora {
-
-// The author's web page and the tooltip of its label. The address sits under
-// the reserved .example name until the real one is known.
-inline constexpr char16_t Author_Page_Address[] = u"http://glyphora.example/";
-inline constexpr char16_t Author_Page_Tooltip[] = u"Glyphora のホームページ";
 
 // Hands a document or an address to the shell with the verb "open"; an empty
 // directory passes none. Gives what ShellExecuteA gives (above 32 on success).
@@ -103,11 +99,10 @@ class Form1 final : public Run_Host, private Working_Picture_Host {
 
   HWND Control(int id) const { return GetDlgItem(handle_, id); }
   int Scroll_Value(int id) const;
-  // Sets the value; a value other than the current one raises the change event.
+  // Sets a new value and raises the bar's change event.
   void Set_Scroll_Value(int id, int value);
-  void Raise_Scroll_Change(int id);
-  int Twips_To_Pixels(double twips) const;
-  double Pixels_To_Twips(int pixels) const;
+  // Twips to pixels at the screen's resolution.
+  int Pixels(int twips) const;
   Text Caption_Of(int id) const;
   void Set_Caption(int id, Text_View caption);
 
@@ -125,9 +120,7 @@ class Form1 final : public Run_Host, private Working_Picture_Host {
   bool unloaded_ = false;
   // The control that had the focus when the window was last deactivated.
   HWND focus_before_ = nullptr;
-  // The thumb position of a drag in progress, until the thumb is released.
-  int track_id_ = 0;
-  int track_position_ = 0;
+  Scroll_Rules scroll_rules_;
 };
 
 // Dispatches messages until WM_QUIT, giving Tab keys to the window first;
