@@ -23,16 +23,11 @@
 #include "ui/form1_controls.h"
 #include "ui/form1_layout.h"
 #include "ui/form1_rules.h"
+#include "platform/win32_handles.h"
 
 namespace glyphora {
 
 namespace {
-
-constexpr char Seal_Class[] = "GlyphoraSeal";
-constexpr char Seal_Pressed_Property[] = "GlyphoraSealPressed";
-// The seal image tells its parent of every mouse move with this message
-// (wparam and lparam as in WM_MOUSEMOVE).
-constexpr UINT Seal_Mouse_Move = WM_APP + 1;
 
 constexpr DWORD Form1_Style = WS_OVERLAPPEDWINDOW;
 
@@ -62,7 +57,7 @@ Control_Class Class_Of(const Control_Layout& row) {
     case Control_Kind::Link_Label:
       return {"STATIC", SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 0};
     case Control_Kind::Seal:
-      return {Seal_Class, 0, 0};
+      break;  // a window of our own, made by Seal
   }
   return {"STATIC", 0, 0};
 }
@@ -82,67 +77,6 @@ Scroll_Request To_Scroll_Request(int request) {
   }
 }
 
-// The seal image: shows its bitmap at natural size and reports mouse moves and
-// clicks (a press and a release over it) to its parent. The second press of a
-// double-click arrives as WM_LBUTTONDBLCLK, which starts no click, so a
-// double-click counts as one click, as it does on the address label.
-LRESULT CALLBACK Seal_Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(window, &paint);
-      auto bitmap = reinterpret_cast<HBITMAP>(GetWindowLongPtrA(window, GWLP_USERDATA));
-      if (HDC source = bitmap ? CreateCompatibleDC(dc) : nullptr) {
-        HGDIOBJ before = SelectObject(source, bitmap);
-        BitBlt(dc, 0, 0, Seal_Size.cx, Seal_Size.cy, source, 0, 0, SRCCOPY);
-        SelectObject(source, before);
-        DeleteDC(source);
-      }
-      EndPaint(window, &paint);
-      return 0;
-    }
-    case WM_MOUSEMOVE:
-      SendMessageA(GetParent(window), Seal_Mouse_Move, wparam, lparam);
-      return 0;
-    case WM_LBUTTONDOWN:
-      SetPropA(window, Seal_Pressed_Property, reinterpret_cast<HANDLE>(1));
-      return 0;
-    case WM_LBUTTONUP: {
-      const bool pressed = RemovePropA(window, Seal_Pressed_Property) != nullptr;
-      RECT client;
-      GetClientRect(window, &client);
-      const POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
-      if (pressed && PtInRect(&client, at)) {
-        SendMessageA(GetParent(window), WM_COMMAND,
-                     MAKEWPARAM(GetDlgCtrlID(window), STN_CLICKED),
-                     reinterpret_cast<LPARAM>(window));
-      }
-      return 0;
-    }
-    case WM_DESTROY:
-      RemovePropA(window, Seal_Pressed_Property);
-      return 0;
-    default:
-      return DefWindowProcA(window, message, wparam, lparam);
-  }
-}
-
-bool Register_Class_Once(HINSTANCE instance, const char* name, WNDPROC procedure, HCURSOR cursor,
-                         UINT style = 0, HICON icon = nullptr, HICON small_icon = nullptr) {
-  WNDCLASSEXA window_class{};
-  if (GetClassInfoExA(instance, name, &window_class)) return true;
-  window_class.cbSize = sizeof window_class;
-  window_class.style = style;
-  window_class.lpfnWndProc = procedure;
-  window_class.hInstance = instance;
-  window_class.hCursor = cursor;
-  window_class.hIcon = icon;
-  window_class.hIconSm = small_icon;
-  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  window_class.lpszClassName = name;
-  return RegisterClassExA(&window_class) != 0;
-}
-
 }  // namespace
 
 intptr_t Shell_Open(HWND owner, Text_View file, Text_View directory) {
@@ -157,47 +91,43 @@ intptr_t Shell_Open(HWND owner, Text_View file, Text_View directory) {
 Form1::Form1(HINSTANCE instance) : instance_(instance), drawings_(instance), boxes_(*this) {}
 
 Form1::~Form1() {
-  if (handle_) {
-    SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
-    DestroyWindow(handle_);
-  }
-  for (HFONT font : fonts_) DeleteObject(font);
+  Destroy();
+  // The class carries the drawings' icons, which go with this object: a class
+  // left registered would hand freed icons to the next window of its name.
+  UnregisterClassA(Form1_Class, instance_);
 }
 
 // ---- Building the window ----
 
-bool Form1::Register_Classes() const {
-  // The seal takes double-clicks as such (CS_DBLCLKS), so that the second press
-  // of a double-click is no click of its own: one readme opens, not two.
-  return Register_Class_Once(instance_, Form1_Class, Procedure, LoadCursor(nullptr, IDC_ARROW), 0,
-                             drawings_.Large_Icon(), drawings_.Small_Icon()) &&
-         Register_Class_Once(instance_, Seal_Class, Seal_Procedure, LoadCursor(nullptr, IDC_ARROW),
-                             CS_DBLCLKS);
-}
-
 bool Form1::Create() {
-  if (HDC screen = GetDC(nullptr)) {
-    dots_per_inch_ = std::max(GetDeviceCaps(screen, LOGPIXELSY), 1);
-    ReleaseDC(nullptr, screen);
+  if (const Window_Dc screen(nullptr); screen) {
+    dots_per_inch_ = std::max(GetDeviceCaps(screen.Get(), LOGPIXELSY), 1);
   }
-  if (!Register_Classes()) return false;
+  const Window_Class form1_class{Form1_Class,
+                                 0,
+                                 LoadCursor(nullptr, IDC_ARROW),
+                                 drawings_.Large_Icon(),
+                                 drawings_.Small_Icon(),
+                                 reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
+  if (!Register_Class(instance_, form1_class)) return false;
 
   RECT outer{0, 0, Pixels(Client_Width_Twips), Pixels(Client_Height_Twips)};
   AdjustWindowRectEx(&outer, Form1_Style, FALSE, 0);
   const std::string caption = To_Ansi(Application_Title);
-  handle_ = CreateWindowExA(0, Form1_Class, caption.c_str(), Form1_Style, 0, 0,
-                            outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                            instance_, this);
-  if (!handle_ || !Create_Controls()) return false;
-  SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(drawings_.Large_Icon()));
-  SendMessageA(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(drawings_.Small_Icon()));
+  if (!Create_Window(0, Form1_Class, caption.c_str(), Form1_Style, 0, 0, outer.right - outer.left,
+                     outer.bottom - outer.top, nullptr, nullptr, instance_) ||
+      !Create_Controls()) {
+    return false;
+  }
+  SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(drawings_.Large_Icon()));
+  SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(drawings_.Small_Icon()));
   Form_Load();
   return true;
 }
 
 void Form1::Show(int show_command) {
-  ShowWindow(handle_, show_command);
-  UpdateWindow(handle_);
+  ShowWindow(Handle(), show_command);
+  UpdateWindow(Handle());
   SetFocus(Control(Id_Pic));
 }
 
@@ -205,14 +135,14 @@ HWND Form1::Create_Control(int id, const char* window_class, Text_View text, DWO
                            DWORD extended_style) {
   const std::string ansi = To_Ansi(text);
   return CreateWindowExA(extended_style, window_class, ansi.c_str(), WS_CHILD | WS_VISIBLE | style,
-                         0, 0, 0, 0, handle_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                         0, 0, 0, 0, Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                          instance_, nullptr);
 }
 
 void Form1::Create_Fonts() {
   const std::string face = To_Ansi(Form1_Font_Face);
   for (const Font_Style& font : Form1_Fonts) {
-    fonts_.push_back(CreateFontA(Font_Height(font.points, dots_per_inch_), 0, 0, 0,
+    fonts_.emplace_back(CreateFontA(Font_Height(font.points, dots_per_inch_), 0, 0, 0,
                                  font.bold ? FW_BOLD : FW_NORMAL, FALSE, font.underline, FALSE,
                                  SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                  DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, face.c_str()));
@@ -225,21 +155,29 @@ bool Form1::Create_Controls() {
   // common controls (Windows 95, NT 4.0) has only this one.
   InitCommonControls();
   tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle_,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(),
                              nullptr, instance_, nullptr);
 
   for (const Control_Layout& row : Form1_Layout) {
     const Control_Class made_as = Class_Of(row);
-    HWND control = Create_Control(row.id, made_as.window_class, row.caption, made_as.style,
-                                  made_as.extended_style);
-    if (!control) return false;
     const bool natural_size = row.kind == Control_Kind::Seal;
+    HWND control = nullptr;
+    if (natural_size) {
+      if (seal_.Create(Handle(), row.id, {0, 0}, Seal_Size, drawings_.Seal())) {
+        control = seal_.Handle();
+      }
+    } else {
+      control = Create_Control(row.id, made_as.window_class, row.caption, made_as.style,
+                               made_as.extended_style);
+    }
+    if (!control) return false;
     MoveWindow(control, Pixels(row.place.left), Pixels(row.place.top),
                natural_size ? Seal_Size.cx : Pixels(row.place.width),
                natural_size ? Seal_Size.cy : Pixels(row.place.height), FALSE);
     if (row.font != Form1_Font::None) {
       SendMessageA(control, WM_SETFONT,
-                   reinterpret_cast<WPARAM>(fonts_[static_cast<size_t>(row.font)]), FALSE);
+                   reinterpret_cast<WPARAM>(fonts_[static_cast<size_t>(row.font)].Get()),
+                   FALSE);
     }
     if (!row.tooltip.empty()) Add_Tooltip(control, row.tooltip);
   }
@@ -248,13 +186,11 @@ bool Form1::Create_Controls() {
   SetScrollPos(Control(Id_HScroll1), SB_CTL, Line_Width_Min, TRUE);
   SetScrollRange(Control(Id_HScroll2), SB_CTL, Correction_Min, Correction_Max, FALSE);
   SetScrollPos(Control(Id_HScroll2), SB_CTL, 0, TRUE);
-  SetWindowLongPtrA(Control(Id_Img_HAN), GWLP_USERDATA,
-                    reinterpret_cast<LONG_PTR>(drawings_.Seal()));
 
   const POINT pic_origin{Pixels(Pic_Place.left), Pixels(Pic_Place.top)};
   const SIZE pic_size{Pixels(Pic_Place.width), Pixels(Pic_Place.height)};
   const POINT pic0_origin{Pixels(Pic0_Place.left), Pixels(Pic0_Place.top)};
-  if (!boxes_.Create(handle_, pic_origin, pic_size, pic0_origin)) return false;
+  if (!boxes_.Create(Handle(), pic_origin, pic_size, pic0_origin)) return false;
   SetWindowLongPtrA(boxes_.Pic().Handle(), GWLP_ID, Id_Pic);
   SetWindowLongPtrA(boxes_.Pic0().Handle(), GWLP_ID, Id_Pic0);
   return true;
@@ -266,7 +202,7 @@ void Form1::Add_Tooltip(HWND control, Text_View text) {
   TTTOOLINFOA tool{};
   tool.cbSize = TTTOOLINFOA_V1_SIZE;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = handle_;
+  tool.hwnd = Handle();
   tool.uId = reinterpret_cast<UINT_PTR>(control);
   tool.lpszText = ansi.data();
   SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
@@ -277,7 +213,7 @@ void Form1::Set_Tooltip_Text(HWND control, Text_View text) {
   std::string ansi = To_Ansi(text);
   TTTOOLINFOA tool{};
   tool.cbSize = TTTOOLINFOA_V1_SIZE;
-  tool.hwnd = handle_;
+  tool.hwnd = Handle();
   tool.uId = reinterpret_cast<UINT_PTR>(control);
   tool.lpszText = ansi.data();
   SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
@@ -302,14 +238,14 @@ void Form1::Set_Caption(int id, Text_View caption) {
 
 POINT Form1::Normal_Corner() const {
   RECT place{};
-  GetWindowRect(handle_, &place);
-  if (!IsIconic(handle_) && !IsZoomed(handle_)) return {place.left, place.top};
+  GetWindowRect(Handle(), &place);
+  if (!IsIconic(Handle()) && !IsZoomed(Handle())) return {place.left, place.top};
   // A minimised window reports a corner off every screen (-32000, -32000) and a
   // maximised one the screen's corner; where it comes back is its normal
   // rectangle, which the system gives relative to the work area.
   WINDOWPLACEMENT placement{};
   placement.length = sizeof placement;
-  if (!GetWindowPlacement(handle_, &placement)) return {place.left, place.top};
+  if (!GetWindowPlacement(Handle(), &placement)) return {place.left, place.top};
   RECT work{};
   if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) work = RECT{};
   return {placement.rcNormalPosition.left + work.left, placement.rcNormalPosition.top + work.top};
@@ -324,23 +260,6 @@ void Form1::Set_Scroll_Value(int id, int value) {
 }
 
 // ---- Messages ----
-
-LRESULT CALLBACK Form1::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  // The window object rides in the creation parameters and then in the user data.
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<Form1*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
-    self->handle_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<Form1*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (!self) return DefWindowProcA(window, message, wparam, lparam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-    self->handle_ = nullptr;
-    return DefWindowProcA(window, message, wparam, lparam);
-  }
-  return self->Handle_Message(message, wparam, lparam);
-}
 
 LRESULT Form1::Handle_Message(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
@@ -390,7 +309,7 @@ LRESULT Form1::Handle_Message(UINT message, WPARAM wparam, LPARAM lparam) {
     default:
       break;
   }
-  return DefWindowProcA(handle_, message, wparam, lparam);
+  return Default(message, wparam, lparam);
 }
 
 void Form1::On_Command(int id, int code) {
@@ -427,7 +346,7 @@ bool Form1::On_Set_Cursor(HWND over, int hit_test) {
 void Form1::Remember_Focus(WPARAM activation) {
   if (LOWORD(activation) != WA_INACTIVE) return;
   HWND focus = GetFocus();
-  if (focus && IsChild(handle_, focus)) focus_before_ = focus;
+  if (focus && IsChild(Handle(), focus)) focus_before_ = focus;
 }
 
 void Form1::Restore_Focus() {
@@ -439,7 +358,7 @@ void Form1::Restore_Focus() {
 
 bool Form1::Handle_Tab_Key(const MSG& message) {
   if (message.message != WM_KEYDOWN || message.wParam != VK_TAB) return false;
-  if (!handle_ || (message.hwnd != handle_ && !IsChild(handle_, message.hwnd))) return false;
+  if (!Handle() || (message.hwnd != Handle() && !IsChild(Handle(), message.hwnd))) return false;
   const bool backwards = GetKeyState(VK_SHIFT) < 0;
   const auto next = Next_Tab_Stop(GetDlgCtrlID(GetFocus()), backwards, [this](int id) {
     HWND candidate = Control(id);
@@ -456,7 +375,7 @@ void Form1::Close_Window() {
     return;
   }
   Unload_Once();
-  DestroyWindow(handle_);
+  DestroyWindow(Handle());
 }
 
 void Form1::Unload_Once() {
@@ -473,7 +392,7 @@ void Form1::Form_Load() {
   // position and opens at the screen's top-left corner.
   const Pixel_Point corner =
       Stored_Corner(App_INI_Read(u"left", 0), App_INI_Read(u"top", 0), dots_per_inch_);
-  SetWindowPos(handle_, nullptr, corner.x, corner.y, 0, 0,
+  SetWindowPos(Handle(), nullptr, corner.x, corner.y, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
   // The stored line width, or the default where the scroll bar could not take it.
@@ -510,7 +429,7 @@ void Form1::Form_Unload(int16_t& cancel) {
 void Form1::Cmd_OPEN_Click() {
   const Text folder = App_INI_Read(u"pas", 0);
   const Text_View filter(Picture_Filter, std::size(Picture_Filter) - 1);
-  const Text path = Open_File_Dialog(handle_, filter, folder, Picture_Dialog_Title);
+  const Text path = Open_File_Dialog(Handle(), filter, folder, Picture_Dialog_Title);
   if (path.empty()) return;  // cancelled: nothing changes
   App_INI_Write(u"pas", Get_Dir_or_Name(path, u"D") + u"\\");
   App_INI_Write(u"file", path);
@@ -558,7 +477,7 @@ void Form1::Lab_URL_Click() {
   HWND label = Control(Id_Lab_URL);
   InvalidateRect(label, nullptr, TRUE);
   UpdateWindow(label);
-  Shell_Open(handle_, Caption_Of(Id_Lab_URL), u"");
+  Shell_Open(Handle(), Caption_Of(Id_Lab_URL), u"");
 }
 
 // ---- What the conversion run and the working picture read and do ----
@@ -574,11 +493,11 @@ Text Form1::Picture_File() const { return boxes_.Pic_File(); }
 const Working_Picture& Form1::Picture() const { return boxes_; }
 
 bool Form1::Ask_Yes_No(Text_View question) {
-  return Message_Box(question, Message_Buttons::Yes_No, u"", handle_) == Message_Answer::Yes;
+  return Message_Box(question, Message_Buttons::Yes_No, u"", Handle()) == Message_Answer::Yes;
 }
 
 void Form1::Show_Message(Text_View message) {
-  Message_Box(message, Message_Buttons::Ok, u"", handle_);
+  Message_Box(message, Message_Buttons::Ok, u"", Handle());
 }
 
 std::unique_ptr<Output_Channel> Form1::Open_Notepad_Channel() {
@@ -594,7 +513,7 @@ void Form1::Set_Display_Button_Enabled(bool enabled) {
   EnableWindow(button, enabled);
   RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   // A disabled button loses the focus; give it back when the run ends.
-  if (enabled && !GetFocus() && GetActiveWindow() == handle_) SetFocus(button);
+  if (enabled && !GetFocus() && GetActiveWindow() == Handle()) SetFocus(button);
 }
 
 bool Form1::Process_Pending_Events() {
