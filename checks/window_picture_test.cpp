@@ -12,7 +12,7 @@
 #include "app/tests/running_glyphora_win32.h"
 #include "checks/png_file.h"
 #include "notepad/tests/editor_windows_win32.h"
-#include "ui/form1_controls_win32.h"
+#include "ui/form1_controls.h"
 #include "platform/runtime.h"
 #include "platform/tests/support/win32_test_support.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ansi.h"
+#include "platform/win32_handles.h"
 
 namespace glyphora {
 
@@ -48,8 +49,9 @@ std::optional<DWORD> Start_Program(Text_View command_line) {
                       nullptr, nullptr, &startup, &process)) {
     return std::nullopt;
   }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  // Nothing waits for the program: both handles go at once.
+  const Kernel_Handle thread(process.hThread);
+  const Kernel_Handle started(process.hProcess);
   return process.dwProcessId;
 }
 
@@ -132,8 +134,8 @@ Text First_Directory_Entry(Text_View pattern, unsigned include) {
   if (query.back() == u'\\' || query.back() == u':') query += u"*.*";
   const std::string ansi = To_Ansi(query);
   WIN32_FIND_DATAA entry{};
-  HANDLE search = FindFirstFileA(ansi.c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) return {};
+  const Find_Handle search(FindFirstFileA(ansi.c_str(), &entry));
+  if (!search) return {};
   const unsigned filtered = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
   Text found;
   do {
@@ -142,8 +144,7 @@ Text First_Directory_Entry(Text_View pattern, unsigned include) {
     if ((entry.dwFileAttributes & filtered & ~include) != 0) continue;
     found = From_Ansi(name);
     break;
-  } while (FindNextFileA(search, &entry));
-  FindClose(search);
+  } while (FindNextFileA(search.Get(), &entry));
   return found;
 }
 

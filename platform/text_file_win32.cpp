@@ -1,6 +1,7 @@
 #include "platform/text_file.h"
 
 #include "platform/ansi.h"
+#include "platform/win32_handles.h"
 
 namespace glyphora {
 
@@ -56,11 +57,9 @@ bool Text_Output_File::Close() {
 bool Can_Open_For_Input(Text_View path) {
   if (path.empty()) return false;
   const std::string ansi = To_Ansi(path);
-  HANDLE file = CreateFileA(ansi.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(file);
-  return true;
+  const File_Handle file(CreateFileA(ansi.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return static_cast<bool>(file);
 }
 
 }  // namespace glyphora

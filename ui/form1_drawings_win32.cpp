@@ -198,20 +198,15 @@ std::vector<BYTE> Bit_Plane(const Pixel_Map& map, Test is_set) {
 bool Is_Transparent(char letter) { return letter == '.'; }
 
 HICON Make_Icon(const Pixel_Map& map) {
-  HBITMAP colour = Make_16_Colour_Bitmap(map);
+  const Bitmap_Handle colour(Make_16_Colour_Bitmap(map));
   const std::vector<BYTE> mask_bits = Bit_Plane(map, Is_Transparent);
-  HBITMAP mask = CreateBitmap(Width_Of(map), Height_Of(map), 1, 1, mask_bits.data());
-  HICON icon = nullptr;
-  if (colour && mask) {
-    ICONINFO parts{};
-    parts.fIcon = TRUE;
-    parts.hbmMask = mask;
-    parts.hbmColor = colour;
-    icon = CreateIconIndirect(&parts);  // copies both bitmaps
-  }
-  if (colour) DeleteObject(colour);
-  if (mask) DeleteObject(mask);
-  return icon;
+  const Bitmap_Handle mask(CreateBitmap(Width_Of(map), Height_Of(map), 1, 1, mask_bits.data()));
+  if (!colour || !mask) return nullptr;
+  ICONINFO parts{};
+  parts.fIcon = TRUE;
+  parts.hbmMask = mask.Get();
+  parts.hbmColor = colour.Get();
+  return CreateIconIndirect(&parts);  // copies both bitmaps
 }
 
 // Black and white pixels are opaque; white is the one drawn with the XOR plane.
@@ -229,12 +224,5 @@ Form1_Drawings::Form1_Drawings(HINSTANCE instance)
       small_icon_(Make_Icon(Face_16)),
       seal_(Make_16_Colour_Bitmap(Seal_15x19)),
       magnifier_(Make_Cursor(instance, Magnifier_32, Magnifier_Hot_Spot)) {}
-
-Form1_Drawings::~Form1_Drawings() {
-  if (large_icon_) DestroyIcon(large_icon_);
-  if (small_icon_) DestroyIcon(small_icon_);
-  if (seal_) DeleteObject(seal_);
-  if (magnifier_) DestroyCursor(magnifier_);
-}
 
 }  // namespace glyphora

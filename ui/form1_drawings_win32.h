@@ -7,29 +7,29 @@
 
 #include <windows.h>
 
+#include "platform/win32_handles.h"
+
 namespace glyphora {
 
 inline constexpr POINT Magnifier_Hot_Spot{6, 6};
 inline constexpr SIZE Seal_Size{15, 19};
 
-// Owns the drawings for the life of the window; every handle is released once.
+// Owns the drawings for the life of the window. The window class that shows
+// the icons must be unregistered before this goes.
 class Form1_Drawings {
  public:
   explicit Form1_Drawings(HINSTANCE instance);
-  ~Form1_Drawings();
-  Form1_Drawings(const Form1_Drawings&) = delete;
-  Form1_Drawings& operator=(const Form1_Drawings&) = delete;
 
-  HICON Large_Icon() const { return large_icon_; }
-  HICON Small_Icon() const { return small_icon_; }
-  HBITMAP Seal() const { return seal_; }
-  HCURSOR Magnifier() const { return magnifier_; }
+  HICON Large_Icon() const { return large_icon_.Get(); }
+  HICON Small_Icon() const { return small_icon_.Get(); }
+  HBITMAP Seal() const { return seal_.Get(); }
+  HCURSOR Magnifier() const { return magnifier_.Get(); }
 
  private:
-  HICON large_icon_ = nullptr;
-  HICON small_icon_ = nullptr;
-  HBITMAP seal_ = nullptr;
-  HCURSOR magnifier_ = nullptr;
+  Icon_Handle large_icon_;
+  Icon_Handle small_icon_;
+  Bitmap_Handle seal_;
+  Cursor_Handle magnifier_;
 };
 
 }  // namespace glyphora

@@ -7,8 +7,6 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <string>
 
 #include "conversion/win32/file_channel_win32.h"
@@ -22,127 +20,61 @@
 #include "settings/ini_file_win32.h"
 #include "settings/user_settings.h"
 #include "ui/dialog_win32.h"
-#include "ui/form1_controls_win32.h"
+#include "ui/form1_controls.h"
+#include "ui/form1_layout.h"
+#include "ui/form1_rules.h"
+#include "platform/win32_handles.h"
 
 namespace glyphora {
 
 namespace {
 
-constexpr char Seal_Class[] = "GlyphoraSeal";
-constexpr char Seal_Pressed_Property[] = "GlyphoraSealPressed";
-// The seal image tells its parent of every mouse move with this message
-// (wparam and lparam as in WM_MOUSEMOVE).
-constexpr UINT Seal_Mouse_Move = WM_APP + 1;
-
 constexpr DWORD Form1_Style = WS_OVERLAPPEDWINDOW;
 
-// Client area and control positions in twips (1/1440 inch).
-constexpr SIZE Client_Twips{3084, 2616};
-
-struct Twips_Rect {
-  int left, top, width, height;
+struct Control_Class {
+  const char* window_class;
+  DWORD style;
+  DWORD extended_style;
 };
 
-constexpr Twips_Rect HScroll2_Place{2400, 960, 492, 252};
-constexpr Twips_Rect HScroll1_Place{2400, 300, 492, 252};
-constexpr Twips_Rect Cmd_OPEN_Place{60, 60, 732, 252};
-constexpr Twips_Rect Command1_Place{1860, 2040, 1116, 336};
-constexpr Twips_Rect Pic_Place{60, 360, 744, 1068};
-constexpr Twips_Rect Pic0_Place{300, 600, 720, 672};
-constexpr Twips_Rect Check1_Place{1680, 1380, 1332, 240};
-constexpr Twips_Rect Lab_URL_Place{72, 2412, 5304, 156};
-constexpr Twips_Rect Lab_BYT_Place{1920, 1860, 1032, 192};
-constexpr Twips_Rect Lab_B_Place{1800, 900, 528, 288};
-constexpr Twips_Rect Label1_1_Place{1620, 660, 1152, 192};
-constexpr Twips_Rect Lab_N_Place{1800, 240, 528, 288};
-constexpr Twips_Rect Label1_0_Place{1620, 0, 1152, 192};
-constexpr Twips_Rect Img_HAN_Place{900, 60, 180, 228};
-
-// Where Tab takes the focus, in order; labels and the seal never take it and
-// the hidden source picture is skipped.
-constexpr std::array<int, 6> Tab_Order = {Id_Pic,      Id_Command1, Id_Check1,
-                                          Id_Cmd_OPEN, Id_HScroll1, Id_HScroll2};
-
-constexpr char16_t Picture_Filter[] = u"ピクチャ(BMP,GIF,JPG)\0*.BMP;*.GIF;*.JPG\0";
-
-struct Font_Style {
-  double points;
-  int weight;
-  bool underline;
-};
-constexpr Font_Style Font_9{9, FW_NORMAL, false};
-constexpr Font_Style Font_10_8_Bold{10.8, FW_BOLD, false};
-constexpr Font_Style Font_12{12, FW_NORMAL, false};
-constexpr Font_Style Font_7_8{7.8, FW_NORMAL, false};
-constexpr Font_Style Font_7_8_Underlined{7.8, FW_NORMAL, true};
-// Every font the window uses, created once in this order.
-constexpr std::array<const Font_Style*, 5> All_Fonts = {&Font_9, &Font_10_8_Bold, &Font_12,
-                                                       &Font_7_8, &Font_7_8_Underlined};
-
-size_t Font_Index(const Font_Style* style) {
-  return static_cast<size_t>(std::find(All_Fonts.begin(), All_Fonts.end(), style) -
-                             All_Fonts.begin());
-}
-
-// The seal image: shows its bitmap at natural size and reports mouse moves and
-// clicks (a press and a release over it) to its parent. The second press of a
-// double-click arrives as WM_LBUTTONDBLCLK, which starts no click, so a
-// double-click counts as one click, as it does on the address label.
-LRESULT CALLBACK Seal_Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(window, &paint);
-      auto bitmap = reinterpret_cast<HBITMAP>(GetWindowLongPtrA(window, GWLP_USERDATA));
-      if (HDC source = bitmap ? CreateCompatibleDC(dc) : nullptr) {
-        HGDIOBJ before = SelectObject(source, bitmap);
-        BitBlt(dc, 0, 0, Seal_Size.cx, Seal_Size.cy, source, 0, 0, SRCCOPY);
-        SelectObject(source, before);
-        DeleteDC(source);
-      }
-      EndPaint(window, &paint);
-      return 0;
-    }
-    case WM_MOUSEMOVE:
-      SendMessageA(GetParent(window), Seal_Mouse_Move, wparam, lparam);
-      return 0;
-    case WM_LBUTTONDOWN:
-      SetPropA(window, Seal_Pressed_Property, reinterpret_cast<HANDLE>(1));
-      return 0;
-    case WM_LBUTTONUP: {
-      const bool pressed = RemovePropA(window, Seal_Pressed_Property) != nullptr;
-      RECT client;
-      GetClientRect(window, &client);
-      const POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
-      if (pressed && PtInRect(&client, at)) {
-        SendMessageA(GetParent(window), WM_COMMAND,
-                     MAKEWPARAM(GetDlgCtrlID(window), STN_CLICKED),
-                     reinterpret_cast<LPARAM>(window));
-      }
-      return 0;
-    }
-    case WM_DESTROY:
-      RemovePropA(window, Seal_Pressed_Property);
-      return 0;
-    default:
-      return DefWindowProcA(window, message, wparam, lparam);
+// The window class and styles of each kind of control in the layout. Labels
+// with a tooltip must see the mouse (SS_NOTIFY), or the tooltip never shows.
+Control_Class Class_Of(const Control_Layout& row) {
+  const DWORD notify = row.tooltip.empty() ? 0 : SS_NOTIFY;
+  switch (row.kind) {
+    case Control_Kind::Scroll_Bar:
+      return {"SCROLLBAR", SBS_HORZ | WS_TABSTOP, 0};
+    case Control_Kind::Push_Button:
+      return {"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
+    case Control_Kind::Check_Box:
+      return {"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
+    case Control_Kind::Label:
+      return {"STATIC", SS_LEFT | notify, 0};
+    case Control_Kind::Right_Label:
+      return {"STATIC", SS_RIGHT | notify, 0};
+    case Control_Kind::Number_Label:
+      return {"STATIC", SS_CENTER | notify, WS_EX_CLIENTEDGE};
+    case Control_Kind::Link_Label:
+      return {"STATIC", SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 0};
+    case Control_Kind::Seal:
+      break;  // a window of our own, made by Seal
   }
+  return {"STATIC", 0, 0};
 }
 
-bool Register_Class_Once(HINSTANCE instance, const char* name, WNDPROC procedure, HCURSOR cursor,
-                         UINT style = 0, HICON icon = nullptr, HICON small_icon = nullptr) {
-  WNDCLASSEXA window_class{};
-  if (GetClassInfoExA(instance, name, &window_class)) return true;
-  window_class.cbSize = sizeof window_class;
-  window_class.style = style;
-  window_class.lpfnWndProc = procedure;
-  window_class.hInstance = instance;
-  window_class.hCursor = cursor;
-  window_class.hIcon = icon;
-  window_class.hIconSm = small_icon;
-  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  window_class.lpszClassName = name;
-  return RegisterClassExA(&window_class) != 0;
+Scroll_Request To_Scroll_Request(int request) {
+  switch (request) {
+    case SB_LINELEFT: return Scroll_Request::Line_Left;
+    case SB_LINERIGHT: return Scroll_Request::Line_Right;
+    case SB_PAGELEFT: return Scroll_Request::Page_Left;
+    case SB_PAGERIGHT: return Scroll_Request::Page_Right;
+    case SB_LEFT: return Scroll_Request::To_Left;
+    case SB_RIGHT: return Scroll_Request::To_Right;
+    case SB_THUMBTRACK: return Scroll_Request::Thumb_Track;
+    case SB_THUMBPOSITION: return Scroll_Request::Thumb_Position;
+    case SB_ENDSCROLL: return Scroll_Request::End_Scroll;
+    default: return Scroll_Request::Other;
+  }
 }
 
 }  // namespace
@@ -159,47 +91,43 @@ intptr_t Shell_Open(HWND owner, Text_View file, Text_View directory) {
 Form1::Form1(HINSTANCE instance) : instance_(instance), drawings_(instance), boxes_(*this) {}
 
 Form1::~Form1() {
-  if (handle_) {
-    SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
-    DestroyWindow(handle_);
-  }
-  for (HFONT font : fonts_) DeleteObject(font);
+  Destroy();
+  // The class carries the drawings' icons, which go with this object: a class
+  // left registered would hand freed icons to the next window of its name.
+  UnregisterClassA(Form1_Class, instance_);
 }
 
 // ---- Building the window ----
 
-bool Form1::Register_Classes() const {
-  // The seal takes double-clicks as such (CS_DBLCLKS), so that the second press
-  // of a double-click is no click of its own: one readme opens, not two.
-  return Register_Class_Once(instance_, Form1_Class, Procedure, LoadCursor(nullptr, IDC_ARROW), 0,
-                             drawings_.Large_Icon(), drawings_.Small_Icon()) &&
-         Register_Class_Once(instance_, Seal_Class, Seal_Procedure, LoadCursor(nullptr, IDC_ARROW),
-                             CS_DBLCLKS);
-}
-
 bool Form1::Create() {
-  if (HDC screen = GetDC(nullptr)) {
-    dots_per_inch_ = std::max(GetDeviceCaps(screen, LOGPIXELSY), 1);
-    ReleaseDC(nullptr, screen);
+  if (const Window_Dc screen(nullptr); screen) {
+    dots_per_inch_ = std::max(GetDeviceCaps(screen.Get(), LOGPIXELSY), 1);
   }
-  if (!Register_Classes()) return false;
+  const Window_Class form1_class{Form1_Class,
+                                 0,
+                                 LoadCursor(nullptr, IDC_ARROW),
+                                 drawings_.Large_Icon(),
+                                 drawings_.Small_Icon(),
+                                 reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
+  if (!Register_Class(instance_, form1_class)) return false;
 
-  RECT outer{0, 0, Twips_To_Pixels(Client_Twips.cx), Twips_To_Pixels(Client_Twips.cy)};
+  RECT outer{0, 0, Pixels(Client_Width_Twips), Pixels(Client_Height_Twips)};
   AdjustWindowRectEx(&outer, Form1_Style, FALSE, 0);
   const std::string caption = To_Ansi(Application_Title);
-  handle_ = CreateWindowExA(0, Form1_Class, caption.c_str(), Form1_Style, 0, 0,
-                            outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                            instance_, this);
-  if (!handle_ || !Create_Controls()) return false;
-  SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(drawings_.Large_Icon()));
-  SendMessageA(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(drawings_.Small_Icon()));
+  if (!Create_Window(0, Form1_Class, caption.c_str(), Form1_Style, 0, 0, outer.right - outer.left,
+                     outer.bottom - outer.top, nullptr, nullptr, instance_) ||
+      !Create_Controls()) {
+    return false;
+  }
+  SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(drawings_.Large_Icon()));
+  SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(drawings_.Small_Icon()));
   Form_Load();
   return true;
 }
 
 void Form1::Show(int show_command) {
-  ShowWindow(handle_, show_command);
-  UpdateWindow(handle_);
+  ShowWindow(Handle(), show_command);
+  UpdateWindow(Handle());
   SetFocus(Control(Id_Pic));
 }
 
@@ -207,15 +135,15 @@ HWND Form1::Create_Control(int id, const char* window_class, Text_View text, DWO
                            DWORD extended_style) {
   const std::string ansi = To_Ansi(text);
   return CreateWindowExA(extended_style, window_class, ansi.c_str(), WS_CHILD | WS_VISIBLE | style,
-                         0, 0, 0, 0, handle_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                         0, 0, 0, 0, Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                          instance_, nullptr);
 }
 
 void Form1::Create_Fonts() {
-  const std::string face = To_Ansi(u"ＭＳ ゴシック");
-  for (const Font_Style* font : All_Fonts) {
-    const int height = -static_cast<int>(std::lround(font->points * dots_per_inch_ / 72.0));
-    fonts_.push_back(CreateFontA(height, 0, 0, 0, font->weight, FALSE, font->underline, FALSE,
+  const std::string face = To_Ansi(Form1_Font_Face);
+  for (const Font_Style& font : Form1_Fonts) {
+    fonts_.emplace_back(CreateFontA(Font_Height(font.points, dots_per_inch_), 0, 0, 0,
+                                 font.bold ? FW_BOLD : FW_NORMAL, FALSE, font.underline, FALSE,
                                  SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                  DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, face.c_str()));
   }
@@ -227,51 +155,28 @@ bool Form1::Create_Controls() {
   // common controls (Windows 95, NT 4.0) has only this one.
   InitCommonControls();
   tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle_,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(),
                              nullptr, instance_, nullptr);
 
-  // In the order of the window description; what is created first lies on top.
-  struct Control_Row {
-    int id;
-    const char* window_class;
-    Text_View text;
-    DWORD style;
-    DWORD extended_style;
-    Twips_Rect place;
-    const Font_Style* font;
-    Text_View tooltip;
-  };
-  const Control_Row rows[] = {
-      {Id_HScroll2, "SCROLLBAR", u"", SBS_HORZ | WS_TABSTOP, 0, HScroll2_Place, nullptr, u""},
-      {Id_HScroll1, "SCROLLBAR", u"", SBS_HORZ | WS_TABSTOP, 0, HScroll1_Place, nullptr, u""},
-      {Id_Cmd_OPEN, "BUTTON", u"開く", BS_PUSHBUTTON | WS_TABSTOP, 0, Cmd_OPEN_Place, &Font_9,
-       u"画像の変更"},
-      {Id_Command1, "BUTTON", u"表示", BS_PUSHBUTTON | WS_TABSTOP, 0, Command1_Place,
-       &Font_10_8_Bold, u"60,000ﾊﾞｲﾄ未満の時はメモ帳に表示します"},
-      {Id_Check1, "BUTTON", u"明暗反転", BS_AUTOCHECKBOX | WS_TABSTOP, 0, Check1_Place, &Font_9,
-       u""},
-      {Id_Lab_URL, "STATIC", Author_Page_Address, SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 0,
-       Lab_URL_Place, &Font_7_8_Underlined, Author_Page_Tooltip},
-      {Id_Lab_BYT, "STATIC", u"", SS_RIGHT | SS_NOTIFY, 0, Lab_BYT_Place, &Font_7_8,
-       u"保存した場合のサイズ"},
-      {Id_Lab_B, "STATIC", u"0", SS_CENTER | SS_NOTIFY, WS_EX_CLIENTEDGE, Lab_B_Place, &Font_12,
-       u"－暗い　←→　＋明るい"},
-      {Id_Label1_1, "STATIC", u"明度補正", SS_LEFT, 0, Label1_1_Place, &Font_9, u""},
-      {Id_Lab_N, "STATIC", u"", SS_CENTER | SS_NOTIFY, WS_EX_CLIENTEDGE, Lab_N_Place, &Font_12,
-       u"20～160"},
-      {Id_Label1_0, "STATIC", u"１行の文字数", SS_LEFT, 0, Label1_0_Place, &Font_9, u""},
-      {Id_Img_HAN, Seal_Class, u"", 0, 0, Img_HAN_Place, nullptr, u""},
-  };
-  for (const Control_Row& row : rows) {
-    HWND control = Create_Control(row.id, row.window_class, row.text, row.style,
-                                  row.extended_style);
+  for (const Control_Layout& row : Form1_Layout) {
+    const Control_Class made_as = Class_Of(row);
+    const bool natural_size = row.kind == Control_Kind::Seal;
+    HWND control = nullptr;
+    if (natural_size) {
+      if (seal_.Create(Handle(), row.id, {0, 0}, Seal_Size, drawings_.Seal())) {
+        control = seal_.Handle();
+      }
+    } else {
+      control = Create_Control(row.id, made_as.window_class, row.caption, made_as.style,
+                               made_as.extended_style);
+    }
     if (!control) return false;
-    const bool natural_size = row.id == Id_Img_HAN;
-    MoveWindow(control, Twips_To_Pixels(row.place.left), Twips_To_Pixels(row.place.top),
-               natural_size ? Seal_Size.cx : Twips_To_Pixels(row.place.width),
-               natural_size ? Seal_Size.cy : Twips_To_Pixels(row.place.height), FALSE);
-    if (row.font) {
-      SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[Font_Index(row.font)]),
+    MoveWindow(control, Pixels(row.place.left), Pixels(row.place.top),
+               natural_size ? Seal_Size.cx : Pixels(row.place.width),
+               natural_size ? Seal_Size.cy : Pixels(row.place.height), FALSE);
+    if (row.font != Form1_Font::None) {
+      SendMessageA(control, WM_SETFONT,
+                   reinterpret_cast<WPARAM>(fonts_[static_cast<size_t>(row.font)].Get()),
                    FALSE);
     }
     if (!row.tooltip.empty()) Add_Tooltip(control, row.tooltip);
@@ -281,13 +186,11 @@ bool Form1::Create_Controls() {
   SetScrollPos(Control(Id_HScroll1), SB_CTL, Line_Width_Min, TRUE);
   SetScrollRange(Control(Id_HScroll2), SB_CTL, Correction_Min, Correction_Max, FALSE);
   SetScrollPos(Control(Id_HScroll2), SB_CTL, 0, TRUE);
-  SetWindowLongPtrA(Control(Id_Img_HAN), GWLP_USERDATA,
-                    reinterpret_cast<LONG_PTR>(drawings_.Seal()));
 
-  const POINT pic_origin{Twips_To_Pixels(Pic_Place.left), Twips_To_Pixels(Pic_Place.top)};
-  const SIZE pic_size{Twips_To_Pixels(Pic_Place.width), Twips_To_Pixels(Pic_Place.height)};
-  const POINT pic0_origin{Twips_To_Pixels(Pic0_Place.left), Twips_To_Pixels(Pic0_Place.top)};
-  if (!boxes_.Create(handle_, pic_origin, pic_size, pic0_origin)) return false;
+  const POINT pic_origin{Pixels(Pic_Place.left), Pixels(Pic_Place.top)};
+  const SIZE pic_size{Pixels(Pic_Place.width), Pixels(Pic_Place.height)};
+  const POINT pic0_origin{Pixels(Pic0_Place.left), Pixels(Pic0_Place.top)};
+  if (!boxes_.Create(Handle(), pic_origin, pic_size, pic0_origin)) return false;
   SetWindowLongPtrA(boxes_.Pic().Handle(), GWLP_ID, Id_Pic);
   SetWindowLongPtrA(boxes_.Pic0().Handle(), GWLP_ID, Id_Pic0);
   return true;
@@ -299,7 +202,7 @@ void Form1::Add_Tooltip(HWND control, Text_View text) {
   TTTOOLINFOA tool{};
   tool.cbSize = TTTOOLINFOA_V1_SIZE;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = handle_;
+  tool.hwnd = Handle();
   tool.uId = reinterpret_cast<UINT_PTR>(control);
   tool.lpszText = ansi.data();
   SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
@@ -310,7 +213,7 @@ void Form1::Set_Tooltip_Text(HWND control, Text_View text) {
   std::string ansi = To_Ansi(text);
   TTTOOLINFOA tool{};
   tool.cbSize = TTTOOLINFOA_V1_SIZE;
-  tool.hwnd = handle_;
+  tool.hwnd = Handle();
   tool.uId = reinterpret_cast<UINT_PTR>(control);
   tool.lpszText = ansi.data();
   SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
@@ -318,13 +221,7 @@ void Form1::Set_Tooltip_Text(HWND control, Text_View text) {
 
 // ---- Small services of the window ----
 
-int Form1::Twips_To_Pixels(double twips) const {
-  // 1440 / dpi twips to the pixel: 15 at 96 dots per inch, 12 at 120.
-  const double pixels = twips * dots_per_inch_ / 1440.0;
-  return static_cast<int>(std::lround(std::clamp(pixels, -1e9, 1e9)));
-}
-
-double Form1::Pixels_To_Twips(int pixels) const { return pixels * 1440.0 / dots_per_inch_; }
+int Form1::Pixels(int twips) const { return Twips_To_Pixels(twips, dots_per_inch_); }
 
 Text Form1::Caption_Of(int id) const {
   HWND control = Control(id);
@@ -341,14 +238,14 @@ void Form1::Set_Caption(int id, Text_View caption) {
 
 POINT Form1::Normal_Corner() const {
   RECT place{};
-  GetWindowRect(handle_, &place);
-  if (!IsIconic(handle_) && !IsZoomed(handle_)) return {place.left, place.top};
+  GetWindowRect(Handle(), &place);
+  if (!IsIconic(Handle()) && !IsZoomed(Handle())) return {place.left, place.top};
   // A minimised window reports a corner off every screen (-32000, -32000) and a
   // maximised one the screen's corner; where it comes back is its normal
   // rectangle, which the system gives relative to the work area.
   WINDOWPLACEMENT placement{};
   placement.length = sizeof placement;
-  if (!GetWindowPlacement(handle_, &placement)) return {place.left, place.top};
+  if (!GetWindowPlacement(Handle(), &placement)) return {place.left, place.top};
   RECT work{};
   if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) work = RECT{};
   return {placement.rcNormalPosition.left + work.left, placement.rcNormalPosition.top + work.top};
@@ -357,37 +254,12 @@ POINT Form1::Normal_Corner() const {
 int Form1::Scroll_Value(int id) const { return GetScrollPos(Control(id), SB_CTL); }
 
 void Form1::Set_Scroll_Value(int id, int value) {
-  int low = 0, high = 0;
-  GetScrollRange(Control(id), SB_CTL, &low, &high);
-  value = std::clamp(value, low, high);
-  if (value == Scroll_Value(id)) return;
   SetScrollPos(Control(id), SB_CTL, value, TRUE);
-  Raise_Scroll_Change(id);
-}
-
-void Form1::Raise_Scroll_Change(int id) {
   if (id == Id_HScroll1) HScroll1_Change();
   if (id == Id_HScroll2) HScroll2_Change();
 }
 
 // ---- Messages ----
-
-LRESULT CALLBACK Form1::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  // The window object rides in the creation parameters and then in the user data.
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<Form1*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
-    self->handle_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<Form1*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (!self) return DefWindowProcA(window, message, wparam, lparam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-    self->handle_ = nullptr;
-    return DefWindowProcA(window, message, wparam, lparam);
-  }
-  return self->Handle_Message(message, wparam, lparam);
-}
 
 LRESULT Form1::Handle_Message(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
@@ -437,7 +309,7 @@ LRESULT Form1::Handle_Message(UINT message, WPARAM wparam, LPARAM lparam) {
     default:
       break;
   }
-  return DefWindowProcA(handle_, message, wparam, lparam);
+  return Default(message, wparam, lparam);
 }
 
 void Form1::On_Command(int id, int code) {
@@ -447,46 +319,14 @@ void Form1::On_Command(int id, int code) {
   if (id == Id_Lab_URL && code == STN_CLICKED) Lab_URL_Click();
 }
 
-// The value changes on an arrow, the track or a key at once, and after a drag
-// only when the thumb is let go; the labels do not follow a dragged thumb.
 void Form1::On_Scroll(HWND scroll_bar, int request, int thumb_position) {
   const int id = GetDlgCtrlID(scroll_bar);
   if (id != Id_HScroll1 && id != Id_HScroll2) return;
   int low = 0, high = 0;
   GetScrollRange(scroll_bar, SB_CTL, &low, &high);
-  const int value = Scroll_Value(id);
-  switch (request) {
-    case SB_LINELEFT:
-    case SB_PAGELEFT:  // small and large step are both 1
-      Set_Scroll_Value(id, value - 1);
-      break;
-    case SB_LINERIGHT:
-    case SB_PAGERIGHT:
-      Set_Scroll_Value(id, value + 1);
-      break;
-    case SB_LEFT:
-      Set_Scroll_Value(id, low);
-      break;
-    case SB_RIGHT:
-      Set_Scroll_Value(id, high);
-      break;
-    case SB_THUMBTRACK:
-      track_id_ = id;
-      track_position_ = thumb_position;
-      break;
-    case SB_THUMBPOSITION:
-      track_id_ = 0;
-      Set_Scroll_Value(id, thumb_position);
-      break;
-    case SB_ENDSCROLL:
-      // A drag that ends without SB_THUMBPOSITION still lands where it was let go.
-      if (track_id_ == id) {
-        track_id_ = 0;
-        Set_Scroll_Value(id, track_position_);
-      }
-      break;
-    default:
-      break;
+  if (const auto value = scroll_rules_.Apply(id, To_Scroll_Request(request), Scroll_Value(id), low,
+                                             high, thumb_position)) {
+    Set_Scroll_Value(id, *value);
   }
 }
 
@@ -506,7 +346,7 @@ bool Form1::On_Set_Cursor(HWND over, int hit_test) {
 void Form1::Remember_Focus(WPARAM activation) {
   if (LOWORD(activation) != WA_INACTIVE) return;
   HWND focus = GetFocus();
-  if (focus && IsChild(handle_, focus)) focus_before_ = focus;
+  if (focus && IsChild(Handle(), focus)) focus_before_ = focus;
 }
 
 void Form1::Restore_Focus() {
@@ -518,21 +358,13 @@ void Form1::Restore_Focus() {
 
 bool Form1::Handle_Tab_Key(const MSG& message) {
   if (message.message != WM_KEYDOWN || message.wParam != VK_TAB) return false;
-  if (!handle_ || (message.hwnd != handle_ && !IsChild(handle_, message.hwnd))) return false;
+  if (!Handle() || (message.hwnd != Handle() && !IsChild(Handle(), message.hwnd))) return false;
   const bool backwards = GetKeyState(VK_SHIFT) < 0;
-  const int count = static_cast<int>(Tab_Order.size());
-  const int focused_id = GetDlgCtrlID(GetFocus());
-  const auto found = std::find(Tab_Order.begin(), Tab_Order.end(), focused_id);
-  int index = found == Tab_Order.end() ? (backwards ? 0 : count - 1)
-                                       : static_cast<int>(found - Tab_Order.begin());
-  for (int step = 0; step < count; ++step) {
-    index = (index + (backwards ? count - 1 : 1)) % count;
-    HWND candidate = Control(Tab_Order[static_cast<size_t>(index)]);
-    if (candidate && IsWindowEnabled(candidate) && IsWindowVisible(candidate)) {
-      SetFocus(candidate);
-      break;
-    }
-  }
+  const auto next = Next_Tab_Stop(GetDlgCtrlID(GetFocus()), backwards, [this](int id) {
+    HWND candidate = Control(id);
+    return candidate && IsWindowEnabled(candidate) && IsWindowVisible(candidate);
+  });
+  if (next) SetFocus(Control(*next));
   return true;
 }
 
@@ -543,7 +375,7 @@ void Form1::Close_Window() {
     return;
   }
   Unload_Once();
-  DestroyWindow(handle_);
+  DestroyWindow(Handle());
 }
 
 void Form1::Unload_Once() {
@@ -556,25 +388,23 @@ void Form1::Unload_Once() {
 // ---- The event handlers ----
 
 void Form1::Form_Load() {
-  // 1-2: the position, in twips; a missing value reads as 0.
-  const float top = Round_To_Float(Decimal_Parse(App_INI_Read(u"top", 0)));
-  const float left = Round_To_Float(Decimal_Parse(App_INI_Read(u"left", 0)));
-  SetWindowPos(handle_, nullptr, Twips_To_Pixels(left), Twips_To_Pixels(top), 0, 0,
+  // Where the window was when it last closed; the first start has no stored
+  // position and opens at the screen's top-left corner.
+  const Pixel_Point corner =
+      Stored_Corner(App_INI_Read(u"left", 0), App_INI_Read(u"top", 0), dots_per_inch_);
+  SetWindowPos(Handle(), nullptr, corner.x, corner.y, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
   // The stored line width, or the default where the scroll bar could not take it.
-  const int width = Stored_Line_Width(App_INI_Read(u"width", 0));
-  // Set quietly: the change steps run exactly once, next.
-  SetScrollPos(Control(Id_HScroll1), SB_CTL, width, TRUE);
-
-  // 5: Lab_N, "width" and the working picture from the built-in picture.
+  // Set quietly, then the change runs once by hand: it sets Lab_N, stores the
+  // width (written back also when it came from the default) and sizes the
+  // working picture from the built-in picture.
+  SetScrollPos(Control(Id_HScroll1), SB_CTL, Stored_Line_Width(App_INI_Read(u"width", 0)), TRUE);
   HScroll1_Change();
 
-  // 6: the picture opened last, if it is still there.
+  // The picture opened last, if it is still there. The character palette is a
+  // constant table and needs nothing here.
   Restore_Picture();
-
-  // 7: the palette Char_Table is a constant table, ready before the window
-  // exists; nothing is left to fill here.
 }
 
 void Form1::Restore_Picture() {
@@ -590,15 +420,16 @@ void Form1::Restore_Picture() {
 void Form1::Form_Unload(int16_t& cancel) {
   static_cast<void>(cancel);  // closing always proceeds
   const POINT corner = Normal_Corner();
+  const Stored_Position position = Position_To_Store({corner.x, corner.y}, dots_per_inch_);
   App_INI_Write(u"width", Number_To_Plain_Text(Scroll_Value(Id_HScroll1)));
-  App_INI_Write(u"top", Number_To_Plain_Text(Pixels_To_Twips(corner.y)));
-  App_INI_Write(u"left", Number_To_Plain_Text(Pixels_To_Twips(corner.x)));
+  App_INI_Write(u"top", position.top);
+  App_INI_Write(u"left", position.left);
 }
 
 void Form1::Cmd_OPEN_Click() {
   const Text folder = App_INI_Read(u"pas", 0);
   const Text_View filter(Picture_Filter, std::size(Picture_Filter) - 1);
-  const Text path = Open_File_Dialog(handle_, filter, folder, u"開くピクチャ");
+  const Text path = Open_File_Dialog(Handle(), filter, folder, Picture_Dialog_Title);
   if (path.empty()) return;  // cancelled: nothing changes
   App_INI_Write(u"pas", Get_Dir_or_Name(path, u"D") + u"\\");
   App_INI_Write(u"file", path);
@@ -626,9 +457,8 @@ void Form1::HScroll2_Change() {
 
 void Form1::Img_HAN_MouseMove(int16_t, int16_t, float, float) {
   const Program_Facts& program = Program();
-  const Text version = program.name + u" Ver." + Number_To_Plain_Text(program.major) + u"." +
-                       Number_To_Plain_Text(program.minor) + u"." +
-                       Number_To_Plain_Text(program.revision);
+  const Text version =
+      Version_Text(program.name, program.major, program.minor, program.revision);
   HWND seal = Control(Id_Img_HAN);
   if (!img_han_tooltip_added_) {
     Add_Tooltip(seal, version);
@@ -639,10 +469,7 @@ void Form1::Img_HAN_MouseMove(int16_t, int16_t, float, float) {
 }
 
 void Form1::Img_HAN_Click() {
-  Text folder = Program().folder;
-  if (folder.empty() || folder.back() != u'\\') folder += u'\\';
-  // No quotes: Notepad takes the rest of its command line as the file name.
-  Start_Program(u"notepad " + folder + Program().name + u".txt");
+  Start_Program(Readme_Command(Program().folder, Program().name));
 }
 
 void Form1::Lab_URL_Click() {
@@ -650,7 +477,7 @@ void Form1::Lab_URL_Click() {
   HWND label = Control(Id_Lab_URL);
   InvalidateRect(label, nullptr, TRUE);
   UpdateWindow(label);
-  Shell_Open(handle_, Caption_Of(Id_Lab_URL), u"");
+  Shell_Open(Handle(), Caption_Of(Id_Lab_URL), u"");
 }
 
 // ---- What the conversion run and the working picture read and do ----
@@ -666,11 +493,11 @@ Text Form1::Picture_File() const { return boxes_.Pic_File(); }
 const Working_Picture& Form1::Picture() const { return boxes_; }
 
 bool Form1::Ask_Yes_No(Text_View question) {
-  return Message_Box(question, Message_Buttons::Yes_No, u"", handle_) == Message_Answer::Yes;
+  return Message_Box(question, Message_Buttons::Yes_No, u"", Handle()) == Message_Answer::Yes;
 }
 
 void Form1::Show_Message(Text_View message) {
-  Message_Box(message, Message_Buttons::Ok, u"", handle_);
+  Message_Box(message, Message_Buttons::Ok, u"", Handle());
 }
 
 std::unique_ptr<Output_Channel> Form1::Open_Notepad_Channel() {
@@ -686,7 +513,7 @@ void Form1::Set_Display_Button_Enabled(bool enabled) {
   EnableWindow(button, enabled);
   RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   // A disabled button loses the focus; give it back when the run ends.
-  if (enabled && !GetFocus() && GetActiveWindow() == handle_) SetFocus(button);
+  if (enabled && !GetFocus() && GetActiveWindow() == Handle()) SetFocus(button);
 }
 
 bool Form1::Process_Pending_Events() {

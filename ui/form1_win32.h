@@ -19,19 +19,18 @@
 #include "conversion/win32/working_picture_win32.h"
 #include "platform/text.h"
 #include "ui/form1_drawings_win32.h"
+#include "platform/win32_handles.h"
+#include "platform/window_win32.h"
+#include "ui/form1_rules.h"
+#include "ui/seal_win32.h"
 
 namespace glyphora {
-
-// The author's web page and the tooltip of its label. The address sits under
-// the reserved .example name until the real one is known.
-inline constexpr char16_t Author_Page_Address[] = u"http://glyphora.example/";
-inline constexpr char16_t Author_Page_Tooltip[] = u"Glyphora のホームページ";
 
 // Hands a document or an address to the shell with the verb "open"; an empty
 // directory passes none. Gives what ShellExecuteA gives (above 32 on success).
 intptr_t Shell_Open(HWND owner, Text_View file, Text_View directory);
 
-class Form1 final : public Run_Host, private Working_Picture_Host {
+class Form1 final : public Window, public Run_Host, private Working_Picture_Host {
  public:
   explicit Form1(HINSTANCE instance);
   ~Form1() override;
@@ -43,7 +42,6 @@ class Form1 final : public Run_Host, private Working_Picture_Host {
   bool Create();
   // Shows the window where Form_Load put it, the working picture focused.
   void Show(int show_command);
-  HWND Handle() const { return handle_; }
 
   // Moves the keyboard focus on Tab and Shift+Tab through the controls in their
   // tab order. True when the message was such a key and has been handled.
@@ -77,9 +75,7 @@ class Form1 final : public Run_Host, private Working_Picture_Host {
   Text Line_Width_Caption() const override;
   void Set_Size_Label(Text_View caption) override;
 
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  LRESULT Handle_Message(UINT message, WPARAM wparam, LPARAM lparam);
-  bool Register_Classes() const;
+  LRESULT Handle_Message(UINT message, WPARAM wparam, LPARAM lparam) override;
   bool Create_Controls();
   HWND Create_Control(int id, const char* window_class, Text_View text, DWORD style,
                       DWORD extended_style = 0);
@@ -101,22 +97,21 @@ class Form1 final : public Run_Host, private Working_Picture_Host {
   void Remember_Focus(WPARAM activation);
   void Restore_Focus();
 
-  HWND Control(int id) const { return GetDlgItem(handle_, id); }
+  HWND Control(int id) const { return GetDlgItem(Handle(), id); }
   int Scroll_Value(int id) const;
-  // Sets the value; a value other than the current one raises the change event.
+  // Sets a new value and raises the bar's change event.
   void Set_Scroll_Value(int id, int value);
-  void Raise_Scroll_Change(int id);
-  int Twips_To_Pixels(double twips) const;
-  double Pixels_To_Twips(int pixels) const;
+  // Twips to pixels at the screen's resolution.
+  int Pixels(int twips) const;
   Text Caption_Of(int id) const;
   void Set_Caption(int id, Text_View caption);
 
   HINSTANCE instance_;
-  HWND handle_ = nullptr;
   HWND tooltip_ = nullptr;
   int dots_per_inch_ = 96;
   Form1_Drawings drawings_;
-  std::vector<HFONT> fonts_;
+  std::vector<Font_Handle> fonts_;
+  Seal seal_;
   Working_Picture_Boxes boxes_;
   bool img_han_tooltip_added_ = false;
   bool url_clicked_ = false;
@@ -125,9 +120,7 @@ class Form1 final : public Run_Host, private Working_Picture_Host {
   bool unloaded_ = false;
   // The control that had the focus when the window was last deactivated.
   HWND focus_before_ = nullptr;
-  // The thumb position of a drag in progress, until the thumb is released.
-  int track_id_ = 0;
-  int track_position_ = 0;
+  Scroll_Rules scroll_rules_;
 };
 
 // Dispatches messages until WM_QUIT, giving Tab keys to the window first;

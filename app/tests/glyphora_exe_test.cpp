@@ -19,7 +19,7 @@
 #include "platform/ansi.h"
 #include "platform/runtime.h"
 #include "platform/tests/support/win32_test_support.h"
-#include "ui/form1_controls_win32.h"
+#include "ui/form1_controls.h"
 
 namespace glyphora {
 namespace {
@@ -174,8 +174,10 @@ TEST_F(Glyphora_Exe, StoredWidthIsRoundedAndBadOnesFallBackTo60) {
     const char* stored;  // as it stands in the file
     int width;
   };
-  const Row rows[] = {{"60.5", 60}, {"61.5", 62}, {"\" 160\"", 160}, {"20", 20},
-                      {"abc", 60},  {"500", 60},  {"19.4", 60},     {"", 60}};
+  // The rule itself is tested natively, case by case; here a rounded value, a
+  // quoted one (the system's read takes the quotes off) and one the scroll bar
+  // cannot take show that the window reads it, shows it and stores it back.
+  const Row rows[] = {{"61.5", 62}, {"\" 160\"", 160}, {"500", 60}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.stored);
     Running_Glyphora program(folder_);

@@ -10,7 +10,7 @@
 
 #include "platform/ansi.h"
 #include "platform/runtime.h"
-#include "ui/form1_controls_win32.h"
+#include "ui/form1_controls.h"
 
 namespace glyphora::testing {
 

@@ -9,23 +9,22 @@
 #include <cstdint>
 
 #include "platform/single_precision.h"
+#include "platform/win32_handles.h"
+#include "platform/window_win32.h"
 #include "platform/text.h"
 
 namespace glyphora {
 
-class Picture_Box {
+class Picture_Box final : public Window {
  public:
   enum class Border { None, Flat };
 
   Picture_Box() = default;
-  ~Picture_Box();
-  Picture_Box(const Picture_Box&) = delete;
-  Picture_Box& operator=(const Picture_Box&) = delete;
+  ~Picture_Box() override;
 
   bool Create(HWND parent, int left, int top, int outer_width, int outer_height, Border border,
               bool visible);
 
-  HWND Handle() const { return window_; }
   float Width() const { return Round_To_Float(outer_width_); }
   float Height() const { return Round_To_Float(outer_height_); }
 
@@ -41,9 +40,9 @@ class Picture_Box {
 
   // Device context of the backing image, whose origin is the top-left corner of
   // the inner area (inside the border). Null while the inner area is empty.
-  HDC Backing_Dc() const { return backing_dc_; }
-  int Inner_Width() const { return inner_width_; }
-  int Inner_Height() const { return inner_height_; }
+  HDC Backing_Dc() const { return backing_.dc.Get(); }
+  int Inner_Width() const { return backing_.width; }
+  int Inner_Height() const { return backing_.height; }
 
   // 0x00BBGGRR of the inner pixel (x, y); -1 outside the inner area.
   int32_t Point(int x, int y) const;
@@ -55,24 +54,30 @@ class Picture_Box {
   const Text& Tooltip() const { return tooltip_text_; }
 
  private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  // A 32-bit top-down DIB section selected into a memory DC of its own.
+  struct Backing_Image {
+    Bitmap_Handle bitmap;
+    Memory_Dc dc;
+    Selection selection;  // released first: the bitmap leaves the DC before both go
+    uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+  };
+
+  LRESULT Handle_Message(UINT message, WPARAM wparam, LPARAM lparam) override;
   void Paint();
   bool Resize_Backing_Image(int inner_width, int inner_height);
   void Fit_Window();
-  void Release_Backing_Image();
 
-  HWND window_ = nullptr;
+  // A tooltip is a pop-up owned by the top-level window, not by the box: the
+  // box destroys it with itself, unless the top-level window, which destroys
+  // the windows it owns first, already has.
   HWND tooltip_ = nullptr;
   Text tooltip_text_;
   int border_ = 0;
   int outer_width_ = 0;
   int outer_height_ = 0;
-  int inner_width_ = 0;
-  int inner_height_ = 0;
-  HDC backing_dc_ = nullptr;
-  HBITMAP backing_bitmap_ = nullptr;
-  HGDIOBJ original_bitmap_ = nullptr;
-  uint32_t* pixels_ = nullptr;  // top-down 32-bit rows of the backing image
+  Backing_Image backing_;
 };
 
 }  // namespace glyphora

@@ -9,6 +9,7 @@
 #include "conversion/win32/sample_picture_resource.h"
 #include "platform/ansi.h"
 #include "platform/runtime.h"
+#include "platform/win32_handles.h"
 
 namespace glyphora {
 
@@ -42,20 +43,15 @@ void Ensure_Com() {
 }
 
 bool Open_Picture(std::string_view bytes, Com_Pointer<IPicture>& picture) {
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  Global_Memory memory(GlobalAlloc(GMEM_MOVEABLE, bytes.size()));
   if (!memory) return false;
-  void* target = GlobalLock(memory);
-  if (!target) {
-    GlobalFree(memory);
-    return false;
-  }
+  void* target = GlobalLock(memory.Get());
+  if (!target) return false;
   std::copy(bytes.begin(), bytes.end(), static_cast<char*>(target));
-  GlobalUnlock(memory);
+  GlobalUnlock(memory.Get());
   Com_Pointer<IStream> stream;
-  if (FAILED(CreateStreamOnHGlobal(memory, TRUE, stream.Out()))) {
-    GlobalFree(memory);
-    return false;
-  }
+  if (FAILED(CreateStreamOnHGlobal(memory.Get(), TRUE, stream.Out()))) return false;
+  memory.Release();  // the stream frees it now
   return SUCCEEDED(OleLoadPicture(stream.operator->(), static_cast<LONG>(bytes.size()), FALSE,
                                   IID_IPicture, reinterpret_cast<void**>(picture.Out()))) &&
          picture;
@@ -79,10 +75,9 @@ bool Picture_Pixels(IPicture* picture, int& width, int& height) {
   OLE_YSIZE_HIMETRIC hm_height = 0;
   picture->get_Width(&hm_width);
   picture->get_Height(&hm_height);
-  HDC screen = GetDC(nullptr);
-  width = MulDiv(hm_width, GetDeviceCaps(screen, LOGPIXELSX), 2540);
-  height = MulDiv(hm_height, GetDeviceCaps(screen, LOGPIXELSY), 2540);
-  ReleaseDC(nullptr, screen);
+  const Window_Dc screen(nullptr);
+  width = MulDiv(hm_width, GetDeviceCaps(screen.Get(), LOGPIXELSX), 2540);
+  height = MulDiv(hm_height, GetDeviceCaps(screen.Get(), LOGPIXELSY), 2540);
   return width > 0 && height > 0;
 }
 
@@ -119,22 +114,22 @@ bool Load_Picture_Bytes(Picture_Box& box, std::string_view bytes, Text& why) {
 
 bool Load_Picture_File(Picture_Box& box, Text_View path, Text& why) {
   const std::string ansi = To_Ansi(path);
-  HANDLE file = CreateFileA(ansi.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  File_Handle file(CreateFileA(ansi.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) {
     why = Error_Text(GetLastError());
     return false;
   }
-  const DWORD size = GetFileSize(file, nullptr);
+  const DWORD size = GetFileSize(file.Get(), nullptr);
   std::string bytes;
   bool read_ok = size != INVALID_FILE_SIZE && size <= Largest_Picture_File;
   if (read_ok) {
     bytes.resize(size);
     DWORD got = 0;
-    read_ok = size == 0 || (ReadFile(file, bytes.data(), size, &got, nullptr) && got == size);
+    read_ok = size == 0 || (ReadFile(file.Get(), bytes.data(), size, &got, nullptr) && got == size);
   }
   const DWORD error = GetLastError();
-  CloseHandle(file);
+  file.Reset();
   if (!read_ok) {
     why = size != INVALID_FILE_SIZE && size > Largest_Picture_File ? Text(u"ファイルが大きすぎます。")
                                                                    : Error_Text(error);

@@ -16,6 +16,7 @@ TEST(Stored_Line_Width, LeadingNumberHalvesToEvenElseTheDefault) {
       {u"80.5", 80},        {u"81.5", 82},   {u"19.5", 20},    {u"160.5", 160},
       {u"99abc", 99},       {u"", 60},       {u"abc", 60},     {u"19", 60},
       {u"161", 60},         {u"-80", 60},    {u"1e9", 60},     {u"99999999999", 60},
+      {u"60.5", 60},        {u"19.4", 60},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Text_To_Utf8(c.stored));
