@@ -4,7 +4,6 @@
 #include "ui/form1_win32.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include <algorithm>
 #include <string>
@@ -79,14 +78,6 @@ Scroll_Request To_Scroll_Request(int request) {
 
 }  // namespace
 
-intptr_t Shell_Open(HWND owner, Text_View file, Text_View directory) {
-  const std::string file_ansi = To_Ansi(file);
-  const std::string directory_ansi = To_Ansi(directory);
-  HINSTANCE result = ShellExecuteA(owner, "open", file_ansi.c_str(), nullptr,
-                                   directory.empty() ? nullptr : directory_ansi.c_str(),
-                                   SW_SHOWNORMAL);
-  return reinterpret_cast<intptr_t>(result);
-}
 
 Form1::Form1(HINSTANCE instance) : instance_(instance), drawings_(instance), boxes_(*this) {}
 
@@ -182,6 +173,7 @@ bool Form1::Create_Controls() {
     if (!row.tooltip.empty()) Add_Tooltip(control, row.tooltip);
   }
 
+  address_label_.Attach(Control(Id_Lab_URL), drawings_.Magnifier());
   SetScrollRange(Control(Id_HScroll1), SB_CTL, Line_Width_Min, Line_Width_Max, FALSE);
   SetScrollPos(Control(Id_HScroll1), SB_CTL, Line_Width_Min, TRUE);
   SetScrollRange(Control(Id_HScroll2), SB_CTL, Correction_Min, Correction_Max, FALSE);
@@ -262,6 +254,8 @@ void Form1::Set_Scroll_Value(int id, int value) {
 // ---- Messages ----
 
 LRESULT Form1::Handle_Message(UINT message, WPARAM wparam, LPARAM lparam) {
+  // The address label's colour and cursor are the label's own business.
+  if (const auto answer = address_label_.Parent_Message(message, wparam, lparam)) return *answer;
   switch (message) {
     case WM_COMMAND:
       On_Command(LOWORD(wparam), HIWORD(wparam));
@@ -278,15 +272,6 @@ LRESULT Form1::Handle_Message(UINT message, WPARAM wparam, LPARAM lparam) {
                         static_cast<float>(static_cast<short>(LOWORD(lparam))),
                         static_cast<float>(static_cast<short>(HIWORD(lparam))));
       return 0;
-    case WM_CTLCOLORSTATIC:
-      if (reinterpret_cast<HWND>(lparam) == Control(Id_Lab_URL)) {
-        return reinterpret_cast<LRESULT>(
-            On_Static_Colour(reinterpret_cast<HWND>(lparam), reinterpret_cast<HDC>(wparam)));
-      }
-      break;
-    case WM_SETCURSOR:
-      if (On_Set_Cursor(reinterpret_cast<HWND>(wparam), LOWORD(lparam))) return TRUE;
-      break;
     case WM_ACTIVATE:
       Remember_Focus(wparam);
       break;
@@ -330,18 +315,6 @@ void Form1::On_Scroll(HWND scroll_bar, int request, int thumb_position) {
   }
 }
 
-HBRUSH Form1::On_Static_Colour(HWND label, HDC dc) {
-  static_cast<void>(label);
-  SetTextColor(dc, url_clicked_ ? RGB(255, 0, 0) : GetSysColor(COLOR_BTNTEXT));
-  SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-  return GetSysColorBrush(COLOR_BTNFACE);
-}
-
-bool Form1::On_Set_Cursor(HWND over, int hit_test) {
-  if (over != Control(Id_Lab_URL) || hit_test != HTCLIENT || !drawings_.Magnifier()) return false;
-  SetCursor(drawings_.Magnifier());
-  return true;
-}
 
 void Form1::Remember_Focus(WPARAM activation) {
   if (LOWORD(activation) != WA_INACTIVE) return;
@@ -472,13 +445,7 @@ void Form1::Img_HAN_Click() {
   Start_Program(Readme_Command(Program().folder, Program().name));
 }
 
-void Form1::Lab_URL_Click() {
-  url_clicked_ = true;
-  HWND label = Control(Id_Lab_URL);
-  InvalidateRect(label, nullptr, TRUE);
-  UpdateWindow(label);
-  Shell_Open(Handle(), Caption_Of(Id_Lab_URL), u"");
-}
+void Form1::Lab_URL_Click() { address_label_.Follow(Handle()); }
 
 // ---- What the conversion run and the working picture read and do ----
 

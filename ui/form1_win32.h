@@ -22,13 +22,10 @@
 #include "platform/win32_handles.h"
 #include "platform/window_win32.h"
 #include "ui/form1_rules.h"
+#include "ui/link_label_win32.h"
 #include "ui/seal_win32.h"
 
 namespace glyphora {
-
-// Hands a document or an address to the shell with the verb "open"; an empty
-// directory passes none. Gives what ShellExecuteA gives (above 32 on success).
-intptr_t Shell_Open(HWND owner, Text_View file, Text_View directory);
 
 class Form1 final : public Window, public Run_Host, private Working_Picture_Host {
  public:
@@ -85,8 +82,6 @@ class Form1 final : public Window, public Run_Host, private Working_Picture_Host
   void Restore_Picture();
   void On_Command(int id, int code);
   void On_Scroll(HWND scroll_bar, int request, int thumb_position);
-  HBRUSH On_Static_Colour(HWND label, HDC dc);
-  bool On_Set_Cursor(HWND over, int hit_test);
   void Close_Window();
   // Runs Form_Unload the first time only: closing and the end of the session
   // both store the settings, whichever comes first.
@@ -114,7 +109,7 @@ class Form1 final : public Window, public Run_Host, private Working_Picture_Host
   Seal seal_;
   Working_Picture_Boxes boxes_;
   bool img_han_tooltip_added_ = false;
-  bool url_clicked_ = false;
+  Link_Label address_label_;
   bool running_ = false;
   bool close_requested_ = false;
   bool unloaded_ = false;

@@ -301,6 +301,28 @@ TEST_F(Glyphora_Exe, SealClickOpensTheReadmeInTheEditor) {
       << testing::Caption_Bytes(editor);
 }
 
+// Whether any pixel of the control, as the screen shows it, is pure red.
+bool Shows_Red(const Running_Glyphora& program, HWND control) {
+  const RECT place = program.Screen_Rect(control);
+  HDC screen = GetDC(nullptr);
+  bool red = false;
+  for (int y = place.top; y < place.bottom && !red; ++y) {
+    for (int x = place.left; x < place.right && !red; ++x) red = GetPixel(screen, x, y) == RGB(255, 0, 0);
+  }
+  ReleaseDC(nullptr, screen);
+  return red;
+}
+
+TEST_F(Glyphora_Exe, AddressLabelTurnsRedOnceFollowed) {
+  Start();
+  HWND label = program_.Control(Id_Lab_URL);
+  EXPECT_FALSE(Shows_Red(program_, label));
+  PostMessageA(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  PostMessageA(label, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  EXPECT_TRUE(Wait_Until([&] { return Shows_Red(program_, label); }, 5000));
+  EXPECT_TRUE(program_.Running());
+}
+
 TEST_F(Glyphora_Exe, StoredPictureRestoredOnlyWhileItExists) {
   const Text picture = folder_.File(u"quad-64x48.bmp");
   ASSERT_TRUE(CopyFileA(To_Ansi(Program().folder + u"\\fixtures\\quad-64x48.bmp").c_str(),
