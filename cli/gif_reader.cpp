@@ -1,6 +1,12 @@
 // GIF through giflib: the first frame only, at its own size, in its own or the
 // global colour table; the transparent colour shows as white paper. Interlaced
-// frames are put back in row order.
+// frames are put back in row order. The logical screen and the frame's place on
+// it are not used: the Windows program's picture loader shows the first frame
+// alone, and the two must give the same grid.
+//
+// The frame's size is checked before anything is decoded, and its pixels are
+// held only as their rows arrive: a header may claim a large frame that the
+// data then does not hold.
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -71,11 +77,19 @@ Decode_Result Read_Frame(GifFileType* gif, int transparent_index) {
   }
   if (transparent_index >= 0 && transparent_index < 256) palette[static_cast<size_t>(transparent_index)] = White_Pixel;
 
+  // The rows in the order the file stores them.
+  const auto width = static_cast<size_t>(frame.Width);
+  std::vector<GifPixelType> stored;
+  for (int row = 0; row < frame.Height; ++row) {
+    stored.resize(stored.size() + width);
+    if (DGifGetLine(gif, stored.data() + stored.size() - width, frame.Width) != GIF_OK) {
+      return Decode_Result::Failure(Gif_Error(gif->Error));
+    }
+  }
   Picture picture(frame.Width, frame.Height);
-  std::vector<GifPixelType> line(static_cast<size_t>(frame.Width));
+  size_t at = 0;
   for (int y : Stored_Row_Order(frame.Height, frame.Interlace)) {
-    if (DGifGetLine(gif, line.data(), frame.Width) != GIF_OK) return Decode_Result::Failure(Gif_Error(gif->Error));
-    for (int x = 0; x < frame.Width; ++x) picture.Set(x, y, palette[line[static_cast<size_t>(x)]]);
+    for (int x = 0; x < frame.Width; ++x) picture.Set(x, y, palette[stored[at++]]);
   }
   Decode_Result result;
   result.picture = std::move(picture);

@@ -3,10 +3,15 @@
 # Debian 12 machine. Safe to run again: it only installs what is missing.
 #   setup.sh           everything
 #   setup.sh --native  only what the Linux build needs
+#   setup.sh --fuzz    what the Linux build and the fuzzing build (scripts/fuzz.sh) need
 set -euo pipefail
 
 native_only=""
-[ "${1:-}" = "--native" ] && native_only=1
+fuzz=""
+case "${1:-}" in
+  --native) native_only=1 ;;
+  --fuzz) native_only=1 fuzz=1 ;;
+esac
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -17,6 +22,8 @@ native_packages=(
   libjpeg62-turbo-dev libgif-dev libpng-dev
   locales
 )
+# libFuzzer and the address and undefined-behaviour sanitizers of Debian's clang.
+fuzz_packages=(clang-14 libclang-rt-14-dev)
 # Wine runs the 64-bit build of our Windows programs (posix threads flavour):
 # these machines' kernels cannot execute 32-bit code, so wine32 cannot start.
 # The 32-bit build, the one shipped, uses the win32 threads flavour, whose
@@ -37,6 +44,7 @@ missing_packages() {
 }
 
 wanted=("${native_packages[@]}")
+[ -z "$fuzz" ] || wanted+=("${fuzz_packages[@]}")
 [ -n "$native_only" ] || wanted+=("${windows_packages[@]}")
 mapfile -t missing < <(missing_packages "${wanted[@]}")
 if [ "${#missing[@]}" -gt 0 ]; then

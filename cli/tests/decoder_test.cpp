@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <zlib.h>
+
 #include "cli/picture_decode.h"
 #include "cli/tests/picture_writers.h"
 
@@ -231,6 +233,36 @@ TEST(Decode_Gif, Frames) {
   }
 }
 
+TEST(Decode_Gif, FirstFrameAloneWhateverItsPlaceOnTheScreen) {
+  // The Windows program's loader shows such a frame alone, at its own size.
+  const auto global = Gif_Colours({Red, Green, Blue, White});
+  auto pattern = [](int x, int y) { return static_cast<uint8_t>(Pattern(x, y, 4)); };
+  const std::vector<int32_t> colours = {Red, Green, Blue, White};
+  Gif_Frame placed = Frame(4, 3, pattern);
+  placed.left = 3;
+  placed.top = 2;
+  Gif_Frame placed_interlaced = Frame(5, 11, pattern);
+  placed_interlaced.left = 20;
+  placed_interlaced.top = 1;
+  placed_interlaced.interlaced = true;
+  const struct {
+    const char* name;
+    Bytes file;
+    int width, height;
+  } cases[] = {
+      {"inside a larger screen", testing::Make_Gif(9, 7, global, {placed}), 4, 3},
+      {"interlaced, past the screen's edge", testing::Make_Gif(8, 8, global, {placed_interlaced}), 5, 11},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Decode_Result result = Decode_Gif(c.file);
+    ASSERT_TRUE(result.Ok()) << result.error;
+    EXPECT_TRUE(Pixels_Are(result.picture, c.width, c.height, [&](int x, int y) {
+      return colours[static_cast<size_t>(Pattern(x, y, 4))];
+    }));
+  }
+}
+
 TEST(Decode_Gif, BrokenFilesAreRefused) {
   const auto global = Gif_Colours({Red, Green, Blue, White});
   const Bytes good = testing::Make_Gif(40, 30, global, {Frame(40, 30, [](int x, int y) {
@@ -333,6 +365,36 @@ TEST(Decode_Jpeg, BrokenFilesAreRefused) {
   }
 }
 
+// A progressive scan script for one grey channel: each coefficient band first
+// sent at the lowest `levels` bits dropped, then refined a bit at a time.
+std::vector<std::array<int, 4>> Scan_Script(int bands, int levels) {
+  std::vector<std::array<int, 4>> scans;
+  const int band = 63 / bands;
+  for (int bit = levels; bit >= 0; --bit) {
+    scans.push_back({0, 0, bit == levels ? 0 : bit + 1, bit});
+    for (int first = 1; first <= 63; first += band) {
+      scans.push_back({first, std::min(first + band - 1, 63), bit == levels ? 0 : bit + 1, bit});
+    }
+  }
+  return scans;
+}
+
+TEST(Decode_Jpeg, ScansBeyondWhatAPictureNeedsAreRefused) {
+  // Every scan passes over the whole picture again: a small file of many
+  // scans with a large size in its header would take very long.
+  const auto real = Scan_Script(9, 3);  // 40 scans
+  const auto many = Scan_Script(63, 3);  // 256
+  const auto too_many = Scan_Script(63, 4);  // 320
+  ASSERT_EQ(real.size(), 40u);
+  ASSERT_EQ(many.size(), 256u);
+  ASSERT_EQ(too_many.size(), 320u);
+  EXPECT_TRUE(Decode_Jpeg(testing::Make_Grey_Jpeg_With_Scans(24, 16, real)).Ok());
+  EXPECT_TRUE(Decode_Jpeg(testing::Make_Grey_Jpeg_With_Scans(24, 16, many)).Ok());
+  const Decode_Result result = Decode_Jpeg(testing::Make_Grey_Jpeg_With_Scans(24, 16, too_many));
+  EXPECT_FALSE(result.Ok());
+  EXPECT_EQ(result.error, "JPEG: the file has more scans than a picture needs");
+}
+
 TEST(Decode_Png, OpacityOverWhite) {
   const std::vector<uint8_t> rgba = {
       255, 0, 0, 255,   // opaque red
@@ -351,6 +413,84 @@ TEST(Decode_Png, OpacityOverWhite) {
   const Decode_Result cut = Decode_Png(Bytes(good.begin(), good.end() - 20));
   EXPECT_FALSE(cut.Ok());
   EXPECT_EQ(cut.error.rfind("PNG: ", 0), 0u) << cut.error;
+}
+
+void Set_Big_Endian_32(Bytes& bytes, size_t at, uint32_t v) {
+  for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+}
+
+// The file with the size in its header changed (the header chunk's checksum of
+// a PNG is made right again).
+Bytes With_Size(Bytes file, uint32_t width, uint32_t height) {
+  if (file[0] == 'B') {
+    Set32(file, 18, width);
+    Set32(file, 22, height);
+  } else if (file[0] == 'G') {  // the screen and the first frame
+    Set16(file, 6, width);
+    Set16(file, 8, height);
+    const size_t frame = 13 + 3 * (size_t{2} << (file[10] & 7));
+    EXPECT_EQ(file[frame], 0x2C);
+    Set16(file, frame + 5, width);
+    Set16(file, frame + 7, height);
+  } else if (file[0] == 0xFF) {  // the frame header: FF C0, length, precision, height, width
+    size_t at = 2;
+    while (!(file[at] == 0xFF && file[at + 1] == 0xC0)) at += 2 + (size_t{file[at + 2]} << 8 | file[at + 3]);
+    file[at + 5] = static_cast<uint8_t>(height >> 8);
+    file[at + 6] = static_cast<uint8_t>(height);
+    file[at + 7] = static_cast<uint8_t>(width >> 8);
+    file[at + 8] = static_cast<uint8_t>(width);
+  } else {
+    Set_Big_Endian_32(file, 16, width);
+    Set_Big_Endian_32(file, 20, height);
+    Set_Big_Endian_32(file, 29, static_cast<uint32_t>(crc32(0, file.data() + 12, 17)));
+  }
+  return file;
+}
+
+std::vector<std::pair<std::string, Bytes>> One_Of_Each_Format() {
+  return {
+      {"BMP", Good_Bmp()},
+      {"GIF", testing::Make_Gif(4, 4, Gif_Colours({Red, Blue}), {Frame(4, 4, [](int, int) { return uint8_t{1}; })})},
+      {"JPEG", testing::Make_Jpeg(Quadrants())},
+      {"PNG", testing::Make_Png(2, 1, {0, 0, 255, 255, 255, 0, 0, 255})},
+  };
+}
+
+TEST(Decode_Picture, SizesTooLargeToHoldAreRefusedFromTheHeader) {
+  // Past the largest picture held, up to what each format's header can say
+  // (GIF and JPEG sizes have 16 bits; libpng has limits of its own).
+  const struct {
+    uint32_t width, height;
+    const char* formats;
+  } sizes[] = {
+      {65535, 65535, "BMP GIF PNG"},
+      {65500, 65500, "JPEG"},  // libjpeg's own limit is 65500 a side
+      {8193, 8192, "BMP GIF JPEG PNG"},
+      {65500, 1025, "BMP GIF JPEG PNG"},
+      {2000000, 40, "BMP PNG"},
+      {0x7FFFFFFF, 0x7FFFFFFF, "BMP PNG"},
+  };
+  for (const auto& [format, good] : One_Of_Each_Format()) {
+    for (const auto& size : sizes) {
+      if (std::string(size.formats).find(format) == std::string::npos) continue;
+      SCOPED_TRACE(format + " " + std::to_string(size.width) + "x" + std::to_string(size.height));
+      const Decode_Result result = Decode_Picture(With_Size(good, size.width, size.height));
+      EXPECT_EQ(result.error, "the picture is too large (" + std::to_string(size.width) + "x" +
+                                  std::to_string(size.height) + " pixels)");
+    }
+  }
+}
+
+TEST(Decode_Picture, LargeSizeWithoutItsPixelsIsRefused) {
+  // A size that could be held, in a file far too small for it.
+  for (const auto& [format, good] : One_Of_Each_Format()) {
+    SCOPED_TRACE(format);
+    const Decode_Result result = Decode_Picture(With_Size(good, 8000, 8000));
+    EXPECT_FALSE(result.Ok());
+    const bool clear = result.error.find("cut short") != std::string::npos ||
+                       result.error == "GIF: Image EOF detected before image complete";
+    EXPECT_TRUE(clear) << result.error;
+  }
 }
 
 TEST(Decode_Picture, ChoosesByTheFirstBytes) {

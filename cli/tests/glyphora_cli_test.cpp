@@ -192,6 +192,33 @@ TEST(Run_Glyphora, FailedOutputLeavesNothingBehind) {
   }
 }
 
+TEST(Run_Glyphora, AbsurdSizeIsRefusedNamingTheFile) {
+  Scratch_Folder folder;
+  Bytes huge = Small_Bmp();
+  for (size_t i = 0; i < 4; ++i) huge[18 + i] = huge[22 + i] = 0x7F;  // 2139062143 a side
+  const std::string picture = folder.Path("huge.bmp");
+  testing::Write_File(picture, huge);
+  const std::string target = folder.Path("out.txt");
+  const std::string why = ": the picture is too large (2139062143x2139062143 pixels)\n";
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string err;
+  } cases[] = {
+      {"file", {"-o", target, picture}, "", "glyphora: " + picture + why},
+      {"standard input", {"-o", target, "-"}, As_String(huge), "glyphora: standard input" + why},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Run_Output run = Glyphora(c.args, c.input);
+    EXPECT_EQ(run.exit_code, Exit_Failed);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"huge.bmp"}));
+  }
+}
+
 TEST(Run_Glyphora, TallPictureIsCappedWithAWarning) {
   testing::Bmp_Layout layout{.width = 1, .height = 40000, .bits = 1, .palette = {Rgb(0, 0, 0), Rgb(255, 255, 255)}};
   layout.pixel = [](int, int) { return 1u; };

@@ -142,7 +142,7 @@ Bytes Make_Gif(int screen_width, int screen_height, const std::vector<GifColorTy
       Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, block) == GIF_OK, "control block");
     }
     ColorMapObject* local = Colour_Map(frame.local_colours);
-    Check(EGifPutImageDesc(gif, 0, 0, frame.width, frame.height, frame.interlaced, local) == GIF_OK, "frame");
+    Check(EGifPutImageDesc(gif, frame.left, frame.top, frame.width, frame.height, frame.interlaced, local) == GIF_OK, "frame");
     GifFreeMapObject(local);
     // An interlaced frame stores its rows pass by pass: every 8th from 0, every
     // 8th from 4, every 4th from 2, every 2nd from 1.
@@ -167,7 +167,9 @@ Bytes Make_Gif(int screen_width, int screen_height, const std::vector<GifColorTy
 
 namespace {
 
+// `adjust` may change the settings after the defaults are set.
 Bytes Compress(int width, int height, int components, J_COLOR_SPACE space,
+               const std::function<void(jpeg_compress_struct&)>& adjust,
                const std::function<void(int y, JSAMPLE* row)>& fill_row) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
@@ -186,6 +188,7 @@ Bytes Compress(int width, int height, int components, J_COLOR_SPACE space,
     info.comp_info[c].h_samp_factor = 1;
     info.comp_info[c].v_samp_factor = 1;
   }
+  if (adjust) adjust(info);
   jpeg_start_compress(&info, TRUE);
   std::vector<JSAMPLE> row(static_cast<size_t>(width * components));
   for (int y = 0; y < height; ++y) {
@@ -200,10 +203,15 @@ Bytes Compress(int width, int height, int components, J_COLOR_SPACE space,
   return out;
 }
 
+std::function<void(jpeg_compress_struct&)> Progressive(bool progressive) {
+  if (!progressive) return {};
+  return [](jpeg_compress_struct& info) { jpeg_simple_progression(&info); };
+}
+
 }  // namespace
 
-Bytes Make_Jpeg(const Picture& picture, bool grey) {
-  return Compress(picture.width, picture.height, grey ? 1 : 3, grey ? JCS_GRAYSCALE : JCS_RGB,
+Bytes Make_Jpeg(const Picture& picture, bool grey, bool progressive) {
+  return Compress(picture.width, picture.height, grey ? 1 : 3, grey ? JCS_GRAYSCALE : JCS_RGB, Progressive(progressive),
                   [&](int y, JSAMPLE* row) {
                     for (int x = 0; x < picture.width; ++x) {
                       const auto c = static_cast<uint32_t>(picture.At(x, y));
@@ -219,11 +227,22 @@ Bytes Make_Jpeg(const Picture& picture, bool grey) {
 }
 
 Bytes Make_Cmyk_Jpeg(int width, int height, const std::function<std::array<uint8_t, 4>(int, int)>& inks) {
-  return Compress(width, height, 4, JCS_CMYK, [&](int y, JSAMPLE* row) {
+  return Compress(width, height, 4, JCS_CMYK, {}, [&](int y, JSAMPLE* row) {
     for (int x = 0; x < width; ++x) {
       const auto ink = inks(x, y);
       for (int c = 0; c < 4; ++c) row[4 * x + c] = static_cast<JSAMPLE>(255 - ink[static_cast<size_t>(c)]);
     }
+  });
+}
+
+Bytes Make_Grey_Jpeg_With_Scans(int width, int height, const std::vector<std::array<int, 4>>& scans) {
+  std::vector<jpeg_scan_info> script;
+  for (const auto& scan : scans) script.push_back({1, {0, 0, 0, 0}, scan[0], scan[1], scan[2], scan[3]});
+  return Compress(width, height, 1, JCS_GRAYSCALE, [&](jpeg_compress_struct& info) {
+    info.scan_info = script.data();
+    info.num_scans = static_cast<int>(script.size());
+  }, [&](int y, JSAMPLE* row) {
+    for (int x = 0; x < width; ++x) row[x] = static_cast<JSAMPLE>((x * 13 + y * 7) % 256);
   });
 }
 

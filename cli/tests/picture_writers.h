@@ -39,12 +39,17 @@ struct Gif_Frame {
   std::vector<GifColorType> local_colours;  // empty: the global table
   int transparent_index = -1;
   bool interlaced = false;
+  int left = 0;  // the frame's place on the logical screen
+  int top = 0;
 };
 Bytes Make_Gif(int screen_width, int screen_height, const std::vector<GifColorType>& global_colours,
                const std::vector<Gif_Frame>& frames);
 
 // A JPEG of the picture with full colour resolution (no chroma subsampling).
-Bytes Make_Jpeg(const Picture& picture, bool grey = false);
+Bytes Make_Jpeg(const Picture& picture, bool grey = false, bool progressive = false);
+// A progressive grey JPEG with the given scans, each {Ss, Se, Ah, Al}: the
+// first and last coefficient and the bit positions before and after it.
+Bytes Make_Grey_Jpeg_With_Scans(int width, int height, const std::vector<std::array<int, 4>>& scans);
 // A CMYK JPEG with an Adobe marker, inks stored inverted as Adobe's programs do.
 Bytes Make_Cmyk_Jpeg(int width, int height, const std::function<std::array<uint8_t, 4>(int, int)>& inks);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "cli/glyphora_cli.h"
@@ -25,9 +26,10 @@ std::string Quoted(const std::string& arg) {
   return quoted + "'";
 }
 
-// Runs the program with a shell command line suffix (arguments and redirections).
-Process_Result Run_Program(const std::string& arguments) {
-  const std::string command = Quoted(GLYPHORA_PROGRAM) + " " + arguments;
+// Runs the program with a shell command line suffix (arguments and
+// redirections), after `before` (shell commands, limits say).
+Process_Result Run_Program(const std::string& arguments, const std::string& before = {}) {
+  const std::string command = before + Quoted(GLYPHORA_PROGRAM) + " " + arguments;
   Process_Result result;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return result;
@@ -88,6 +90,50 @@ TEST(Program, GifToCodePage932File) {
   // The same picture through a pipe gives the same rows (the header has no path).
   const Process_Result piped = Run_Program("-w 160 -c -5 -n --encoding cp932 - < " + Quoted(gif));
   EXPECT_EQ(piped.out.substr(piped.out.find("\r\n")), expected.substr(expected.find("\r\n")));
+}
+
+TEST(Program, LargeSizeInASmallFileCostsNoMemory) {
+  // Each file's header claims 8000 x 8000 pixels (a quarter of a gigabyte as
+  // the program holds them), which could be a real picture, but its data is
+  // that of a few pixels. The program must find that out before it takes
+  // memory for the picture: it runs here with far less than that.
+  testing::Scratch_Folder folder;
+  const std::vector<GifColorType> two = {{0, 0, 0}, {255, 255, 255}};
+  testing::Gif_Frame frame{4, 4, std::vector<uint8_t>(16, 1), {}, -1, false};
+  testing::Bytes gif = testing::Make_Gif(4, 4, two, {frame});
+  const size_t frame_at = 13 + 3 * (size_t{2} << (gif[10] & 7));
+  for (size_t at : {size_t{6}, size_t{8}, frame_at + 5, frame_at + 7}) {  // the screen's and the frame's size
+    gif[at] = 8000 & 0xFF;
+    gif[at + 1] = 8000 >> 8;
+  }
+  Picture small(8, 8);
+  testing::Bytes jpeg = testing::Make_Jpeg(small);
+  for (size_t at = 2;; at += 2 + (size_t{jpeg[at + 2]} << 8 | jpeg[at + 3])) {
+    if (jpeg[at + 1] != 0xC0) continue;
+    jpeg[at + 5] = jpeg[at + 7] = 8000 >> 8;
+    jpeg[at + 6] = jpeg[at + 8] = 8000 & 0xFF;
+    break;
+  }
+  // A PNG of one grey row claimed to be 8000 rows: its size is checked before
+  // the header chunk's checksum, which libpng would check first.
+  testing::Bytes png = testing::Make_Png(1, 1, {9, 9, 9, 255});
+  png[16] = png[20] = 0;
+  png[17] = png[21] = 0;
+  png[18] = png[22] = 8000 >> 8;
+  png[19] = png[23] = 8000 & 0xFF;
+  const struct {
+    const char* name;
+    testing::Bytes file;
+  } cases[] = {{"a.gif", gif}, {"a.jpg", jpeg}, {"a.png", png}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::Write_File(folder.Path(c.name), c.file);
+    const Process_Result run = Run_Program("-o " + Quoted(folder.Path("out.txt")) + " " + Quoted(folder.Path(c.name)) +
+                                           " 2>&1", "ulimit -v 150000; ");
+    EXPECT_EQ(run.exit_code, 1) << run.out;
+    EXPECT_EQ(run.out.rfind("glyphora: " + folder.Path(c.name) + ": ", 0), 0u) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("out.txt")));
+  }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Linux front end and the Windows program give the same rows of text art for
 # the same BMP or GIF picture (the header lines differ only by how the path is
-# written). Run by ctest in the windows build, inside the Wine rig's session.
+# written), interlaced GIFs and GIFs whose first frame is smaller than their
+# logical screen among them. Run by ctest in the windows build, inside the Wine
+# rig's session.
 #   cross_build_identity.sh LINUX_GLYPHORA RIG PREFIX RENDER_EXE FIXTURES_DIR
 set -euo pipefail
 cli=$1 rig=$2 prefix=$3 render=$4 fixtures=$5
@@ -16,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 failures=0
-for picture in quad-64x48.bmp quad-64x48.gif coords-200x150.bmp; do
+for picture in quad-64x48.bmp quad-64x48.gif coords-200x150.bmp framed-24x12-on-48x40.gif interlaced-64x48.gif; do
   for width in 20 61 160; do
     "$cli" -w "$width" --encoding cp932 -o "$work/linux.txt" "$fixtures/$picture"
     "$rig" --prefix "$prefix" "$render" "$(windows_path "$fixtures/$picture")" "$width" \
