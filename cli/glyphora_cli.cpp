@@ -8,7 +8,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/grid_picture.h"
-#include "cli/picture_decode.h"
+#include "cli/row_source.h"
 #include "cli/replacing_file.h"
 #include "cli/sample_picture.h"
 #include "cli/stream_channel.h"
@@ -34,11 +34,12 @@ Text Header_Path(const Cli_Options& options) {
   return Text_From_Utf8(*options.picture);
 }
 
-Decode_Result Load_Picture(const Cli_Options& options, std::istream& in) {
-  if (!options.picture) return Decode_Picture(Sample_Picture_Bytes());
-  const Read_Result read = *options.picture == "-" ? Read_Whole_Stream(in) : Read_Whole_File(*options.picture);
-  if (!read.error.empty()) return Decode_Result::Failure(read.error);
-  return Decode_Picture(read.bytes);
+// The picture's bytes: a file is read where the reader asks, standard input
+// front to back, and neither is read whole first.
+Byte_Input Picture_Input(const Cli_Options& options, std::istream& in, std::string& error) {
+  if (!options.picture) return Byte_Input::From_Memory(Sample_Picture_Bytes());
+  if (*options.picture == "-") return Byte_Input::From_Stream(in);
+  return Byte_Input::From_File(*options.picture, error);
 }
 
 Text_Art_Settings Settings_Of(const Cli_Options& options) {
@@ -89,16 +90,23 @@ int Run_Glyphora(const std::vector<std::string>& args, std::istream& in, std::os
     return out.flush() ? Exit_Ok : Exit_Failed;
   }
 
-  const Decode_Result decoded = Load_Picture(options, in);
-  if (!decoded.Ok()) return Fail(err, Source_Name(options), decoded.error);
-  const Picture& picture = decoded.picture;
-  const Grid_Size size = Grid_For(picture.width, picture.height, options.width);
+  // Only the source pixels the grid takes are read: the grid's size comes
+  // from the header, and the reader is then asked for those rows and columns.
+  std::string error;
+  Byte_Input input = Picture_Input(options, in, error);
+  if (!error.empty()) return Fail(err, Source_Name(options), error);
+  const Open_Result opened = Open_Picture(input);
+  if (!opened.source) return Fail(err, Source_Name(options), opened.error);
+  const int width = opened.source->Width();
+  const int height = opened.source->Height();
+  const Grid_Size size = Grid_For(width, height, options.width);
+  const Grid_Picture grid(*opened.source, size, error);
+  if (!error.empty()) return Fail(err, Source_Name(options), error);
   if (size.capped) {
-    err << Program_Name << ": warning: " << Source_Name(options) << " (" << picture.width << "x" << picture.height
+    err << Program_Name << ": warning: " << Source_Name(options) << " (" << width << "x" << height
         << ") is too tall for " << options.width << " characters per line; it is squeezed into "
         << Max_Grid_Rows << " lines\n";
   }
-  const Grid_Picture grid(picture, size);
   return Write_Output(options, grid, out, err);
 }
 
