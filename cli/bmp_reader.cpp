@@ -192,6 +192,9 @@ int32_t Pixel_From(const uint8_t* p, uint64_t x, unsigned bits, const std::vecto
 // the largest header and a full table of 256 colours.
 constexpr size_t Prefix_Bytes = 2048;
 
+// A row's pixels asked for are read in one piece up to this many bytes.
+constexpr uint64_t Row_Span_Bytes = 65536;
+
 constexpr char Cut_Short[] = "the BMP pixel data is cut short";
 
 class Bmp_Source : public Row_Source {
@@ -211,22 +214,40 @@ class Bmp_Source : public Row_Source {
   std::string Read(std::span<const int> rows, std::span<const int> columns, const Row_Sink& take) override {
     const size_t count = columns.empty() ? static_cast<size_t>(width_) : columns.size();
     std::vector<int32_t> colours(count);
+    std::vector<uint8_t> row_bytes;
     // Rows in the order the file stores them: bottom-up files from the last.
     for (size_t i = 0; i < rows.size(); ++i) {
       const int y = header_.top_down ? rows[i] : rows[rows.size() - 1 - i];
       const uint64_t stored_row = header_.top_down ? static_cast<uint64_t>(y) : static_cast<uint64_t>(height_ - 1 - y);
       const uint64_t row_start = header_.pixel_offset + stored_row * stride_;
-      uint64_t held_at = UINT64_MAX;  // the offset of the pixel bytes in `held`
-      std::array<uint8_t, 4> held{};
       const size_t length = header_.bits >= 8 ? header_.bits / 8 : 1;
-      for (size_t c = 0; c < count; ++c) {
+      const auto offset_of = [&](size_t c) {
         const auto x = static_cast<uint64_t>(columns.empty() ? static_cast<int>(c) : columns[c]);
-        const uint64_t at = row_start + x * header_.bits / 8;
-        if (at != held_at) {
-          if (!Read_At(at, held.data(), length)) return Problem();
-          held_at = at;
+        return x * header_.bits / 8;
+      };
+      // The bytes from the first pixel asked for to the last, in one read
+      // when they are few; otherwise pixel by pixel.
+      const uint64_t first = offset_of(0);
+      const uint64_t span = offset_of(count - 1) + length - first;
+      if (span <= Row_Span_Bytes) {
+        row_bytes.resize(static_cast<size_t>(span));
+        if (!Read_At(row_start + first, row_bytes.data(), row_bytes.size())) return Problem();
+        for (size_t c = 0; c < count; ++c) {
+          const auto x = static_cast<uint64_t>(columns.empty() ? static_cast<int>(c) : columns[c]);
+          colours[c] = Pixel_From(row_bytes.data() + (offset_of(c) - first), x, header_.bits, palette_, masks_);
         }
-        colours[c] = Pixel_From(held.data(), x, header_.bits, palette_, masks_);
+      } else {
+        uint64_t held_at = UINT64_MAX;  // the offset of the pixel bytes in `held`
+        std::array<uint8_t, 4> held{};
+        for (size_t c = 0; c < count; ++c) {
+          const auto x = static_cast<uint64_t>(columns.empty() ? static_cast<int>(c) : columns[c]);
+          const uint64_t at = row_start + offset_of(c);
+          if (at != held_at) {
+            if (!Read_At(at, held.data(), length)) return Problem();
+            held_at = at;
+          }
+          colours[c] = Pixel_From(held.data(), x, header_.bits, palette_, masks_);
+        }
       }
       take(y, colours.data());
     }
