@@ -22,12 +22,13 @@ constexpr size_t Buffer_Bytes = 16384;
 
 struct Byte_Input::Origin {
   std::span<const uint8_t> memory;  // when reading from memory
-  int fd = -1;                       // when reading from a file
+  int fd = -1;                       // when reading from a file or descriptor
+  bool owned = false;                // closed at the end
   bool seekable = false;
   std::istream* stream = nullptr;  // when reading from a stream
 
   ~Origin() {
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0 && owned) ::close(fd);
   }
 };
 
@@ -47,7 +48,14 @@ Byte_Input Byte_Input::From_Memory(std::span<const uint8_t> bytes) {
 Byte_Input Byte_Input::From_Stream(std::istream& in) {
   Byte_Input input;
   input.origin_->stream = &in;
-  input.buffer_.resize(Buffer_Bytes);
+  input.buffer_size_ = Buffer_Bytes;
+  return input;
+}
+
+Byte_Input Byte_Input::From_Descriptor(int fd) {
+  Byte_Input input;
+  input.origin_->fd = fd;
+  input.buffer_size_ = Buffer_Bytes;
   return input;
 }
 
@@ -59,6 +67,7 @@ Byte_Input Byte_Input::From_File(const std::string& path, std::string& error) {
     return input;
   }
   input.origin_->fd = fd;
+  input.origin_->owned = true;
   struct stat info {};
   if (::fstat(fd, &info) == 0) {
     if (S_ISDIR(info.st_mode)) {
@@ -71,7 +80,7 @@ Byte_Input Byte_Input::From_File(const std::string& path, std::string& error) {
       input.size_ = static_cast<uint64_t>(info.st_size);
     }
   }
-  input.buffer_.resize(Buffer_Bytes);
+  input.buffer_size_ = Buffer_Bytes;
   return input;
 }
 
@@ -98,15 +107,31 @@ size_t Byte_Input::Read_From_Origin(uint8_t* dest, size_t room) {
 // Replaces the empty pending bytes with at least `at_least` more (fewer at the end).
 bool Byte_Input::Fill(size_t at_least) {
   if (!pending_.empty()) return true;
-  const size_t wanted = std::min(std::max(at_least, size_t{1}), buffer_.size());
+  const size_t wanted = std::min(std::max(at_least, size_t{1}), buffer_size_);
   size_t got = 0;
   while (got < wanted) {
-    const size_t count = Read_From_Origin(buffer_.data() + got, buffer_.size() - got);
+    const size_t count = Read_From_Origin(Buffer() + got, buffer_size_ - got);
     if (count == 0) break;
     got += count;
   }
-  pending_ = std::span<const uint8_t>(buffer_.data(), got);
+  pending_ = std::span<const uint8_t>(Buffer(), got);
   return got > 0;
+}
+
+// Taken when first read into: an input that is never read costs nothing.
+uint8_t* Byte_Input::Buffer() {
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<uint8_t[]>(buffer_size_);
+  return buffer_.get();
+}
+
+void Byte_Input::Read_Ahead(size_t bytes) {
+  if (buffer_size_ == 0 || bytes <= buffer_size_) return;  // memory has it all already
+  buffer_size_ = bytes;
+  if (!buffer_) return;
+  auto larger = std::make_unique_for_overwrite<uint8_t[]>(bytes);
+  std::copy(pending_.begin(), pending_.end(), larger.get());
+  pending_ = std::span<const uint8_t>(larger.get(), pending_.size());
+  buffer_ = std::move(larger);
 }
 
 size_t Byte_Input::Read(uint8_t* dest, size_t wanted) {
@@ -157,7 +182,7 @@ bool Byte_Input::Skip(uint64_t count) {
 }
 
 std::span<const uint8_t> Byte_Input::Next_Chunk() {
-  if (pending_.empty()) Fill(buffer_.size());
+  if (pending_.empty()) Fill(buffer_size_);
   const std::span<const uint8_t> chunk = pending_;
   position_ += chunk.size();
   pending_ = {};
@@ -166,15 +191,16 @@ std::span<const uint8_t> Byte_Input::Next_Chunk() {
 
 bool Byte_Input::Starts_With(std::string_view signature) {
   // Gathers the signature's length at the front of the buffer.
-  if (pending_.size() < signature.size() && !buffer_.empty()) {
-    if (!pending_.empty()) std::memmove(buffer_.data(), pending_.data(), pending_.size());
+  if (pending_.size() < signature.size() && buffer_size_ != 0) {
+    uint8_t* buffer = Buffer();
+    if (!pending_.empty()) std::memmove(buffer, pending_.data(), pending_.size());
     size_t got = pending_.size();
     while (got < signature.size()) {
-      const size_t count = Read_From_Origin(buffer_.data() + got, buffer_.size() - got);
+      const size_t count = Read_From_Origin(buffer + got, buffer_size_ - got);
       if (count == 0) break;
       got += count;
     }
-    pending_ = std::span<const uint8_t>(buffer_.data(), got);
+    pending_ = std::span<const uint8_t>(buffer, got);
   }
   return pending_.size() >= signature.size() &&
          std::memcmp(pending_.data(), signature.data(), signature.size()) == 0;

@@ -18,6 +18,8 @@ class Byte_Input {
  public:
   static Byte_Input From_Memory(std::span<const uint8_t> bytes);
   static Byte_Input From_Stream(std::istream& in);
+  // A descriptor that stays open, read as a stream (standard input).
+  static Byte_Input From_Descriptor(int fd);
   // A file opened for reading; on failure `error` says why and the input is empty.
   static Byte_Input From_File(const std::string& path, std::string& error);
 
@@ -38,6 +40,10 @@ class Byte_Input {
   // True when no byte is left.
   bool Ended() { return pending_.empty() && !Fill(1); }
 
+  // For a reader that takes everything in order: reads ahead in pieces of
+  // `bytes` from now on (the small default suits readers that skip).
+  void Read_Ahead(size_t bytes);
+
   uint64_t Position() const { return position_; }
   // The whole input's length when it is known before reading (memory, files).
   std::optional<uint64_t> Size() const { return size_; }
@@ -51,7 +57,10 @@ class Byte_Input {
   size_t Read_From_Origin(uint8_t* dest, size_t room);
 
   std::unique_ptr<Origin> origin_;
-  std::vector<uint8_t> buffer_;
+  uint8_t* Buffer();
+
+  std::unique_ptr<uint8_t[]> buffer_;  // of buffer_size_ bytes; none for memory
+  size_t buffer_size_ = 0;
   std::span<const uint8_t> pending_;  // buffered bytes not yet read
   uint64_t position_ = 0;             // of the first pending byte in the input
   std::optional<uint64_t> size_;

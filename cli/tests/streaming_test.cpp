@@ -271,7 +271,8 @@ TEST(Streaming, ProgramWritesTheSameText) {
       ASSERT_EQ(code, Exit_Ok) << err.str();
       const Grid_Picture grid(reference.decoded.picture, reference.size);
       std::ostringstream expected;
-      Stream_Channel channel(expected, Encoding::Cp932);
+      Stream_Sink sink(expected);
+      Stream_Channel channel(sink, Encoding::Cp932);
       Random_Source random(4242);
       const Text header_path = source == "-" ? Text() : Text_From_Utf8(source);
       ASSERT_TRUE(Write_Text_Art(grid, {header_path, 7, false}, channel, random));
