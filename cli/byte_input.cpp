@@ -124,16 +124,6 @@ uint8_t* Byte_Input::Buffer() {
   return buffer_.get();
 }
 
-void Byte_Input::Read_Ahead(size_t bytes) {
-  if (buffer_size_ == 0 || bytes <= buffer_size_) return;  // memory has it all already
-  buffer_size_ = bytes;
-  if (!buffer_) return;
-  auto larger = std::make_unique_for_overwrite<uint8_t[]>(bytes);
-  std::copy(pending_.begin(), pending_.end(), larger.get());
-  pending_ = std::span<const uint8_t>(larger.get(), pending_.size());
-  buffer_ = std::move(larger);
-}
-
 size_t Byte_Input::Read(uint8_t* dest, size_t wanted) {
   size_t done = 0;
   while (done < wanted) {

@@ -40,10 +40,6 @@ class Byte_Input {
   // True when no byte is left.
   bool Ended() { return pending_.empty() && !Fill(1); }
 
-  // For a reader that takes everything in order: reads ahead in pieces of
-  // `bytes` from now on (the small default suits readers that skip).
-  void Read_Ahead(size_t bytes);
-
   uint64_t Position() const { return position_; }
   // The whole input's length when it is known before reading (memory, files).
   std::optional<uint64_t> Size() const { return size_; }

@@ -135,15 +135,9 @@ void Skip_Input_Data(j_decompress_ptr info, long count) {
   source->input->Skip(beyond);
 }
 
-// libjpeg-turbo's Huffman decoder takes its fast path only while a few
-// kilobytes of data are buffered ahead; reading in large pieces keeps it there
-// for nearly all of the file.
-constexpr size_t Read_Ahead_Bytes = size_t{1} << 20;
-
 class Jpeg_Source : public Row_Source {
  public:
   explicit Jpeg_Source(Byte_Input& input) {
-    input.Read_Ahead(Read_Ahead_Bytes);
     info_.err = jpeg_std_error(&handler_.manager);
     handler_.manager.error_exit = On_Fatal_Error;
     handler_.manager.emit_message = On_Message;
