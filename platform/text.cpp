@@ -50,6 +50,12 @@ std::string Text_To_Utf8(Text_View text) {
   const auto put = [&p](uint32_t byte) { *p++ = static_cast<char>(byte); };
   for (size_t i = 0; i < text.size(); ++i) {
     uint32_t code = text[i];
+    if (code >= 0x800 && (code < 0xD800 || code >= 0xDC00)) {  // kana and kanji, the common case, first
+      put(0xE0 | (code >> 12));
+      put(0x80 | ((code >> 6) & 0x3F));
+      put(0x80 | (code & 0x3F));
+      continue;
+    }
     if (code >= 0xD800 && code < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
         text[i + 1] < 0xE000) {
       code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
