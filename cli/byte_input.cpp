@@ -107,6 +107,7 @@ size_t Byte_Input::Read_From_Origin(uint8_t* dest, size_t room) {
 // Replaces the empty pending bytes with at least `at_least` more (fewer at the end).
 bool Byte_Input::Fill(size_t at_least) {
   if (!pending_.empty()) return true;
+  if (buffer_size_ == 0) return false;  // memory holds no more than it had
   const size_t wanted = std::min(std::max(at_least, size_t{1}), buffer_size_);
   size_t got = 0;
   while (got < wanted) {
