@@ -76,23 +76,29 @@ def commands_for(name, path, glyphora):
 
 
 def run_once(command, memory_file):
-    """Wall seconds and peak resident kilobytes of one run. GNU time starts the
-    command from its own small process, so the peak is the command's and not
-    that of a copy of this script."""
+    """Wall seconds, peak resident kilobytes and processor seconds (user and
+    system) of one run. GNU time starts the command from its own small
+    process, so the peak is the command's and not that of a copy of this
+    script; the processor time is that of GNU time and the command together,
+    from the kernel's account of the finished process (GNU time itself prints
+    it to a hundredth of a second only). Processor time shows less of what
+    other work on a shared machine does to the wall time."""
     with open(os.devnull, "wb") as sink:
         start = time.perf_counter()
-        status = subprocess.call(["/usr/bin/time", "-f", "%M", "-o", memory_file, *command],
-                                 stdout=sink, stderr=subprocess.DEVNULL)
+        process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", memory_file, *command],
+                                   stdout=sink, stderr=subprocess.DEVNULL)
+        _, status, usage = os.wait4(process.pid, 0)
         elapsed = time.perf_counter() - start
-    if status != 0:
-        raise RuntimeError(f"{command} failed with status {status}")
+        process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode != 0:
+        raise RuntimeError(f"{command} failed with status {process.returncode}")
     with open(memory_file) as report:
-        return elapsed, int(report.read().split()[-1])
+        return elapsed, int(report.read().split()[-1]), usage.ru_utime + usage.ru_stime
 
 
 def measure(inputs, glyphora, rounds, work):
     memory_file = os.path.join(work, "peak-memory.txt")
-    samples = {}  # (input, tool) -> [(seconds, kb)]
+    samples = {}  # (input, tool) -> [(seconds, kb, processor seconds)]
     plan = [(name, tool, command)
             for name, path in inputs.items()
             for tool, command in commands_for(name, path, glyphora).items()]
@@ -106,17 +112,22 @@ def measure(inputs, glyphora, rounds, work):
 
 
 def median_time(values):
-    return statistics.median(seconds for seconds, _ in values)
+    return statistics.median(seconds for seconds, _, _ in values)
+
+
+def median_processor_time(values):
+    return statistics.median(processor for _, _, processor in values)
 
 
 def median_memory_mb(values):
-    return statistics.median(kb for _, kb in values) / 1024
+    return statistics.median(kb for _, kb, _ in values) / 1024
 
 
 def report(samples, inputs, rounds):
     tools = ["glyphora", "jp2a", "chafa", "img2txt"]
     print(f"Medians of {rounds} interleaved rounds, {WIDTH} characters per line.")
     print("JPEG rows: time as a ratio to a full djpeg decode of the same file.")
+    print("Wall time first, processor time (user and system) in brackets.")
     print()
     print("| input | " + " | ".join(tools) + " | glyphora vs fastest peer |")
     print("|---|" + "---|" * (len(tools) + 1))
@@ -124,24 +135,35 @@ def report(samples, inputs, rounds):
         reference = samples.get((name, "djpeg"))
         cells = []
         peer_times = []
+        peer_processor_times = []
         for tool in tools:
             values = samples.get((name, tool))
             if not values:
                 cells.append("cannot read" if name != "60x56 sample" else "–")
                 continue
             seconds = median_time(values)
+            processor = median_processor_time(values)
             if tool != "glyphora":
                 peer_times.append(seconds)
+                peer_processor_times.append(processor)
             if reference:
-                timing = f"{seconds / median_time(reference):.2f}× djpeg"
+                timing = (f"{seconds / median_time(reference):.2f}× djpeg "
+                          f"({processor / median_processor_time(reference):.2f}×)")
             else:
-                timing = f"{seconds * 1000:.1f} ms"
+                timing = f"{seconds * 1000:.1f} ms ({processor * 1000:.1f} ms)"
             cells.append(f"{timing}, {median_memory_mb(values):.1f} MB")
-        glyphora_time = median_time(samples[(name, "glyphora")])
-        versus = f"{glyphora_time / min(peer_times):.2f}×" if peer_times else "–"
+        glyphora_values = samples[(name, "glyphora")]
+        glyphora_time = median_time(glyphora_values)
+        versus = "–"
+        if peer_times:
+            versus = (f"{glyphora_time / min(peer_times):.2f}× "
+                      f"({median_processor_time(glyphora_values) / min(peer_processor_times):.2f}×)")
         if name == "60x56 sample":
-            empty = median_time(samples[(name, "empty process")])
-            versus += f" (empty process: {empty * 1000:.1f} ms, glyphora +{(glyphora_time - empty) * 1000:.1f} ms)"
+            empty_values = samples[(name, "empty process")]
+            empty = median_time(empty_values)
+            extra = median_processor_time(glyphora_values) - median_processor_time(empty_values)
+            versus += (f"; empty process {empty * 1000:.1f} ms, glyphora +{(glyphora_time - empty) * 1000:.1f} ms"
+                       f" (+{extra * 1000:.1f} ms)")
         print(f"| {name} | " + " | ".join(cells) + f" | {versus} |")
 
 

@@ -3,10 +3,15 @@
 // (40 to 124-byte) and the old OS/2 (12-byte) headers. Every size and offset in
 // the header comes from outside, so each is checked against the file's real
 // size before a pixel is read, in 64-bit arithmetic.
+//
+// Only the pixels asked for are read: the reader passes over the rest of each
+// row and over whole rows, by positioning a file or, in a stream, by reading
+// past them, so that the memory held does not grow with the picture.
+#include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "cli/picture_decode.h"
+#include "cli/row_source.h"
 
 namespace glyphora::cli {
 
@@ -161,61 +166,153 @@ std::string Read_Palette(const Byte_Reader& file, const Bmp_Header& header, std:
   return {};
 }
 
-int32_t Pixel_At(const Byte_Reader& file, size_t row_start, int64_t x, unsigned bits,
-                 const std::vector<int32_t>& palette, const Masks& masks) {
-  const auto ux = static_cast<size_t>(x);
+// The colour of pixel x from the bytes that hold it (`p`; for 1 and 4 bits
+// the byte holding x).
+int32_t Pixel_From(const uint8_t* p, uint64_t x, unsigned bits, const std::vector<int32_t>& palette,
+                   const Masks& masks) {
   switch (bits) {
-    case 1: return palette[(file[row_start + ux / 8] >> (7 - ux % 8)) & 1u];
-    case 4: return palette[(file[row_start + ux / 2] >> (ux % 2 == 0 ? 4 : 0)) & 0xFu];
-    case 8: return palette[file[row_start + ux]];
+    case 1: return palette[(p[0] >> (7 - x % 8)) & 1u];
+    case 4: return palette[(p[0] >> (x % 2 == 0 ? 4 : 0)) & 0xFu];
+    case 8: return palette[p[0]];
     case 16: {
-      const uint32_t v = file.U16(row_start + 2 * ux);
+      const uint32_t v = static_cast<uint32_t>(p[0] | (p[1] << 8));
       return Rgb(masks.red.Value(v), masks.green.Value(v), masks.blue.Value(v));
     }
-    case 24: {
-      const size_t p = row_start + 3 * ux;
-      return Rgb(file[p + 2], file[p + 1], file[p]);
-    }
+    case 24: return Rgb(p[2], p[1], p[0]);
     default: {  // 32: BGR and an unused byte, unless masks say otherwise
-      const size_t p = row_start + 4 * ux;
-      if (!masks.used) return Rgb(file[p + 2], file[p + 1], file[p]);
-      const uint32_t v = file.U32(p);
+      if (!masks.used) return Rgb(p[2], p[1], p[0]);
+      const uint32_t v = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
       return Rgb(masks.red.Value(v), masks.green.Value(v), masks.blue.Value(v));
     }
   }
 }
 
+// Everything a header, its colour masks and its colour table can take, with
+// the largest header and a full table of 256 colours.
+constexpr size_t Prefix_Bytes = 2048;
+
+// A row's pixels asked for are read in one piece up to this many bytes.
+constexpr uint64_t Row_Span_Bytes = 65536;
+
+constexpr char Cut_Short[] = "the BMP pixel data is cut short";
+
+class Bmp_Source : public Row_Source {
+ public:
+  Bmp_Source(Byte_Input& input, std::vector<uint8_t> prefix, const Bmp_Header& header,
+             std::vector<int32_t> palette, const Masks& masks)
+      : input_(input), prefix_(std::move(prefix)), header_(header), palette_(std::move(palette)), masks_(masks) {
+    width_ = static_cast<int>(header.width);
+    height_ = static_cast<int>(header.height);
+    row_bytes_ = (static_cast<uint64_t>(header.width) * header.bits + 7) / 8;
+    stride_ = (row_bytes_ + 3) / 4 * 4;
+  }
+
+  // The end of the pixel data: the last row's padding may be missing.
+  uint64_t Data_End() const { return header_.pixel_offset + stride_ * (static_cast<uint64_t>(height_) - 1) + row_bytes_; }
+
+  std::string Read(std::span<const int> rows, std::span<const int> columns, const Row_Sink& take) override {
+    const size_t count = columns.empty() ? static_cast<size_t>(width_) : columns.size();
+    std::vector<int32_t> colours(count);
+    std::vector<uint8_t> row_bytes;
+    // Rows in the order the file stores them: bottom-up files from the last.
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const int y = header_.top_down ? rows[i] : rows[rows.size() - 1 - i];
+      const uint64_t stored_row = header_.top_down ? static_cast<uint64_t>(y) : static_cast<uint64_t>(height_ - 1 - y);
+      const uint64_t row_start = header_.pixel_offset + stored_row * stride_;
+      const size_t length = header_.bits >= 8 ? header_.bits / 8 : 1;
+      const auto offset_of = [&](size_t c) {
+        const auto x = static_cast<uint64_t>(columns.empty() ? static_cast<int>(c) : columns[c]);
+        return x * header_.bits / 8;
+      };
+      // The bytes from the first pixel asked for to the last, in one read
+      // when they are few; otherwise pixel by pixel.
+      const uint64_t first = offset_of(0);
+      const uint64_t span = offset_of(count - 1) + length - first;
+      if (span <= Row_Span_Bytes) {
+        row_bytes.resize(static_cast<size_t>(span));
+        if (!Read_At(row_start + first, row_bytes.data(), row_bytes.size())) return Problem();
+        for (size_t c = 0; c < count; ++c) {
+          const auto x = static_cast<uint64_t>(columns.empty() ? static_cast<int>(c) : columns[c]);
+          colours[c] = Pixel_From(row_bytes.data() + (offset_of(c) - first), x, header_.bits, palette_, masks_);
+        }
+      } else {
+        uint64_t held_at = UINT64_MAX;  // the offset of the pixel bytes in `held`
+        std::array<uint8_t, 4> held{};
+        for (size_t c = 0; c < count; ++c) {
+          const auto x = static_cast<uint64_t>(columns.empty() ? static_cast<int>(c) : columns[c]);
+          const uint64_t at = row_start + offset_of(c);
+          if (at != held_at) {
+            if (!Read_At(at, held.data(), length)) return Problem();
+            held_at = at;
+          }
+          colours[c] = Pixel_From(held.data(), x, header_.bits, palette_, masks_);
+        }
+      }
+      take(y, colours.data());
+    }
+    // The rest must be there too, as when every row is read.
+    const uint64_t end = Data_End();
+    if (input_.Position() < end && !input_.Skip(end - input_.Position())) return Problem();
+    return {};
+  }
+
+ private:
+  std::string Problem() const { return input_.Error().empty() ? Cut_Short : input_.Error(); }
+
+  // `length` bytes from `offset` on; offsets only ever grow. The pixel data
+  // may begin inside the bytes already read for the header.
+  bool Read_At(uint64_t offset, uint8_t* dest, size_t length) {
+    while (length > 0 && offset < prefix_.size()) {
+      *dest++ = prefix_[static_cast<size_t>(offset++)];
+      --length;
+    }
+    if (length == 0) return true;
+    if (offset < input_.Position()) return false;
+    if (!input_.Skip(offset - input_.Position())) return false;
+    return input_.Read(dest, length) == length;
+  }
+
+  Byte_Input& input_;
+  std::vector<uint8_t> prefix_;  // the file's first bytes, read for the header
+  Bmp_Header header_;
+  std::vector<int32_t> palette_;
+  Masks masks_;
+  uint64_t row_bytes_ = 0;
+  uint64_t stride_ = 0;  // rows are padded to four bytes
+};
+
 }  // namespace
 
-Decode_Result Decode_Bmp(std::span<const uint8_t> bytes) {
-  const Byte_Reader file(bytes);
-  if (!file.Has(0, 2) || bytes[0] != 'B' || bytes[1] != 'M') return Decode_Result::Failure("not a BMP file");
+Open_Result Open_Bmp(Byte_Input& input) {
+  Open_Result result;
+  std::vector<uint8_t> prefix(Prefix_Bytes);
+  prefix.resize(input.Read(prefix.data(), prefix.size()));
+  if (!input.Error().empty()) {
+    result.error = input.Error();
+    return result;
+  }
+  const Byte_Reader file(prefix);
+  if (!file.Has(0, 2) || prefix[0] != 'B' || prefix[1] != 'M') {
+    result.error = "not a BMP file";
+    return result;
+  }
   Bmp_Header header;
   Masks masks;
   std::vector<int32_t> palette;
-  std::string problem = Read_Header(file, header);
-  if (problem.empty()) problem = Check_Format(header);
-  if (problem.empty()) problem = header.bits <= 8 ? Read_Palette(file, header, palette) : Read_Masks(file, header, masks);
-  if (!problem.empty()) return Decode_Result::Failure(problem);
-
-  // Rows are padded to four bytes; the last row's padding may be missing.
-  const uint64_t row_bytes = (static_cast<uint64_t>(header.width) * header.bits + 7) / 8;
-  const uint64_t stride = (row_bytes + 3) / 4 * 4;
-  const auto height = static_cast<uint64_t>(header.height);
-  if (!file.Has(header.pixel_offset, stride * (height - 1) + row_bytes)) {
-    return Decode_Result::Failure("the BMP pixel data is cut short");
+  result.error = Read_Header(file, header);
+  if (result.error.empty()) result.error = Check_Format(header);
+  if (result.error.empty()) {
+    result.error = header.bits <= 8 ? Read_Palette(file, header, palette) : Read_Masks(file, header, masks);
   }
-
-  Picture picture(static_cast<int>(header.width), static_cast<int>(header.height));
-  for (int y = 0; y < picture.height; ++y) {
-    const uint64_t stored_row = header.top_down ? static_cast<uint64_t>(y) : height - 1 - static_cast<uint64_t>(y);
-    const auto row_start = static_cast<size_t>(header.pixel_offset + stored_row * stride);
-    for (int x = 0; x < picture.width; ++x) {
-      picture.Set(x, y, Pixel_At(file, row_start, x, header.bits, palette, masks));
-    }
+  if (!result.error.empty()) return result;
+  auto source = std::make_unique<Bmp_Source>(input, std::move(prefix), header, std::move(palette), masks);
+  // A file's length is known: one cut short is refused before a pixel is read.
+  if (input.Size() && source->Data_End() > *input.Size()) {
+    result.error = Cut_Short;
+    return result;
   }
-  Decode_Result result;
-  result.picture = std::move(picture);
+  result.source = std::move(source);
   return result;
 }
 

@@ -4,11 +4,10 @@
 #include "cli/glyphora_cli.h"
 
 #include <istream>
-#include <ostream>
 
 #include "cli/cli_options.h"
 #include "cli/grid_picture.h"
-#include "cli/picture_decode.h"
+#include "cli/row_source.h"
 #include "cli/replacing_file.h"
 #include "cli/sample_picture.h"
 #include "cli/stream_channel.h"
@@ -34,11 +33,11 @@ Text Header_Path(const Cli_Options& options) {
   return Text_From_Utf8(*options.picture);
 }
 
-Decode_Result Load_Picture(const Cli_Options& options, std::istream& in) {
-  if (!options.picture) return Decode_Picture(Sample_Picture_Bytes());
-  const Read_Result read = *options.picture == "-" ? Read_Whole_Stream(in) : Read_Whole_File(*options.picture);
-  if (!read.error.empty()) return Decode_Result::Failure(read.error);
-  return Decode_Picture(read.bytes);
+// The picture's bytes, when they are not standard input's: a file is read
+// where the reader asks, and not read whole first.
+Byte_Input Picture_Input(const Cli_Options& options, std::string& error) {
+  if (!options.picture) return Byte_Input::From_Memory(Sample_Picture_Bytes());
+  return Byte_Input::From_File(*options.picture, error);
 }
 
 Text_Art_Settings Settings_Of(const Cli_Options& options) {
@@ -47,18 +46,24 @@ Text_Art_Settings Settings_Of(const Cli_Options& options) {
 
 // The header and every row into `out`, through the conversion core's row loop.
 // False when the stream refused a write.
-bool Write_To_Stream(const Cli_Options& options, const Grid_Picture& grid, std::ostream& out) {
+bool Write_To_Stream(const Cli_Options& options, const Grid_Picture& grid, Byte_Sink& out) {
   Stream_Channel channel(out, options.encoding);
   Random_Source random(options.seed);
   return Write_Text_Art(grid, Settings_Of(options), channel, random) && channel.Finish();
 }
 
-int Fail(std::ostream& err, const std::string& subject, const std::string& why) {
-  err << Program_Name << ": " << subject << ": " << why << '\n';
+// A message on standard error, at once.
+void Say(Byte_Sink& err, const std::string& message) {
+  err.Write(message);
+  err.Flush();
+}
+
+int Fail(Byte_Sink& err, const std::string& subject, const std::string& why) {
+  Say(err, std::string(Program_Name) + ": " + subject + ": " + why + "\n");
   return Exit_Failed;
 }
 
-int Write_Output(const Cli_Options& options, const Grid_Picture& grid, std::ostream& out, std::ostream& err) {
+int Write_Output(const Cli_Options& options, const Grid_Picture& grid, Byte_Sink& out, Byte_Sink& err) {
   if (!options.output) {
     return Write_To_Stream(options, grid, out) ? Exit_Ok : Fail(err, "standard output", "cannot be written");
   }
@@ -66,40 +71,54 @@ int Write_Output(const Cli_Options& options, const Grid_Picture& grid, std::ostr
   std::string why;
   if (!file.Open(*options.output, why)) return Fail(err, *options.output, why);
   // A refused write leaves the stream failed, and the commit then reports it.
-  Write_To_Stream(options, grid, file.Stream());
+  Stream_Sink sink(file.Stream());
+  Write_To_Stream(options, grid, sink);
   if (!file.Commit(why)) return Fail(err, *options.output, why);
   return Exit_Ok;
 }
 
 }  // namespace
 
-int Run_Glyphora(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+int Run_Glyphora(const std::vector<std::string>& args, Byte_Input& in, Byte_Sink& out, Byte_Sink& err) {
   const Parse_Result parsed = Parse_Cli_Options(args);
   if (!parsed.error.empty()) {
-    err << Program_Name << ": " << parsed.error << "\nTry 'glyphora --help' for more information.\n";
+    Say(err, std::string(Program_Name) + ": " + parsed.error + "\nTry 'glyphora --help' for more information.\n");
     return Exit_Usage;
   }
   const Cli_Options& options = parsed.options;
   if (options.help) {
-    out << Usage_Text();
-    return out.flush() ? Exit_Ok : Exit_Failed;
+    return out.Write(Usage_Text()) && out.Flush() ? Exit_Ok : Exit_Failed;
   }
   if (options.version) {
-    out << Program_Name << ' ' << GLYPHORA_VERSION_TEXT << '\n';
-    return out.flush() ? Exit_Ok : Exit_Failed;
+    return out.Write(std::string(Program_Name) + " " + GLYPHORA_VERSION_TEXT + "\n") && out.Flush() ? Exit_Ok
+                                                                                                   : Exit_Failed;
   }
 
-  const Decode_Result decoded = Load_Picture(options, in);
-  if (!decoded.Ok()) return Fail(err, Source_Name(options), decoded.error);
-  const Picture& picture = decoded.picture;
-  const Grid_Size size = Grid_For(picture.width, picture.height, options.width);
+  // Only the source pixels the grid takes are read: the grid's size comes
+  // from the header, and the reader is then asked for those rows and columns.
+  std::string error;
+  const bool from_standard_input = options.picture && *options.picture == "-";
+  Byte_Input own_input = from_standard_input ? Byte_Input::From_Memory({}) : Picture_Input(options, error);
+  if (!error.empty()) return Fail(err, Source_Name(options), error);
+  const Open_Result opened = Open_Picture(from_standard_input ? in : own_input);
+  if (!opened.source) return Fail(err, Source_Name(options), opened.error);
+  const int width = opened.source->Width();
+  const int height = opened.source->Height();
+  const Grid_Size size = Grid_For(width, height, options.width);
+  const Grid_Picture grid(*opened.source, size, error);
+  if (!error.empty()) return Fail(err, Source_Name(options), error);
   if (size.capped) {
-    err << Program_Name << ": warning: " << Source_Name(options) << " (" << picture.width << "x" << picture.height
-        << ") is too tall for " << options.width << " characters per line; it is squeezed into "
-        << Max_Grid_Rows << " lines\n";
+    Say(err, std::string(Program_Name) + ": warning: " + Source_Name(options) + " (" + std::to_string(width) + "x" +
+                 std::to_string(height) + ") is too tall for " + std::to_string(options.width) +
+                 " characters per line; it is squeezed into " + std::to_string(Max_Grid_Rows) + " lines\n");
   }
-  const Grid_Picture grid(picture, size);
   return Write_Output(options, grid, out, err);
+}
+
+int Run_Glyphora(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  Byte_Input input = Byte_Input::From_Stream(in);
+  Stream_Sink out_sink(out), err_sink(err);
+  return Run_Glyphora(args, input, out_sink, err_sink);
 }
 
 }  // namespace glyphora::cli

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/byte_input.h"
+#include "cli/byte_sink.h"
+
 namespace glyphora::cli {
 
 enum Exit_Code : int {
@@ -15,7 +18,10 @@ enum Exit_Code : int {
   Exit_Usage = 2,   // a mistake on the command line
 };
 
-// `args` are the arguments after the program name.
+// `args` are the arguments after the program name; `in` is read only for the
+// picture "-".
+int Run_Glyphora(const std::vector<std::string>& args, Byte_Input& in, Byte_Sink& out, Byte_Sink& err);
+// The same over C++ streams.
 int Run_Glyphora(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace glyphora::cli

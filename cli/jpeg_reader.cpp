@@ -5,13 +5,20 @@
 // the header is checked before any picture memory is taken, libjpeg's own
 // buffers have a ceiling, and a progressive file may not have more scans than
 // any real picture uses (each scan passes over the whole picture again).
+//
+// Rows that are not asked for are passed over with jpeg_skip_scanlines: their
+// data is still entropy-decoded (it cannot be skipped), but not transformed
+// into pixels. A one-scan file so holds one row of pixels at a time; a
+// progressive file needs libjpeg's coefficients of the whole picture
+// (2 bytes a sample).
 #include <csetjmp>
 #include <cstdio>
+#include <memory>
 
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "cli/picture_decode.h"
+#include "cli/row_source.h"
 
 namespace glyphora::cli {
 
@@ -84,64 +91,155 @@ bool Data_Ended_Early(const jpeg_decompress_struct& info) {
   return marker != 0 && !restart && info.input_iMCU_row + 1 < info.total_iMCU_rows;
 }
 
-// Fills `picture` row by row. No object with a destructor may live here across
-// a libjpeg call: the caller owns them all, and temporaries die at once.
-bool Decode_Into(jpeg_decompress_struct& info, Error_Handler& handler, std::span<const uint8_t> bytes,
-                 Picture& picture, std::vector<JSAMPLE>& row, std::string& error) {
-  if (setjmp(handler.escape) != 0) {
-    error = std::string("JPEG: ") + handler.message;
-    return false;
+// libjpeg's data source over our input: it takes the input's buffered chunks
+// as they come, and passes over what it skips without reading it.
+struct Input_Source {
+  jpeg_source_mgr manager;
+  Byte_Input* input;
+};
+
+void Init_Source(j_decompress_ptr) {}
+void Term_Source(j_decompress_ptr) {}
+
+const JOCTET End_Of_Image[] = {0xFF, JPEG_EOI};
+
+boolean Fill_Input_Buffer(j_decompress_ptr info) {
+  auto* source = reinterpret_cast<Input_Source*>(info->src);
+  const std::span<const uint8_t> chunk = source->input->Next_Chunk();
+  if (chunk.empty()) {
+    // As libjpeg's own sources do at the end of the data: a warning (which
+    // gives up unless every row is read) and an end marker.
+    WARNMS(info, JWRN_JPEG_EOF);
+    source->manager.next_input_byte = End_Of_Image;
+    source->manager.bytes_in_buffer = sizeof End_Of_Image;
+    return TRUE;
   }
-  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-  info.mem->max_memory_to_use = Max_Decoder_Memory;
-  jpeg_read_header(&info, TRUE);
-  const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-  info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-  if (!Size_Problem(info.image_width, info.image_height).empty()) {
-    error = Size_Problem(info.image_width, info.image_height);
-    return false;
+  source->manager.next_input_byte = chunk.data();
+  source->manager.bytes_in_buffer = chunk.size();
+  return TRUE;
+}
+
+void Skip_Input_Data(j_decompress_ptr info, long count) {
+  if (count <= 0) return;
+  auto* source = reinterpret_cast<Input_Source*>(info->src);
+  jpeg_source_mgr& manager = source->manager;
+  const auto wanted = static_cast<uint64_t>(count);
+  if (wanted <= manager.bytes_in_buffer) {
+    manager.next_input_byte += wanted;
+    manager.bytes_in_buffer -= static_cast<size_t>(wanted);
+    return;
   }
-  jpeg_start_decompress(&info);
-  // The pixels grow row by row: a file that ends early costs only what it holds.
-  picture.width = static_cast<int>(info.output_width);
-  picture.height = static_cast<int>(info.output_height);
-  picture.pixels.clear();
-  const auto channels = static_cast<size_t>(info.output_components);
-  row.resize(static_cast<size_t>(info.output_width) * channels);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW rows[] = {row.data()};
-    if (jpeg_read_scanlines(&info, rows, 1) != 1 || Data_Ended_Early(info)) {
+  const uint64_t beyond = wanted - manager.bytes_in_buffer;
+  manager.bytes_in_buffer = 0;
+  // Passing the end leaves the buffer empty: the next fill reports it.
+  source->input->Skip(beyond);
+}
+
+class Jpeg_Source : public Row_Source {
+ public:
+  explicit Jpeg_Source(Byte_Input& input) {
+    info_.err = jpeg_std_error(&handler_.manager);
+    handler_.manager.error_exit = On_Fatal_Error;
+    handler_.manager.emit_message = On_Message;
+    progress_.progress_monitor = On_Progress;
+    jpeg_create_decompress(&info_);
+    info_.progress = &progress_;
+    source_.input = &input;
+    source_.manager.init_source = Init_Source;
+    source_.manager.fill_input_buffer = Fill_Input_Buffer;
+    source_.manager.skip_input_data = Skip_Input_Data;
+    source_.manager.resync_to_restart = jpeg_resync_to_restart;
+    source_.manager.term_source = Term_Source;
+    info_.src = &source_.manager;
+    info_.mem->max_memory_to_use = Max_Decoder_Memory;
+  }
+  ~Jpeg_Source() override { jpeg_destroy_decompress(&info_); }
+  Jpeg_Source(const Jpeg_Source&) = delete;
+  Jpeg_Source& operator=(const Jpeg_Source&) = delete;
+
+  // Reads the header. No object with a destructor may live here across a
+  // libjpeg call: libjpeg reports fatal errors by a jump out of it.
+  bool Open(std::string& error) {
+    if (setjmp(handler_.escape) != 0) {
+      error = std::string("JPEG: ") + handler_.message;
+      return false;
+    }
+    jpeg_read_header(&info_, TRUE);
+    cmyk_ = info_.jpeg_color_space == JCS_CMYK || info_.jpeg_color_space == JCS_YCCK;
+    info_.out_color_space = cmyk_ ? JCS_CMYK : JCS_RGB;
+    if (!Size_Problem(info_.image_width, info_.image_height).empty()) {
+      error = Size_Problem(info_.image_width, info_.image_height);
+      return false;
+    }
+    width_ = static_cast<int>(info_.image_width);
+    height_ = static_cast<int>(info_.image_height);
+    return true;
+  }
+
+  std::string Read(std::span<const int> rows, std::span<const int> columns, const Row_Sink& take) override {
+    const size_t count = columns.empty() ? static_cast<size_t>(width_) : columns.size();
+    std::vector<int32_t> colours(count);
+    std::vector<JSAMPLE> row(static_cast<size_t>(width_) * (cmyk_ ? 4 : 3));
+    std::string error;
+    if (!Read_Rows(rows, columns, take, colours, row, error) && error.empty()) error = "JPEG: cannot be decoded";
+    return error;
+  }
+
+ private:
+  // Asks libjpeg for the wanted rows, passing over the others, and then for
+  // the last row, so that data that ends early is found wherever it ends. As
+  // in Open, nothing here has a destructor.
+  bool Read_Rows(std::span<const int> rows, std::span<const int> columns, const Row_Sink& take,
+                 std::vector<int32_t>& colours, std::vector<JSAMPLE>& row, std::string& error) {
+    if (setjmp(handler_.escape) != 0) {
+      error = std::string("JPEG: ") + handler_.message;
+      return false;
+    }
+    jpeg_start_decompress(&info_);
+    const auto channels = static_cast<size_t>(info_.output_components);
+    const auto last = static_cast<JDIMENSION>(height_ - 1);
+    size_t next = 0;  // the next of `rows` to give
+    while (info_.output_scanline < info_.output_height) {
+      const JDIMENSION wanted = next < rows.size() ? static_cast<JDIMENSION>(rows[next]) : last;
+      if (info_.output_scanline < wanted) {
+        jpeg_skip_scanlines(&info_, wanted - info_.output_scanline);
+        if (Data_Ended_Early(info_)) break;
+        continue;
+      }
+      JSAMPROW rows_out[] = {row.data()};
+      if (jpeg_read_scanlines(&info_, rows_out, 1) != 1 || Data_Ended_Early(info_)) break;
+      if (next < rows.size() && static_cast<JDIMENSION>(rows[next]) == wanted) {
+        for (size_t c = 0; c < colours.size(); ++c) {
+          const size_t x = columns.empty() ? c : static_cast<size_t>(columns[c]);
+          const JSAMPLE* p = row.data() + x * channels;
+          colours[c] = cmyk_ ? From_Cmyk(p, info_.saw_Adobe_marker) : Rgb(p[0], p[1], p[2]);
+        }
+        take(rows[next], colours.data());
+        ++next;
+      }
+    }
+    if (info_.output_scanline < info_.output_height || next < rows.size()) {
       error = "JPEG: the file is cut short";
       return false;
     }
-    for (int x = 0; x < picture.width; ++x) {
-      const JSAMPLE* p = row.data() + static_cast<size_t>(x) * channels;
-      picture.pixels.push_back(cmyk ? From_Cmyk(p, info.saw_Adobe_marker) : Rgb(p[0], p[1], p[2]));
-    }
+    handler_.all_rows_read = true;
+    jpeg_finish_decompress(&info_);
+    return true;
   }
-  handler.all_rows_read = true;
-  jpeg_finish_decompress(&info);
-  return true;
-}
+
+  jpeg_decompress_struct info_{};
+  Error_Handler handler_{};
+  jpeg_progress_mgr progress_{};
+  Input_Source source_{};
+  bool cmyk_ = false;
+};
 
 }  // namespace
 
-Decode_Result Decode_Jpeg(std::span<const uint8_t> bytes) {
-  jpeg_decompress_struct info{};
-  Error_Handler handler{};
-  info.err = jpeg_std_error(&handler.manager);
-  handler.manager.error_exit = On_Fatal_Error;
-  handler.manager.emit_message = On_Message;
-  jpeg_progress_mgr progress{};
-  progress.progress_monitor = On_Progress;
-  jpeg_create_decompress(&info);
-  info.progress = &progress;
-  Decode_Result result;
-  std::vector<JSAMPLE> row;
-  if (!Decode_Into(info, handler, bytes, result.picture, row, result.error) && result.error.empty()) {
-    result.error = "JPEG: cannot be decoded";
-  }
-  jpeg_destroy_decompress(&info);
+Open_Result Open_Jpeg(Byte_Input& input) {
+  Open_Result result;
+  auto source = std::make_unique<Jpeg_Source>(input);
+  if (source->Open(result.error)) result.source = std::move(source);
   return result;
 }
 

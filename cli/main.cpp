@@ -1,12 +1,14 @@
 // glyphora: picture to Japanese text art on the command line. See glyphora_cli.h.
-#include <iostream>
+// Standard input and output are used through their descriptors, not through
+// the C++ streams (see byte_sink.h).
 #include <string>
 #include <vector>
 
 #include "cli/glyphora_cli.h"
 
 int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return glyphora::cli::Run_Glyphora(args, std::cin, std::cout, std::cerr);
+  glyphora::cli::Byte_Input in = glyphora::cli::Byte_Input::From_Descriptor(0);
+  glyphora::cli::Descriptor_Sink out(1), err(2);
+  return glyphora::cli::Run_Glyphora(args, in, out, err);
 }

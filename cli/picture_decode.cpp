@@ -1,12 +1,10 @@
-// Reading a picture file whole and choosing its decoder by its signature.
+// Choosing a picture's reader by its signature, reading a picture whole, and
+// reading a file or stream into memory.
 #include "cli/picture_decode.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
+
+#include "cli/row_source.h"
 
 namespace glyphora::cli {
 
@@ -16,72 +14,77 @@ namespace {
 // stream that never ends.
 constexpr size_t Max_File_Bytes = size_t{1} << 30;
 
-bool Starts_With(std::span<const uint8_t> bytes, std::string_view signature) {
-  return bytes.size() >= signature.size() &&
-         std::memcmp(bytes.data(), signature.data(), signature.size()) == 0;
-}
-
 }  // namespace
 
-Decode_Result Decode_Picture(std::span<const uint8_t> bytes) {
-  if (bytes.empty()) return Decode_Result::Failure("the file is empty");
-  if (Starts_With(bytes, "BM")) return Decode_Bmp(bytes);
-  if (Starts_With(bytes, "GIF87a") || Starts_With(bytes, "GIF89a")) return Decode_Gif(bytes);
-  if (Starts_With(bytes, "\xFF\xD8\xFF")) return Decode_Jpeg(bytes);
-  if (Starts_With(bytes, "\x89PNG\r\n\x1A\n")) return Decode_Png(bytes);
-  return Decode_Result::Failure("not a BMP, GIF, JPEG or PNG picture");
-}
-
-namespace {
-
-Read_Result Read_Whole_Descriptor(int fd) {
-  Read_Result result;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      result.error = std::strerror(errno);
-      result.bytes.clear();
-      return result;
-    }
-    if (got == 0) return result;
-    if (result.bytes.size() + static_cast<size_t>(got) > Max_File_Bytes) {
-      result.error = "the file is too large to be a picture";
-      result.bytes.clear();
-      return result;
-    }
-    result.bytes.insert(result.bytes.end(), buffer, buffer + got);
+Open_Result Open_Picture(Byte_Input& input) {
+  Open_Result result;
+  if (input.Starts_With("BM")) return Open_Bmp(input);
+  if (input.Starts_With("GIF87a") || input.Starts_With("GIF89a")) return Open_Gif(input);
+  if (input.Starts_With("\xFF\xD8\xFF")) return Open_Jpeg(input);
+  if (input.Starts_With("\x89PNG\r\n\x1A\n")) return Open_Png(input);
+  if (!input.Error().empty()) {
+    result.error = input.Error();
+  } else if (input.Ended()) {
+    result.error = input.Error().empty() ? "the file is empty" : input.Error();
+  } else {
+    result.error = "not a BMP, GIF, JPEG or PNG picture";
   }
+  return result;
 }
 
-}  // namespace
+Decode_Result Read_Whole_Picture(Row_Source& source) {
+  Decode_Result result;
+  Picture& picture = result.picture;
+  // Taken when the first row arrives: a file that holds no pixels costs nothing.
+  auto take = [&](int y, const int32_t* colours) {
+    if (picture.pixels.empty()) picture = Picture(source.Width(), source.Height());
+    std::memcpy(picture.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(picture.width), colours,
+                static_cast<size_t>(picture.width) * sizeof(int32_t));
+  };
+  std::vector<int> rows(static_cast<size_t>(source.Height()));
+  for (int y = 0; y < source.Height(); ++y) rows[static_cast<size_t>(y)] = y;
+  result.error = source.Read(rows, {}, take);
+  if (!result.error.empty()) result.picture = Picture();
+  return result;
+}
+
+Decode_Result Decode_With(Open_Result (*open)(Byte_Input&), std::span<const uint8_t> bytes) {
+  Byte_Input input = Byte_Input::From_Memory(bytes);
+  Open_Result opened = open(input);
+  if (!opened.source) return Decode_Result::Failure(opened.error);
+  return Read_Whole_Picture(*opened.source);
+}
+
+Decode_Result Decode_Bmp(std::span<const uint8_t> bytes) { return Decode_With(Open_Bmp, bytes); }
+Decode_Result Decode_Gif(std::span<const uint8_t> bytes) { return Decode_With(Open_Gif, bytes); }
+Decode_Result Decode_Jpeg(std::span<const uint8_t> bytes) { return Decode_With(Open_Jpeg, bytes); }
+Decode_Result Decode_Png(std::span<const uint8_t> bytes) { return Decode_With(Open_Png, bytes); }
+Decode_Result Decode_Picture(std::span<const uint8_t> bytes) { return Decode_With(Open_Picture, bytes); }
+
+Read_Result Read_All(Byte_Input& input, const char* too_large) {
+  Read_Result result;
+  for (;;) {
+    const std::span<const uint8_t> chunk = input.Next_Chunk();
+    if (chunk.empty()) break;
+    if (result.bytes.size() + chunk.size() > Max_File_Bytes) {
+      return {{}, too_large};
+    }
+    result.bytes.insert(result.bytes.end(), chunk.begin(), chunk.end());
+  }
+  if (!input.Error().empty()) return {{}, input.Error()};
+  return result;
+}
 
 Read_Result Read_Whole_Stream(std::istream& in) {
-  Read_Result result;
-  char buffer[65536];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    if (result.bytes.size() + static_cast<size_t>(in.gcount()) > Max_File_Bytes) {
-      return {{}, "the input is too large to be a picture"};
-    }
-    result.bytes.insert(result.bytes.end(), buffer, buffer + in.gcount());
-  }
-  if (in.bad()) return {{}, "the input cannot be read"};
-  return result;
+  Byte_Input input = Byte_Input::From_Stream(in);
+  return Read_All(input, "the input is too large to be a picture");
 }
 
 Read_Result Read_Whole_File(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {{}, std::strerror(errno)};
-  struct stat info {};
-  Read_Result result;
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    result.error = "is a folder, not a picture";
-  } else {
-    result = Read_Whole_Descriptor(fd);
-  }
-  ::close(fd);
-  return result;
+  std::string error;
+  Byte_Input input = Byte_Input::From_File(path, error);
+  if (!error.empty()) return {{}, error};
+  return Read_All(input, "the file is too large to be a picture");
 }
 
 }  // namespace glyphora::cli

@@ -1,6 +1,6 @@
-// Picture files into pictures: the format is told by the file's first bytes,
-// not its name. BMP is read by our own reader; GIF, JPEG and PNG by the
-// system's libraries.
+// Picture files into whole pictures: the format is told by the file's first
+// bytes, not its name. The readers themselves are row sources (row_source.h):
+// BMP is read by our own reader; GIF, JPEG and PNG by the system's libraries.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,9 @@ struct Read_Result {
   std::string error;  // empty on success
 };
 Read_Result Read_Whole_File(const std::string& path);
+class Byte_Input;
+// What is left of `input`; `too_large` is the reason given past 1 GiB.
+Read_Result Read_All(Byte_Input& input, const char* too_large);
 Read_Result Read_Whole_Stream(std::istream& in);
 
 }  // namespace glyphora::cli

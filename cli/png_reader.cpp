@@ -3,12 +3,17 @@
 // and against the amount of compressed data the file holds, before libpng
 // reads on; libpng's own limits (on the memory of one chunk and on the number
 // of chunks kept) bound what else a file can make it hold.
+//
+// The simplified reader needs the whole file (the header check reads every
+// chunk's length) and gives the whole picture at once: a PNG takes its file's
+// size and 4 bytes a pixel while it is read, whatever rows are asked for.
 #include <png.h>
 
 #include <cstring>
 #include <optional>
 
 #include "cli/picture_decode.h"
+#include "cli/row_source.h"
 
 namespace glyphora::cli {
 
@@ -69,33 +74,60 @@ std::string Header_Problem(std::span<const uint8_t> bytes) {
   if (pixel_bytes / Max_Deflate_Ratio > Compressed_Bytes(bytes) + 1) return "PNG: the picture data is cut short";
   return {};
 }
+
+class Png_Source : public Row_Source {
+ public:
+  explicit Png_Source(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) { image_.version = PNG_IMAGE_VERSION; }
+  ~Png_Source() override { png_image_free(&image_); }
+  Png_Source(const Png_Source&) = delete;
+  Png_Source& operator=(const Png_Source&) = delete;
+
+  std::string Open() {
+    if (std::string problem = Header_Problem(bytes_); !problem.empty()) return problem;
+    if (!png_image_begin_read_from_memory(&image_, bytes_.data(), bytes_.size())) {
+      return std::string("PNG: ") + image_.message;
+    }
+    if (std::string problem = Size_Problem(image_.width, image_.height); !problem.empty()) return problem;
+    width_ = static_cast<int>(image_.width);
+    height_ = static_cast<int>(image_.height);
+    return {};
+  }
+
+  std::string Read(std::span<const int> rows, std::span<const int> columns, const Row_Sink& take) override {
+    image_.format = PNG_FORMAT_RGBA;
+    std::vector<png_byte> rgba(PNG_IMAGE_SIZE(image_));
+    if (!png_image_finish_read(&image_, nullptr, rgba.data(), 0, nullptr)) return std::string("PNG: ") + image_.message;
+    bytes_ = {};
+    const size_t count = columns.empty() ? static_cast<size_t>(width_) : columns.size();
+    std::vector<int32_t> colours(count);
+    for (const int y : rows) {
+      const png_byte* row = rgba.data() + static_cast<size_t>(y) * image_.width * 4;
+      for (size_t c = 0; c < count; ++c) {
+        const png_byte* p = row + (columns.empty() ? c : static_cast<size_t>(columns[c])) * 4;
+        colours[c] = Rgb(Over_White(p[0], p[3]), Over_White(p[1], p[3]), Over_White(p[2], p[3]));
+      }
+      take(y, colours.data());
+    }
+    return {};
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  png_image image_{};
+};
+
 }  // namespace
 
-Decode_Result Decode_Png(std::span<const uint8_t> bytes) {
-  if (std::string problem = Header_Problem(bytes); !problem.empty()) return Decode_Result::Failure(problem);
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-    return Decode_Result::Failure(std::string("PNG: ") + image.message);
+Open_Result Open_Png(Byte_Input& input) {
+  Open_Result result;
+  Read_Result read = Read_All(input, "the file is too large to be a picture");
+  if (!read.error.empty()) {
+    result.error = read.error;
+    return result;
   }
-  const std::string size_problem = Size_Problem(image.width, image.height);
-  if (!size_problem.empty()) {
-    png_image_free(&image);
-    return Decode_Result::Failure(size_problem);
-  }
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<png_byte> rgba(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-    return Decode_Result::Failure(std::string("PNG: ") + image.message);
-  }
-  Decode_Result result;
-  result.picture = Picture(static_cast<int>(image.width), static_cast<int>(image.height));
-  for (int y = 0; y < result.picture.height; ++y) {
-    for (int x = 0; x < result.picture.width; ++x) {
-      const png_byte* p = rgba.data() + (static_cast<size_t>(y) * image.width + static_cast<size_t>(x)) * 4;
-      result.picture.Set(x, y, Rgb(Over_White(p[0], p[3]), Over_White(p[1], p[3]), Over_White(p[2], p[3])));
-    }
-  }
+  auto source = std::make_unique<Png_Source>(std::move(read.bytes));
+  result.error = source->Open();
+  if (result.error.empty()) result.source = std::move(source);
   return result;
 }
 

@@ -1,10 +1,9 @@
-// The front end's output channel: lines into a byte stream (standard output or
+// The front end's output channel: lines into a byte sink (standard output or
 // a file being written), each in the chosen encoding and followed by CR LF, as
 // the Windows program writes its text files.
 #pragma once
 
-#include <iosfwd>
-
+#include "cli/byte_sink.h"
 #include "cli/cli_options.h"
 #include "conversion/conversion_run.h"
 
@@ -12,7 +11,7 @@ namespace glyphora::cli {
 
 class Stream_Channel : public Output_Channel {
  public:
-  Stream_Channel(std::ostream& out, Encoding encoding) : out_(out), encoding_(encoding) {}
+  Stream_Channel(Byte_Sink& out, Encoding encoding) : out_(out), encoding_(encoding) {}
 
   bool Write_Header(Text_View header) override { return Write(header); }
   bool Write_Line(Text_View line) override { return Write(line); }
@@ -22,7 +21,7 @@ class Stream_Channel : public Output_Channel {
  private:
   bool Write(Text_View line);
 
-  std::ostream& out_;
+  Byte_Sink& out_;
   Encoding encoding_;
 };
 

@@ -2,8 +2,6 @@
 // drawn at random.
 #include "conversion/pixel_to_char.h"
 
-#include <cmath>
-
 #include "conversion/char_table.h"
 
 namespace glyphora {
@@ -35,8 +33,12 @@ char16_t Pixel_To_Char(int32_t colour, bool negative, int16_t correction, Random
   // The 1-based index floor(n * r + 1). A draw is k / 2^24, exact in single
   // precision; n * r + 1 is exact in double, so every build picks the same
   // character. (In single precision the sum could round up to the next index.)
-  const double index = std::floor(static_cast<double>(level.size()) * static_cast<double>(draw) + 1.0);
-  return level[static_cast<size_t>(index) - 1];
+  // The sum is at least 1, so truncation is the floor, without a call of the
+  // maths library for every character.
+  // (Signed conversions: one instruction each way, where unsigned ones take several.)
+  const auto count = static_cast<int64_t>(level.size());
+  const auto index = static_cast<int64_t>(static_cast<double>(count) * static_cast<double>(draw) + 1.0);
+  return level[static_cast<size_t>(index - 1)];
 }
 
 }  // namespace glyphora

@@ -42,31 +42,42 @@ Text Text_From_Utf8(std::string_view utf8) {
 }
 
 std::string Text_To_Utf8(Text_View text) {
-  std::string out;
-  out.reserve(text.size() * 3);
+  // Written through a pointer into room for the longest result (three bytes
+  // a unit; a surrogate pair takes four for its two): a byte at a time through
+  // push_back cost more than the rest of a small conversion.
+  std::string out(text.size() * 3, '\0');
+  char* p = out.data();
+  const auto put = [&p](uint32_t byte) { *p++ = static_cast<char>(byte); };
   for (size_t i = 0; i < text.size(); ++i) {
     uint32_t code = text[i];
+    if (code >= 0x800 && (code < 0xD800 || code >= 0xDC00)) {  // kana and kanji, the common case, first
+      put(0xE0 | (code >> 12));
+      put(0x80 | ((code >> 6) & 0x3F));
+      put(0x80 | (code & 0x3F));
+      continue;
+    }
     if (code >= 0xD800 && code < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
         text[i + 1] < 0xE000) {
       code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
       ++i;
     }
     if (code < 0x80) {
-      out.push_back(static_cast<char>(code));
+      put(code);
     } else if (code < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+      put(0xC0 | (code >> 6));
+      put(0x80 | (code & 0x3F));
     } else if (code < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+      put(0xE0 | (code >> 12));
+      put(0x80 | ((code >> 6) & 0x3F));
+      put(0x80 | (code & 0x3F));
     } else {
-      out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+      put(0xF0 | (code >> 18));
+      put(0x80 | ((code >> 12) & 0x3F));
+      put(0x80 | ((code >> 6) & 0x3F));
+      put(0x80 | (code & 0x3F));
     }
   }
+  out.resize(static_cast<size_t>(p - out.data()));
   return out;
 }
 

@@ -19,7 +19,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 native_packages=(
   cmake g++ make ninja-build pkg-config
   googletest libgtest-dev
-  libjpeg62-turbo-dev libgif-dev libpng-dev
+  libjpeg62-turbo-dev libgif-dev libpng-dev zlib1g-dev
   locales
 )
 # libFuzzer and the address and undefined-behaviour sanitizers of Debian's clang.

@@ -203,15 +203,22 @@ Bytes Compress(int width, int height, int components, J_COLOR_SPACE space,
   return out;
 }
 
-std::function<void(jpeg_compress_struct&)> Progressive(bool progressive) {
-  if (!progressive) return {};
-  return [](jpeg_compress_struct& info) { jpeg_simple_progression(&info); };
-}
-
 }  // namespace
 
 Bytes Make_Jpeg(const Picture& picture, bool grey, bool progressive) {
-  return Compress(picture.width, picture.height, grey ? 1 : 3, grey ? JCS_GRAYSCALE : JCS_RGB, Progressive(progressive),
+  return Make_Jpeg(picture, Jpeg_Options{.grey = grey, .progressive = progressive});
+}
+
+Bytes Make_Jpeg(const Picture& picture, const Jpeg_Options& options) {
+  const bool grey = options.grey;
+  const auto adjust = [&](jpeg_compress_struct& info) {
+    info.comp_info[0].h_samp_factor = options.h_sampling;
+    info.comp_info[0].v_samp_factor = options.v_sampling;
+    info.restart_in_rows = options.restart_rows;
+    info.arith_code = options.arithmetic ? TRUE : FALSE;
+    if (options.progressive) jpeg_simple_progression(&info);
+  };
+  return Compress(picture.width, picture.height, grey ? 1 : 3, grey ? JCS_GRAYSCALE : JCS_RGB, adjust,
                   [&](int y, JSAMPLE* row) {
                     for (int x = 0; x < picture.width; ++x) {
                       const auto c = static_cast<uint32_t>(picture.At(x, y));

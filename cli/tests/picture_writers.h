@@ -47,6 +47,16 @@ Bytes Make_Gif(int screen_width, int screen_height, const std::vector<GifColorTy
 
 // A JPEG of the picture with full colour resolution (no chroma subsampling).
 Bytes Make_Jpeg(const Picture& picture, bool grey = false, bool progressive = false);
+// A JPEG with the encoder's choices that change how it is decoded.
+struct Jpeg_Options {
+  bool grey = false;
+  bool progressive = false;
+  int h_sampling = 1;  // of the luminance; the colour channels keep 1 x 1
+  int v_sampling = 1;
+  int restart_rows = 0;  // a restart marker every so many rows of blocks
+  bool arithmetic = false;
+};
+Bytes Make_Jpeg(const Picture& picture, const Jpeg_Options& options);
 // A progressive grey JPEG with the given scans, each {Ss, Se, Ah, Al}: the
 // first and last coefficient and the bit positions before and after it.
 Bytes Make_Grey_Jpeg_With_Scans(int width, int height, const std::vector<std::array<int, 4>>& scans);

@@ -15,6 +15,28 @@ TEST(Text, Utf8RoundTrip) {
   EXPECT_EQ(Text_From_Utf8("\xE8\xA1"), u"\uFFFD\uFFFD");  // cut short
 }
 
+// Every length of encoding, and surrogates paired and alone (written as
+// their own three bytes, as before the pair rule).
+TEST(Text, Utf8BytesOfEveryKind) {
+  const struct {
+    Text text;
+    std::string bytes;
+  } cases[] = {
+      {u"\u007F", "\x7F"},
+      {u"\u0080", "\xC2\x80"},
+      {u"\u07FF", "\xDF\xBF"},
+      {u"\u0800", "\xE0\xA0\x80"},
+      {u"\uD7FF", "\xED\x9F\xBF"},
+      {u"\uE000\uFFFF", "\xEE\x80\x80\xEF\xBF\xBF"},
+      {u"\U0001F600", "\xF0\x9F\x98\x80"},
+      {Text{char16_t{0xD800}}, "\xED\xA0\x80"},
+      {Text{char16_t{0xDC00}}, "\xED\xB0\x80"},
+      {Text{char16_t{0xD800}, u'a'}, "\xED\xA0\x80" "a"},
+      {Text{u'a', char16_t{0xDBFF}, char16_t{0xDFFF}, u'b'}, "a\xF4\x8F\xBF\xBF" "b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Text_To_Utf8(c.text), c.bytes);
+}
+
 TEST(Text, EqualityIgnoresCase) {
   EXPECT_TRUE(Text_Equal_No_Case(u"Notepad", u"NOTEPAD"));
   EXPECT_TRUE(Text_Equal_No_Case(u"ＡＢＣ", u"ａｂｃ"));

@@ -1,0 +1,49 @@
+// Where the front end's bytes go: a file descriptor (the program's standard
+// output and error) or a C++ stream (files written with -o, and tests). The
+// program itself writes through descriptors, so that a conversion to standard
+// output never sets up the C++ stream library's locale, which took longer
+// than the rest of converting a small picture.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace glyphora::cli {
+
+class Byte_Sink {
+ public:
+  virtual ~Byte_Sink() = default;
+  // False once anything could not be written.
+  virtual bool Write(std::string_view bytes) = 0;
+  virtual bool Flush() = 0;
+};
+
+// Buffers and writes to a descriptor it does not own.
+class Descriptor_Sink : public Byte_Sink {
+ public:
+  explicit Descriptor_Sink(int fd) : fd_(fd) {}
+  ~Descriptor_Sink() override { Flush(); }
+  Descriptor_Sink(const Descriptor_Sink&) = delete;
+  Descriptor_Sink& operator=(const Descriptor_Sink&) = delete;
+
+  bool Write(std::string_view bytes) override;
+  bool Flush() override;
+
+ private:
+  int fd_;
+  std::string pending_;
+  bool failed_ = false;
+};
+
+class Stream_Sink : public Byte_Sink {
+ public:
+  explicit Stream_Sink(std::ostream& out) : out_(out) {}
+  bool Write(std::string_view bytes) override;
+  bool Flush() override;
+
+ private:
+  std::ostream& out_;
+};
+
+}  // namespace glyphora::cli

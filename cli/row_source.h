@@ -1,0 +1,64 @@
+// A picture reader that gives rows on request: its size is known once its
+// header is read, and then the picture data is read front to back, handing
+// over only the rows and columns asked for. Rows that are not asked for are
+// passed over as cheaply as the format allows, yet the whole of the picture
+// data is still read, so that a file cut short is refused whichever rows are
+// asked for.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "cli/byte_input.h"
+#include "cli/picture.h"
+
+namespace glyphora::cli {
+
+class Row_Source {
+ public:
+  // Source row y (0 at the top) and its colours, one per column asked for.
+  using Row_Sink = std::function<void(int y, const int32_t* colours)>;
+
+  virtual ~Row_Source() = default;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  // Reads the picture data once. `rows` ascending without repeats; `columns`
+  // ascending, repeats allowed, or empty for every column in order; all inside
+  // the picture. Each row asked for reaches `take` once, in any order (an
+  // interlaced picture stores its rows out of order). Returns the reason the
+  // picture cannot be read, or empty.
+  virtual std::string Read(std::span<const int> rows, std::span<const int> columns, const Row_Sink& take) = 0;
+
+ protected:
+  int width_ = 0;
+  int height_ = 0;
+};
+
+struct Open_Result {
+  std::unique_ptr<Row_Source> source;
+  std::string error;  // empty when there is a source
+};
+
+// Each reader reads the header from `input` and keeps a reference to it: the
+// input must outlive the source.
+Open_Result Open_Bmp(Byte_Input& input);
+// The first frame; transparent pixels are white.
+Open_Result Open_Gif(Byte_Input& input);
+Open_Result Open_Jpeg(Byte_Input& input);
+// Partly transparent pixels are laid over white. PNG is read whole into
+// memory first (see the reader).
+Open_Result Open_Png(Byte_Input& input);
+// Any of the above, chosen by the input's first bytes.
+Open_Result Open_Picture(Byte_Input& input);
+
+// Every pixel of the source, as a picture.
+Decode_Result Read_Whole_Picture(Row_Source& source);
+
+// Decodes a buffer through one of the readers above.
+Decode_Result Decode_With(Open_Result (*open)(Byte_Input&), std::span<const uint8_t> bytes);
+
+}  // namespace glyphora::cli
