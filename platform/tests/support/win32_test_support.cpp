@@ -1,7 +1,9 @@
 #include "platform/tests/support/win32_test_support.h"
 
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -13,8 +15,77 @@ namespace glyphora::testing {
 
 namespace {
 
+// Each process's parent, from one look at the process list.
+std::vector<std::pair<DWORD, DWORD>> Process_Parents() {
+  std::vector<std::pair<DWORD, DWORD>> parents;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return parents;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    parents.emplace_back(entry.th32ProcessID, entry.th32ParentProcessID);
+  }
+  CloseHandle(snapshot);
+  return parents;
+}
+
+// The processes known to be ours: this one, those started through these
+// helpers, and every process seen with one of them as its parent. A process
+// keeps its parent's number after that parent has ended (the Notepad that a
+// short-lived child started), so once seen as ours it stays ours.
+class Own_Processes {
+ public:
+  Own_Processes() { InitializeCriticalSection(&lock_); }
+  ~Own_Processes() { DeleteCriticalSection(&lock_); }
+  Own_Processes(const Own_Processes&) = delete;
+  Own_Processes& operator=(const Own_Processes&) = delete;
+
+  void Add(DWORD process_id) {
+    EnterCriticalSection(&lock_);
+    if (!Known(process_id)) known_.push_back(process_id);
+    LeaveCriticalSection(&lock_);
+  }
+
+  // Learns from the process list, then answers for one process.
+  bool Contains(DWORD process_id, const std::vector<std::pair<DWORD, DWORD>>& parents) {
+    EnterCriticalSection(&lock_);
+    // A child is listed before or after its parent: repeat until nothing new.
+    for (bool learned = true; learned;) {
+      learned = false;
+      for (const auto& [child, parent] : parents) {
+        if (child != parent && !Known(child) && Known(parent)) {
+          known_.push_back(child);
+          learned = true;
+        }
+      }
+    }
+    const bool ours = Known(process_id);
+    LeaveCriticalSection(&lock_);
+    return ours;
+  }
+
+ private:
+  bool Known(DWORD process_id) const {
+    return process_id == GetCurrentProcessId() ||
+           std::find(known_.begin(), known_.end(), process_id) != known_.end();
+  }
+
+  CRITICAL_SECTION lock_;
+  std::vector<DWORD> known_;
+};
+
+Own_Processes& Ours() {
+  static Own_Processes ours;
+  return ours;
+}
+
+bool Descends_From_Us(DWORD process_id, const std::vector<std::pair<DWORD, DWORD>>& parents) {
+  return Ours().Contains(process_id, parents);
+}
+
 struct Dialog_Search {
-  std::string caption;
+  std::optional<std::string> caption;  // nothing: any caption
+  std::vector<std::pair<DWORD, DWORD>> parents;
   std::vector<HWND> found;
 };
 
@@ -25,33 +96,76 @@ BOOL CALLBACK Collect_Dialog(HWND window, LPARAM data) {
   if (std::string_view(class_name) != "#32770" || !IsWindowVisible(window)) return TRUE;
   char caption[512] = {};
   GetWindowTextA(window, caption, sizeof caption);
-  if (search->caption == caption) search->found.push_back(window);
+  if (search->caption && *search->caption != caption) return TRUE;
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (Descends_From_Us(owner, search->parents)) search->found.push_back(window);
   return TRUE;
+}
+
+std::vector<HWND> Search_Dialogs(std::optional<std::string> caption) {
+  Dialog_Search search{std::move(caption), Process_Parents(), {}};
+  EnumWindows(Collect_Dialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+Seen_Dialog Read_Dialog(HWND dialog) {
+  char caption[512] = {};
+  GetWindowTextA(dialog, caption, sizeof caption);
+  char message[2048] = {};
+  GetDlgItemTextA(dialog, 0xFFFF, message, sizeof message);
+  return {true, From_Ansi_Buffer(caption, sizeof caption), From_Ansi_Buffer(message, sizeof message)};
+}
+
+std::string Describe(const Seen_Dialog& dialog) {
+  std::string text = "\"";
+  text += Text_To_Utf8(dialog.caption);
+  text += "\" saying \"";
+  text += Text_To_Utf8(dialog.message);
+  text += '"';
+  return text;
 }
 
 }  // namespace
 
-std::vector<HWND> Find_Dialogs(Text_View caption) {
-  Dialog_Search search{To_Ansi(caption), {}};
-  EnumWindows(Collect_Dialog, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
+bool Is_Own_Process(DWORD process_id) { return Descends_From_Us(process_id, Process_Parents()); }
+
+void Note_Own_Process(DWORD process_id) { Ours().Add(process_id); }
+
+std::vector<HWND> Find_Dialogs(Text_View caption) { return Search_Dialogs(To_Ansi(caption)); }
+
+std::vector<HWND> Own_Dialogs() { return Search_Dialogs(std::nullopt); }
 
 Dialog_Answerer::Dialog_Answerer(Text caption, int button_id, DWORD timeout_ms)
     : Dialog_Answerer(std::move(caption), std::vector<int>{button_id}, timeout_ms) {}
 
 Dialog_Answerer::Dialog_Answerer(Text caption, std::vector<int> button_ids, DWORD timeout_ms)
-    : caption_(std::move(caption)), button_ids_(std::move(button_ids)), timeout_ms_(timeout_ms) {
+    : caption_(std::move(caption)),
+      button_ids_(std::move(button_ids)),
+      timeout_ms_(timeout_ms),
+      answered_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+      stop_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
   thread_ = CreateThread(nullptr, 0, Watch, this, 0, nullptr);
 }
 
-Dialog_Answerer::~Dialog_Answerer() { Wait_For_Watcher(); }
+Dialog_Answerer::~Dialog_Answerer() {
+  Wait_For_Watcher();
+  CloseHandle(answered_);
+  CloseHandle(stop_);
+}
 
 void Dialog_Answerer::Wait_For_Watcher() {
-  if (thread_) {
-    WaitForSingleObject(thread_, INFINITE);
-    CloseHandle(thread_);
-    thread_ = nullptr;
+  if (!thread_) return;
+  // The answering ends by itself: each dialog is awaited up to the timeout.
+  WaitForSingleObject(answered_, INFINITE);
+  SetEvent(stop_);
+  WaitForSingleObject(thread_, INFINITE);
+  CloseHandle(thread_);
+  thread_ = nullptr;
+  for (const Seen_Dialog& dialog : closed_) {
+    ADD_FAILURE() << "a dialog was still open after the " << timeout_ms_
+                  << " ms the answerer waited for \"" << Text_To_Utf8(caption_)
+                  << "\"; it was closed: " << Describe(dialog);
   }
 }
 
@@ -67,37 +181,99 @@ std::vector<Seen_Dialog> Dialog_Answerer::Results() {
 
 DWORD WINAPI Dialog_Answerer::Watch(void* raw) {
   auto* self = static_cast<Dialog_Answerer*>(raw);
-  for (const int button_id : self->button_ids_) {
+  self->Answer();
+  SetEvent(self->answered_);
+  self->Close_Leftovers();
+  return 0;
+}
+
+void Dialog_Answerer::Answer() {
+  for (const int button_id : button_ids_) {
     HWND dialog = nullptr;
     const DWORD start = GetTickCount();
-    while (!dialog && GetTickCount() - start < self->timeout_ms_) {
-      const std::vector<HWND> dialogs = Find_Dialogs(self->caption_);
+    while (!dialog && GetTickCount() - start < timeout_ms_) {
+      const std::vector<HWND> dialogs = Find_Dialogs(caption_);
       if (dialogs.empty()) {
         Sleep(30);
       } else {
         dialog = dialogs.front();
       }
     }
-    if (!dialog) return 0;
+    if (!dialog) return;
     Sleep(50);  // let the box finish showing before it is pressed
-    char message[2048] = {};
-    GetDlgItemTextA(dialog, 0xFFFF, message, sizeof message);
-    self->seen_.push_back({true, self->caption_, From_Ansi_Buffer(message, sizeof message)});
+    Seen_Dialog seen = Read_Dialog(dialog);
+    seen.caption = caption_;
+    seen_.push_back(std::move(seen));
     HWND button = GetDlgItem(dialog, button_id);
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button_id, BN_CLICKED),
                  reinterpret_cast<LPARAM>(button));
     // The next dialog is another one: wait until this one has gone.
     const DWORD pressed = GetTickCount();
-    while (IsWindow(dialog) && GetTickCount() - pressed < self->timeout_ms_) Sleep(20);
+    while (IsWindow(dialog) && GetTickCount() - pressed < timeout_ms_) Sleep(20);
+  }
+}
+
+void Dialog_Answerer::Close_Leftovers() {
+  std::vector<HWND> closing;
+  do {
+    for (HWND dialog : Own_Dialogs()) {
+      if (std::find(closing.begin(), closing.end(), dialog) != closing.end()) continue;
+      closing.push_back(dialog);
+      closed_.push_back(Read_Dialog(dialog));
+      // IDCANCEL ends a message box of any kind, and any common dialog.
+      PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      PostMessageA(dialog, WM_CLOSE, 0, 0);
+    }
+  } while (WaitForSingleObject(stop_, 100) == WAIT_TIMEOUT);
+}
+
+Child_Deadline::Child_Deadline(std::string awaited, DWORD timeout_ms)
+    : awaited_(std::move(awaited)),
+      timeout_ms_(timeout_ms),
+      stop_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+  thread_ = CreateThread(nullptr, 0, Watch, this, 0, nullptr);
+}
+
+Child_Deadline::~Child_Deadline() {
+  SetEvent(stop_);
+  WaitForSingleObject(thread_, INFINITE);
+  CloseHandle(thread_);
+  CloseHandle(stop_);
+  if (fired_) {
+    ADD_FAILURE() << "waited " << timeout_ms_ << " ms for " << awaited_
+                  << "; the processes this test started were killed";
+  }
+}
+
+DWORD WINAPI Child_Deadline::Watch(void* raw) {
+  auto* self = static_cast<Child_Deadline*>(raw);
+  if (WaitForSingleObject(self->stop_, self->timeout_ms_) != WAIT_TIMEOUT) return 0;
+  const DWORD self_id = GetCurrentProcessId();
+  const auto parents = Process_Parents();
+  for (const auto& [process_id, parent] : parents) {
+    if (process_id == self_id || !Descends_From_Us(process_id, parents)) continue;
+    HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, process_id);
+    if (!process) continue;
+    TerminateProcess(process, 99);
+    CloseHandle(process);
+    self->fired_ = true;
   }
   return 0;
 }
 
-Seen_Dialog Expect_Message_Then_End(Text caption, const std::function<void()>& action) {
+Seen_Dialog Expect_Message_Then_End(Text caption, const std::function<void()>& action,
+                                    DWORD timeout_ms) {
   // Only the parent watches for the box; in the child this runs only to reach
   // the death test's statement.
   std::optional<Dialog_Answerer> answerer;
-  if (!::testing::internal::InDeathTestChild()) answerer.emplace(std::move(caption), IDOK);
+  std::optional<Child_Deadline> deadline;
+  if (!::testing::internal::InDeathTestChild()) {
+    std::string awaited = "the child to show \"";
+    awaited += Text_To_Utf8(caption);
+    awaited += "\" and end";
+    deadline.emplace(std::move(awaited), timeout_ms);
+    answerer.emplace(std::move(caption), IDOK);
+  }
   EXPECT_EXIT(
       {
         action();
@@ -135,6 +311,7 @@ Child_Result Run_Child(Text_View command_line, DWORD timeout_ms) {
                       &startup, &process)) {
     return result;
   }
+  Note_Own_Process(process.dwProcessId);
   if (WaitForSingleObject(process.hProcess, timeout_ms) == WAIT_OBJECT_0) {
     result.finished = true;
     GetExitCodeProcess(process.hProcess, &result.exit_code);
