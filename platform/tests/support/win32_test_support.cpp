@@ -126,6 +126,37 @@ std::string Describe(const Seen_Dialog& dialog) {
   return text;
 }
 
+// Every process this one started that still runs, killed; gives their number.
+int Kill_Own_Children() {
+  const DWORD self = GetCurrentProcessId();
+  const auto parents = Process_Parents();
+  int killed = 0;
+  for (const auto& [process_id, parent] : parents) {
+    if (process_id == self || !Descends_From_Us(process_id, parents)) continue;
+    HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, process_id);
+    if (!process) continue;
+    if (TerminateProcess(process, 99)) ++killed;
+    CloseHandle(process);
+  }
+  return killed;
+}
+
+// A program a test started and left running would keep the test program's
+// output open, and ctest would wait for it until its timeout; at the end of the
+// run every such program is stopped and named in the output.
+class Leftover_Processes : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    if (const int killed = Kill_Own_Children()) {
+      std::fprintf(stderr, "%d program(s) started by the tests were still running; stopped\n",
+                   killed);
+    }
+  }
+};
+
+[[maybe_unused]] ::testing::Environment* const leftover_processes =
+    ::testing::AddGlobalTestEnvironment(new Leftover_Processes);
+
 }  // namespace
 
 bool Is_Own_Process(DWORD process_id) { return Descends_From_Us(process_id, Process_Parents()); }
@@ -248,16 +279,8 @@ Child_Deadline::~Child_Deadline() {
 DWORD WINAPI Child_Deadline::Watch(void* raw) {
   auto* self = static_cast<Child_Deadline*>(raw);
   if (WaitForSingleObject(self->stop_, self->timeout_ms_) != WAIT_TIMEOUT) return 0;
-  const DWORD self_id = GetCurrentProcessId();
-  const auto parents = Process_Parents();
-  for (const auto& [process_id, parent] : parents) {
-    if (process_id == self_id || !Descends_From_Us(process_id, parents)) continue;
-    HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, process_id);
-    if (!process) continue;
-    TerminateProcess(process, 99);
-    CloseHandle(process);
-    self->fired_ = true;
-  }
+  Kill_Own_Children();
+  self->fired_ = true;
   return 0;
 }
 
