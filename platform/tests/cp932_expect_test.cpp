@@ -28,7 +28,7 @@ TEST(Cp932_Expect, AMismatchShowsBothTextsAndWhereTheyDiffer) {
       {"second byte of a character", "ab\x95\x5C", "ab\x95\x5D",
        {"at byte 3 (line 1)", "\"ab表\"", "actual 95 5C", "expected 95 5D", "4 bytes against 4"}},
       {"shorter actual", "\x83\x81\x83\x82", "\x83\x81\x83\x82\x92\xA0",
-       {"at byte 4", "\"メモ\"", "\"メモ帳\"", "actual (end)", "expected 92 A0"}},
+       {"at byte 4", "\"メモ\"", "\"メモ帳\"", "bytes from 3: actual 82, expected 82 92 A0"}},
       {"second line, line ends escaped", "one\r\ntwo", "one\r\ntwx",
        {"(line 2)", "\"one\\r\\ntwo\"", "\"one\\r\\ntwx\""}},
       {"half-width katakana", "\xBE\xB8", "\xBE\xB9", {"\"ｾｸ\"", "\"ｾｹ\""}},
