@@ -32,7 +32,9 @@ std::vector<std::pair<DWORD, DWORD>> Process_Parents() {
 // The processes known to be ours: this one, those started through these
 // helpers, and every process seen with one of them as its parent. A process
 // keeps its parent's number after that parent has ended (the Notepad that a
-// short-lived child started), so once seen as ours it stays ours.
+// short-lived child started), so an ended process stays known until the list
+// has been searched for its children once; then it is forgotten, before the
+// system can give its number to a process of another program.
 class Own_Processes {
  public:
   Own_Processes() { InitializeCriticalSection(&lock_); }
@@ -42,7 +44,7 @@ class Own_Processes {
 
   void Add(DWORD process_id) {
     EnterCriticalSection(&lock_);
-    if (!Known(process_id)) known_.push_back(process_id);
+    if (!Known(process_id)) known_.push_back({process_id, GetTickCount()});
     LeaveCriticalSection(&lock_);
   }
 
@@ -54,24 +56,40 @@ class Own_Processes {
       learned = false;
       for (const auto& [child, parent] : parents) {
         if (child != parent && !Known(child) && Known(parent)) {
-          known_.push_back(child);
+          known_.push_back({child, GetTickCount()});
           learned = true;
         }
       }
     }
     const bool ours = Known(process_id);
+    // The list may have been taken just before a process was added: only one
+    // known for a while and missing from the list has ended.
+    const DWORD now = GetTickCount();
+    if (!parents.empty()) {
+      std::erase_if(known_, [&](const Known_Process& known) {
+        return now - known.since > 2000 &&
+               std::none_of(parents.begin(), parents.end(),
+                            [&](const auto& listed) { return listed.first == known.id; });
+      });
+    }
     LeaveCriticalSection(&lock_);
     return ours;
   }
 
  private:
+  struct Known_Process {
+    DWORD id;
+    DWORD since;  // tick count when it became known
+  };
+
   bool Known(DWORD process_id) const {
     return process_id == GetCurrentProcessId() ||
-           std::find(known_.begin(), known_.end(), process_id) != known_.end();
+           std::any_of(known_.begin(), known_.end(),
+                       [&](const Known_Process& known) { return known.id == process_id; });
   }
 
   CRITICAL_SECTION lock_;
-  std::vector<DWORD> known_;
+  std::vector<Known_Process> known_;
 };
 
 Own_Processes& Ours() {
