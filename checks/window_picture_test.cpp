@@ -98,7 +98,8 @@ TEST(Shipped_Readme, SealClickOpensItInTheEditor) {
   HWND editor = testing::Wait_For_New_Editor(editors.Before());
   ASSERT_NE(editor, nullptr) << "no editor opened the readme";
   // The editor shows the shipped file's code page 932 text, byte for byte.
-  EXPECT_TRUE(testing::Wait_Until([&] { return testing::Edit_Bytes(editor) == readme; }, 5000));
+  EXPECT_TRUE(testing::Wait_Until("the editor to show the readme",
+                                  [&] { return testing::Edit_Bytes(editor) == readme; }, 5000));
   EXPECT_TRUE(program.Close());
 }
 

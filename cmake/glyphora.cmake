@@ -48,10 +48,18 @@ function(glyphora_library name)
   target_link_libraries(${name} PUBLIC glyphora_options ${ARG_LIBS})
 endfunction()
 
-# glyphora_test(NAME SOURCES... [LIBS ...] [WINVER ver])
+# glyphora_test(NAME SOURCES... [LIBS ...] [TIMEOUT seconds] [LOCKS name...])
 # One test executable; under the windows build ctest runs it through the Wine rig.
+#   TIMEOUT  how long the whole program may run under Wine before ctest stops
+#            it (60 s when not given): sized to the program, so that a stuck
+#            one fails fast. Natively each case gets 60 s.
+#   LOCKS    what the program shares with other programs that may run at the
+#            same time (ctest -j): "desktop" for one that shows windows, answers
+#            dialogs or starts programs; a name of its own for each shared file
+#            or setting it writes. Programs with a lock in common never run
+#            together; programs without locks run beside anything.
 function(glyphora_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LOCKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE glyphora_options ${ARG_LIBS} glyphora_gtest_main)
   if(WIN32)
@@ -60,10 +68,16 @@ function(glyphora_test name)
   endif()
   if(WIN32)
     # One test per program: every case would otherwise pay for a Wine start.
+    if(NOT ARG_TIMEOUT)
+      set(ARG_TIMEOUT 60)
+    endif()
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    if(ARG_LOCKS)
+      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${ARG_LOCKS}")
+    endif()
   else()
     # Natively a case costs nothing to start: ctest lists and runs each one.
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 60)
   endif()
 endfunction()

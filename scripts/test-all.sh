@@ -3,7 +3,8 @@
 # the native tests, the same tests built for the x87 unit (with a comparison of
 # its front end's output against the normal one), the shipped 32-bit
 # glyphora.exe and its release package, then the Windows tests under the Wine
-# rig, which also read the shipped program and the package.
+# rig, which also read the shipped program and the package. The tests run in
+# parallel: programs that share the desktop hold a lock and take turns.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -13,14 +14,14 @@ bash scripts/setup.sh
 
 cmake --preset native >/dev/null
 cmake --build --preset native -j"$jobs"
-ctest --preset native
+ctest --preset native -j"$jobs"
 
 cmake --preset native-x87 >/dev/null
 cmake --build --preset native-x87 -j"$jobs"
-ctest --preset native-x87
+ctest --preset native-x87 -j"$jobs"
 
 bash scripts/package.sh
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j"$jobs"
-scripts/wine-rig.sh --prefix build/windows/wineprefix session ctest --preset windows
+scripts/wine-rig.sh --prefix build/windows/wineprefix session ctest --preset windows -j"$jobs"

@@ -18,6 +18,7 @@
 #include "notepad/tests/editor_windows_win32.h"
 #include "platform/ansi.h"
 #include "platform/runtime.h"
+#include "platform/tests/support/cp932_expect.h"
 #include "platform/tests/support/win32_test_support.h"
 #include "ui/form1_controls.h"
 
@@ -51,7 +52,7 @@ class Glyphora_Exe : public ::testing::Test {
     if (program_.Running()) program_.Close();
   }
 
-  void Start() { ASSERT_TRUE(program_.Start()) << "glyphora.exe did not show its window"; }
+  void Start() { ASSERT_TRUE(program_.Start()); }
 
   int Scroll_Position(int id) const { return GetScrollPos(program_.Control(id), SB_CTL); }
   void Scroll(int id, WORD request, int16_t position = 0) const {
@@ -165,7 +166,8 @@ TEST_F(Glyphora_Exe, TabMovesTheFocusInTabOrder) {
   for (int id : order) {
     SCOPED_TRACE(id);
     PostMessageA(program_.Focused(), WM_KEYDOWN, VK_TAB, 0);
-    EXPECT_TRUE(Wait_Until([&] { return program_.Focused() == program_.Control(id); }, 5000));
+    EXPECT_TRUE(Wait_Until("the focus to move on to the next control",
+                           [&] { return program_.Focused() == program_.Control(id); }, 5000));
   }
 }
 
@@ -295,7 +297,8 @@ TEST_F(Glyphora_Exe, SealClickOpensTheReadmeInTheEditor) {
   PostMessageA(seal, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
   HWND editor = testing::Wait_For_New_Editor(editors.Before());
   ASSERT_NE(editor, nullptr);
-  EXPECT_TRUE(Wait_Until([&] { return Edit_Bytes(editor) == "readme text\r\n"; }, 5000))
+  EXPECT_TRUE(Wait_Until("the editor to show the readme",
+                         [&] { return Edit_Bytes(editor) == "readme text\r\n"; }, 5000))
       << Edit_Bytes(editor);
   EXPECT_NE(testing::Caption_Bytes(editor).find("glyphora.txt"), std::string::npos)
       << testing::Caption_Bytes(editor);
@@ -366,14 +369,16 @@ TEST_F(Glyphora_Exe, DisplayButtonPutsTheTextArtIntoANewEditor) {
   PostMessageA(program_.Control(Id_Command1), BM_CLICK, 0, 0);
   HWND editor = testing::Wait_For_New_Editor(editors.Before());
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(testing::Caption_Bytes(editor), To_Ansi(u"無題 - メモ帳"));
-  ASSERT_TRUE(Wait_Until([&] { return Line_Count(Edit_Bytes(editor)) >= 57; }))
+  EXPECT_CP932_EQ(testing::Caption_Bytes(editor), u"無題 - メモ帳");
+  ASSERT_TRUE(Wait_Until("57 lines in the editor",
+                         [&] { return Line_Count(Edit_Bytes(editor)) >= 57; }))
       << Line_Count(Edit_Bytes(editor));
-  ASSERT_TRUE(Wait_Until([&] { return IsWindowEnabled(program_.Control(Id_Command1)) != 0; }));
+  ASSERT_TRUE(Wait_Until("the display button to be enabled again",
+                         [&] { return IsWindowEnabled(program_.Control(Id_Command1)) != 0; }));
 
   const std::string text = Edit_Bytes(editor);
   EXPECT_EQ(Line_Count(text), 57u);
-  EXPECT_EQ(Line(text, 0), To_Ansi(u"■　文字数 60×56"));
+  EXPECT_CP932_EQ(Line(text, 0), u"■　文字数 60×56");
   for (size_t row = 1; row <= 56; ++row) {
     SCOPED_TRACE(row);
     EXPECT_EQ(Line(text, row).size(), 120u);  // 60 characters of two bytes
@@ -400,14 +405,14 @@ TEST_F(Glyphora_Exe, LargeOutputGoesToAFileInTheRootOfC) {
       << Text_To_Utf8(question.message);
 
   std::string text;
-  EXPECT_TRUE(Wait_Until([&] {
+  EXPECT_TRUE(Wait_Until("every row in the output file", [&] {
     text = Read_File_Bytes(Text_From_Utf8(output));
     return Line_Count(text) >= static_cast<size_t>(rows) + 1;
   })) << Line_Count(text);
   DeleteFileA(output.c_str());
   EXPECT_EQ(Line_Count(text), static_cast<size_t>(rows) + 1);
-  EXPECT_EQ(Line(text, 0),
-            To_Ansi(u"■" + picture + u"　文字数 160×" + Text_From_Utf8(std::to_string(rows))));
+  EXPECT_CP932_EQ(Line(text, 0),
+                  u"■" + picture + u"　文字数 160×" + Text_From_Utf8(std::to_string(rows)));
   EXPECT_EQ(Line(text, 1).size(), 320u);
   EXPECT_GT(rows * 320, 60000);
 }
@@ -421,7 +426,7 @@ TEST_F(Glyphora_Exe, ClosingDuringARunStopsItAndClosesNormally) {
   HWND editor = testing::Wait_For_New_Editor(editors.Before());
   ASSERT_NE(editor, nullptr);
 
-  ASSERT_TRUE(Wait_Until([&] { return !program_.Running(); }));
+  ASSERT_TRUE(Wait_Until("the program to end", [&] { return !program_.Running(); }));
   const std::string text = Edit_Bytes(editor);
   EXPECT_GE(Line_Count(text), 2u);   // the header and at least one row
   EXPECT_LT(Line_Count(text), 57u);  // but not the whole picture
@@ -435,11 +440,12 @@ HWND Wait_For_Open_Dialog() {
   constexpr int File_Name_Field = 0x47C;  // the ComboBoxEx32 "cmb13"
   const std::string title = To_Ansi(u"開くピクチャ");
   HWND dialog = nullptr;
-  Wait_Until([&] {
-    dialog = FindWindowA("#32770", title.c_str());
+  const bool shown = Wait_Until("the open-picture dialog", [&] {
+    const std::vector<HWND> dialogs = testing::Find_Dialogs(u"開くピクチャ");
+    dialog = dialogs.empty() ? nullptr : dialogs.front();
     return dialog && GetDlgItem(dialog, File_Name_Field);
   });
-  return dialog;
+  return shown ? dialog : nullptr;
 }
 
 TEST_F(Glyphora_Exe, OpenButtonLoadsTheChosenPictureAndACancelChangesNothing) {
@@ -455,7 +461,8 @@ TEST_F(Glyphora_Exe, OpenButtonLoadsTheChosenPictureAndACancelChangesNothing) {
   const std::string typed = To_Ansi(picture);
   SendMessageA(GetDlgItem(dialog, 0x47C), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  EXPECT_TRUE(Wait_Until([&] { return program_.Tooltip(pic) == u"quad-64x48.bmp(64×48)"; }))
+  EXPECT_TRUE(Wait_Until("the tooltip of the new picture",
+                         [&] { return program_.Tooltip(pic) == u"quad-64x48.bmp(64×48)"; }))
       << Text_To_Utf8(program_.Tooltip(pic));
   EXPECT_EQ(program_.Setting("pas"), To_Ansi(folder_.Path() + u"\\"));
   EXPECT_EQ(program_.Setting("file"), typed);
@@ -468,7 +475,7 @@ TEST_F(Glyphora_Exe, OpenButtonLoadsTheChosenPictureAndACancelChangesNothing) {
   dialog = Wait_For_Open_Dialog();
   ASSERT_NE(dialog, nullptr);
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  ASSERT_TRUE(Wait_Until([&] { return !IsWindow(dialog); }));
+  ASSERT_TRUE(Wait_Until("the cancelled dialog to close", [&] { return !IsWindow(dialog); }));
   EXPECT_EQ(program_.Tooltip(pic), u"quad-64x48.bmp(64×48)");
   EXPECT_EQ(program_.Setting("file"), typed);
   EXPECT_EQ(Size_Of(Id_Pic).cy, loaded.cy);
@@ -486,7 +493,7 @@ TEST_F(Glyphora_Exe, ClosingWhileMinimisedOrMaximisedStoresTheNormalPosition) {
     ASSERT_TRUE(program.Start());
     SetWindowPos(program.Window(), nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(program.Window(), show);
-    ASSERT_TRUE(Wait_Until([&] {
+    ASSERT_TRUE(Wait_Until("the window to be minimised or maximised", [&] {
       return show == SW_MINIMIZE ? IsIconic(program.Window()) : IsZoomed(program.Window());
     }, 5000));
     ASSERT_TRUE(program.Close());
@@ -623,7 +630,8 @@ TEST_F(Glyphora_Exe, TooManyRowsAreReportedOncePerPicture) {
                  reinterpret_cast<LPARAM>(program_.Control(Id_HScroll1)));
   }
   EXPECT_TRUE(again.Results().empty());
-  ASSERT_TRUE(Wait_Until([&] { return program_.Caption(Id_Lab_N) == u"62"; }, 5000));
+  ASSERT_TRUE(Wait_Until("the width label to read 62",
+                         [&] { return program_.Caption(Id_Lab_N) == u"62"; }, 5000));
   EXPECT_EQ(Size_Of(Id_Pic).cx, 64);
   EXPECT_EQ(Size_Of(Id_Pic).cy, 32767);
 }
@@ -638,7 +646,9 @@ TEST_F(Glyphora_Exe, OnAnUnsupportedSystemTheRunSaysSoOnceAndEnds) {
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen[0].message, u"未対応のＯＳ:NT5.1");
   EXPECT_EQ(seen.size(), 1u);
-  EXPECT_TRUE(Wait_Until([&] { return IsWindowEnabled(program_.Control(Id_Command1)) != 0; }, 5000));
+  EXPECT_TRUE(Wait_Until("the display button to be enabled again",
+                         [&] { return IsWindowEnabled(program_.Control(Id_Command1)) != 0; },
+                         5000));
   EXPECT_TRUE(editors.New_Editors().empty());
 }
 
@@ -654,7 +664,9 @@ TEST_F(Glyphora_Exe, ANotepadWhoseCaptionNeverMatchesEndsTheRunAfterOneWait) {
   ASSERT_FALSE(seen.empty()) << "no message after the wait";
   EXPECT_EQ(seen[0].message, Notepad_Window_Missing);
   EXPECT_EQ(seen.size(), 1u);
-  EXPECT_TRUE(Wait_Until([&] { return IsWindowEnabled(program_.Control(Id_Command1)) != 0; }, 5000));
+  EXPECT_TRUE(Wait_Until("the display button to be enabled again",
+                         [&] { return IsWindowEnabled(program_.Control(Id_Command1)) != 0; },
+                         5000));
   EXPECT_EQ(editors.New_Editors().size(), 1u);
 }
 

@@ -116,21 +116,26 @@ std::optional<std::string> Running_Glyphora::Setting(const std::string& key) con
   return std::nullopt;
 }
 
-bool Running_Glyphora::Start() {
+::testing::AssertionResult Running_Glyphora::Start() {
   const std::string exe = To_Ansi(folder_.File(u"glyphora.exe"));
   const std::string folder = To_Ansi(folder_.Path());
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   if (!CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
                       &startup, &process_)) {
-    return false;
+    return ::testing::AssertionFailure() << "glyphora.exe could not be started: error "
+                                         << GetLastError();
   }
-  return Wait_Until([this] {
+  // The editor it starts may outlive it and must still count as this test's.
+  Note_Own_Process(process_.dwProcessId);
+  auto shown = Wait_Until("glyphora.exe to show its window", [this] {
     for (HWND window : Top_Level_Windows(process_.dwProcessId, Form1_Class)) {
       if (IsWindowVisible(window)) window_ = window;
     }
     return window_ != nullptr || !Running();
-  }) && window_ != nullptr;
+  });
+  if (shown && !window_) return ::testing::AssertionFailure() << "glyphora.exe ended without a window";
+  return shown;
 }
 
 bool Running_Glyphora::Running() const {

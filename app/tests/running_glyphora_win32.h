@@ -30,8 +30,9 @@ class Running_Glyphora {
   // when the file or the key is missing.
   std::optional<std::string> Setting(const std::string& key) const;
 
-  // Starts the program and waits until its window is shown.
-  bool Start();
+  // Starts the program and waits until its window is shown; a failure says
+  // what went wrong.
+  ::testing::AssertionResult Start();
   // WM_CLOSE, then waits for the program to end. True when it ended with 0.
   bool Close();
   bool Running() const;
@@ -53,16 +54,5 @@ class Running_Glyphora {
 // Pixels at the screen's resolution, as the program converts its twips.
 int Twips_To_Pixels(double twips);
 double Pixels_To_Twips(int pixels);
-
-// Waits until the check holds or the deadline passes; gives the last answer.
-template <typename Check>
-bool Wait_Until(Check check, DWORD timeout_ms = 20000) {
-  const DWORD start = GetTickCount();
-  while (!check()) {
-    if (GetTickCount() - start > timeout_ms) return false;
-    Sleep(50);
-  }
-  return true;
-}
 
 }  // namespace glyphora::testing

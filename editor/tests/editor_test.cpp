@@ -10,6 +10,7 @@
 #include "notepad/tests/editor_windows_win32.h"
 #include "platform/ansi.h"
 #include "platform/runtime.h"
+#include "platform/tests/support/cp932_expect.h"
 #include "platform/tests/support/win32_test_support.h"
 
 namespace glyphora {
@@ -67,7 +68,7 @@ class In_Process_Editor : public ::testing::Test {
 };
 
 TEST_F(In_Process_Editor, IsAnUntitledNotepadWithAMultilineEdit) {
-  EXPECT_EQ(Caption_Bytes(window_), To_Ansi(u"無題 - メモ帳"));
+  EXPECT_CP932_EQ(Caption_Bytes(window_), u"無題 - メモ帳");
   char class_name[16] = {};
   GetClassNameA(edit_, class_name, sizeof class_name);
   EXPECT_STREQ(class_name, "Edit");
@@ -94,7 +95,7 @@ TEST_F(In_Process_Editor, ShowsItsTextInGothic) {
 TEST_F(In_Process_Editor, InsertionsFollowTheCaretAndGoBeyondTheDefaultLimit) {
   SendMessageA(edit_, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("abc"));
   SendMessageA(edit_, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("\x95\x5C\r\n"));
-  EXPECT_EQ(testing::Edit_Bytes(window_), "abc\x95\x5C\r\n");
+  EXPECT_CP932_EQ(testing::Edit_Bytes(window_), "abc\x95\x5C\r\n");
   const std::string big(70000, 'x');
   SendMessageA(edit_, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(big.c_str()));
   EXPECT_EQ(SendMessageA(edit_, WM_GETTEXTLENGTH, 0, 0), 70007);
@@ -128,7 +129,7 @@ TEST(Editor_Program, NamesItselfAsNotepadDoesOnEachSystem) {
     ASSERT_TRUE(Start_Program(Editor_Program).has_value());
     HWND editor = testing::Wait_For_New_Editor(cleanup.Before());
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(Caption_Bytes(editor), To_Ansi(c.caption));
+    EXPECT_CP932_EQ(Caption_Bytes(editor), c.caption);
   }
 }
 
@@ -141,8 +142,8 @@ TEST(Editor_Program, OpensTheFileNamedOnItsCommandLine) {
   ASSERT_TRUE(Start_Program(Editor_Program + u" " + path).has_value());
   HWND editor = testing::Wait_For_New_Editor(cleanup.Before());
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(Caption_Bytes(editor), To_Ansi(u"表 ソ.txt - メモ帳"));
-  EXPECT_EQ(Edit_Bytes(editor), bytes);
+  EXPECT_CP932_EQ(Caption_Bytes(editor), u"表 ソ.txt - メモ帳");
+  EXPECT_CP932_EQ(Edit_Bytes(editor), bytes);
 }
 
 TEST(Editor_Program, AFileThatCannotBeReadIsSaidSo) {
@@ -156,8 +157,8 @@ TEST(Editor_Program, AFileThatCannotBeReadIsSaidSo) {
   EXPECT_EQ(seen.message, u"『" + path + u"』を開けません。");
   HWND editor = testing::Wait_For_New_Editor(cleanup.Before());
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(Caption_Bytes(editor), To_Ansi(u"none.txt - メモ帳"));
-  EXPECT_EQ(Edit_Bytes(editor), "");
+  EXPECT_CP932_EQ(Caption_Bytes(editor), u"none.txt - メモ帳");
+  EXPECT_CP932_EQ(Edit_Bytes(editor), "");
 }
 
 TEST(Editor_Program, ClosesWithoutAskingEvenWithText) {

@@ -12,7 +12,9 @@ namespace {
 BOOL CALLBACK Collect_Editor(HWND window, LPARAM data) {
   char class_name[64] = {};
   GetClassNameA(window, class_name, sizeof class_name);
-  if (std::string_view(class_name) == Editor_Class) {
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (std::string_view(class_name) == Editor_Class && Is_Own_Process(owner)) {
     reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
   }
   return TRUE;

@@ -15,7 +15,8 @@ namespace glyphora::testing {
 // The window class of our editor (editor/editor_win32.cpp).
 inline constexpr char Editor_Class[] = "GlyphoraNotepad";
 
-// Our editor's top-level windows on the desktop now, in the system's order.
+// Our editor's top-level windows in this test's own processes now, in the
+// system's order.
 std::vector<HWND> Editor_Windows();
 
 // Waits up to the deadline for an editor window that is not among `before`.

@@ -10,6 +10,7 @@
 #include "notepad/tests/notepad_run_host.h"
 #include "platform/ansi.h"
 #include "platform/runtime.h"
+#include "platform/tests/support/cp932_expect.h"
 #include "platform/tests/support/win32_test_support.h"
 
 namespace glyphora {
@@ -47,7 +48,7 @@ TEST_F(Notepad_Sink, HeaderAndRowsArriveByteForByte) {
   Notepad_Out(u"■　文字数 3×2", 1, 1);
   HWND editor = Only_New_Editor();
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(Caption_Bytes(editor), "\x96\xB3\x91\xE8 - \x83\x81\x83\x82\x92\xA0");  // 無題 - メモ帳
+  EXPECT_CP932_EQ(Caption_Bytes(editor), "\x96\xB3\x91\xE8 - \x83\x81\x83\x82\x92\xA0");  // 無題 - メモ帳
   Notepad_Out(u"表示ｱ\\~", 1, 0);
   Notepad_Out(u"半分", 0, 0);
   Notepad_Out(u"と残り", 1, 0);
@@ -57,7 +58,7 @@ TEST_F(Notepad_Sink, HeaderAndRowsArriveByteForByte) {
   const std::string expected = To_Ansi(u"■　文字数 3×2") + "\r\n" +
                                "\x95\x5C\x8E\xA6\xB1\\~\r\n" +  // 表示ｱ\~
                                To_Ansi(u"半分と残り") + "\r\n" + "\r\n";
-  EXPECT_EQ(Edit_Bytes(editor), expected);
+  EXPECT_CP932_EQ(Edit_Bytes(editor), expected);
   // The caret stands behind the last insertion, at the end of the text (both
   // counted in the edit control's own units).
   HWND edit = Edit_Of(editor);
@@ -76,8 +77,8 @@ TEST_F(Notepad_Sink, StartNewWithAnEditorOpenWritesToTheNewOne) {
   const auto editors = cleanup_.New_Editors();
   ASSERT_EQ(editors.size(), 2u);
   HWND second = editors[0] == first ? editors[1] : editors[0];
-  EXPECT_EQ(Edit_Bytes(first), "first\r\n");
-  EXPECT_EQ(Edit_Bytes(second), "second\r\n");
+  EXPECT_CP932_EQ(Edit_Bytes(first), "first\r\n");
+  EXPECT_CP932_EQ(Edit_Bytes(second), "second\r\n");
 }
 
 TEST_F(Notepad_Sink, AMinimisedEditorIsRestoredFirst) {
@@ -88,7 +89,7 @@ TEST_F(Notepad_Sink, AMinimisedEditorIsRestoredFirst) {
   ASSERT_TRUE(IsIconic(editor));
   Notepad_Out(u"row", 1, 0);
   EXPECT_FALSE(IsIconic(editor));
-  EXPECT_EQ(Edit_Bytes(editor), "head\r\nrow\r\n");
+  EXPECT_CP932_EQ(Edit_Bytes(editor), "head\r\nrow\r\n");
   EXPECT_EQ(cleanup_.New_Editors().size(), 1u);
 }
 
@@ -101,7 +102,7 @@ TEST_F(Notepad_Sink, AnEditorClosedBetweenRowsIsReplacedByANewOne) {
   HWND second = Only_New_Editor();
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
-  EXPECT_EQ(Edit_Bytes(second), "row\r\n");
+  EXPECT_CP932_EQ(Edit_Bytes(second), "row\r\n");
 }
 
 TEST_F(Notepad_Sink, SelectedTextIsReplacedByTheNextLine) {
@@ -110,7 +111,7 @@ TEST_F(Notepad_Sink, SelectedTextIsReplacedByTheNextLine) {
   ASSERT_NE(editor, nullptr);
   SendMessageA(Edit_Of(editor), EM_SETSEL, 0, 4);  // "head"
   Notepad_Out(u"XY", 1, 0);
-  EXPECT_EQ(Edit_Bytes(editor), "XY\r\n\r\n");
+  EXPECT_CP932_EQ(Edit_Bytes(editor), "XY\r\n\r\n");
 }
 
 TEST_F(Notepad_Sink, AnUnsupportedSystemGetsAMessageAndNoText) {
@@ -136,7 +137,7 @@ TEST_F(Notepad_Sink, ANotepadWhoseCaptionNeverMatchesGetsNoTextAfterTheWait) {
   EXPECT_GE(elapsed, 3000u);  // it waited its 31 passes
   HWND editor = Only_New_Editor();
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(Edit_Bytes(editor), "");
+  EXPECT_CP932_EQ(Edit_Bytes(editor), "");
 }
 
 TEST_F(Notepad_Sink, OnWindows95TheTextGoesToNotepadNamedInHalfWidthKana) {
@@ -146,8 +147,8 @@ TEST_F(Notepad_Sink, OnWindows95TheTextGoesToNotepadNamedInHalfWidthKana) {
   ASSERT_TRUE(child.finished);
   HWND editor = Only_New_Editor();
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(Caption_Bytes(editor), "\x96\xB3\x91\xE8 - \xD2\xD3\x92\xA0");  // 無題 - ﾒﾓ帳
-  EXPECT_EQ(Edit_Bytes(editor), "hello\r\n");
+  EXPECT_CP932_EQ(Caption_Bytes(editor), "\x96\xB3\x91\xE8 - \xD2\xD3\x92\xA0");  // 無題 - ﾒﾓ帳
+  EXPECT_CP932_EQ(Edit_Bytes(editor), "hello\r\n");
 }
 
 TEST_F(Notepad_Sink, EditFindOpensAnExistingFileAndReportsAMissingOne) {
@@ -158,8 +159,8 @@ TEST_F(Notepad_Sink, EditFindOpensAnExistingFileAndReportsAMissingOne) {
   HWND editor = Only_New_Editor();
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(edit, Edit_Of(editor));
-  EXPECT_EQ(Caption_Bytes(editor), To_Ansi(u"表示.txt - メモ帳"));
-  EXPECT_EQ(Edit_Bytes(editor), "\x95\x5C\x8E\xA6\r\nline 2");
+  EXPECT_CP932_EQ(Caption_Bytes(editor), u"表示.txt - メモ帳");
+  EXPECT_CP932_EQ(Edit_Bytes(editor), "\x95\x5C\x8E\xA6\r\nline 2");
 
   const Text missing = folder.File(u"none.txt");
   Dialog_Answerer answerer(Application_Title, IDOK);
@@ -183,7 +184,7 @@ TEST_F(Notepad_Sink, ARunThroughTheChannelFillsOneEditor) {
   for (int row = 0; row < 2; ++row) {
     expected += To_Ansi(Convert_Row(picture, row, 2, false, 0, same)) + "\r\n";
   }
-  EXPECT_EQ(Edit_Bytes(editor), expected);
+  EXPECT_CP932_EQ(Edit_Bytes(editor), expected);
   EXPECT_TRUE(host.messages.empty());
 }
 

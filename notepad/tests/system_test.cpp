@@ -9,6 +9,7 @@
 #include "notepad/tests/editor_windows_win32.h"
 #include "platform/ansi.h"
 #include "platform/runtime.h"
+#include "platform/tests/support/cp932_expect.h"
 #include "platform/tests/support/win32_test_support.h"
 
 namespace glyphora {
@@ -43,7 +44,7 @@ TEST(Get_OS_Name, NamesWhatEachVersionSettingGives) {
     const auto child = Run_Child(Probe + u" os-name " + out);
     ASSERT_TRUE(child.finished);
     EXPECT_EQ(child.exit_code, 0u);
-    EXPECT_EQ(testing::Read_File_Bytes(out), To_Ansi(c.expected));
+    EXPECT_CP932_EQ(testing::Read_File_Bytes(out), c.expected);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ansi.h"
+#include "platform/tests/support/cp932_expect.h"
 #include "platform/tests/support/win32_test_support.h"
 
 namespace glyphora {
@@ -12,7 +13,7 @@ using testing::Dialog_Answerer;
 using testing::Scratch_Folder;
 
 TEST(Ansi, ConvertsThroughCodePage932) {
-  EXPECT_EQ(To_Ansi(u"表示"), "\x95\x5C\x8E\xA6");
+  EXPECT_CP932_EQ(To_Ansi(u"表示"), "\x95\x5C\x8E\xA6");
   EXPECT_EQ(From_Ansi("\xB1\xB2"), u"ｱｲ");
   const char buffer[8] = {'a', 'b', '\0', 'c'};
   EXPECT_EQ(From_Ansi_Buffer(buffer, sizeof buffer), u"ab");

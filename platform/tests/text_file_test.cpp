@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ansi.h"
+#include "platform/tests/support/cp932_expect.h"
 #include "platform/tests/support/win32_test_support.h"
 
 namespace glyphora {
@@ -20,10 +21,10 @@ TEST(Text_Output_File, LinesInCodePage932WithCrLf) {
   EXPECT_TRUE(file.Write_Line(u""));
   EXPECT_TRUE(file.Write_Line(u"表ｱ"));
   EXPECT_TRUE(file.Close());
-  EXPECT_EQ(Read_File_Bytes(path),
-            "\x81\xA1\x81\x40\x95\xB6\x8E\x9A\x90\x94\x20\x36\x30\x81\x7E\x35\x36\r\n"
-            "\r\n"
-            "\x95\x5C\xB1\r\n");
+  EXPECT_CP932_EQ(Read_File_Bytes(path),
+                  "\x81\xA1\x81\x40\x95\xB6\x8E\x9A\x90\x94\x20\x36\x30\x81\x7E\x35\x36\r\n"
+                  "\r\n"
+                  "\x95\x5C\xB1\r\n");
 }
 
 TEST(Text_Output_File, EmptiesAnExistingFile) {
@@ -34,7 +35,7 @@ TEST(Text_Output_File, EmptiesAnExistingFile) {
   ASSERT_TRUE(file.Open(path));
   EXPECT_TRUE(file.Write_Line(u"new"));
   EXPECT_TRUE(file.Close());
-  EXPECT_EQ(Read_File_Bytes(path), "new\r\n");
+  EXPECT_CP932_EQ(Read_File_Bytes(path), "new\r\n");
 }
 
 TEST(Text_Output_File, ManyLinesArriveWhole) {

@@ -194,7 +194,7 @@ struct Dialog_Step {
 class Dialog_Driver {
  public:
   Dialog_Driver(Text title, std::vector<Dialog_Step> steps)
-      : title_(To_Ansi(title)), steps_(std::move(steps)) {
+      : title_(std::move(title)), steps_(std::move(steps)) {
     thread_ = CreateThread(nullptr, 0, Drive, this, 0, nullptr);
   }
   ~Dialog_Driver() { Wait(); }
@@ -217,16 +217,21 @@ class Dialog_Driver {
 
   void Wait() {
     if (!thread_) return;
-    WaitForSingleObject(thread_, INFINITE);
+    WaitForSingleObject(thread_, INFINITE);  // every wait of the driver has its deadline
     CloseHandle(thread_);
     thread_ = nullptr;
+    if (missed_) {
+      ADD_FAILURE() << "no open dialog titled \"" << Text_To_Utf8(title_) << "\" came within "
+                    << Timeout_Ms << " ms";
+    }
   }
 
   HWND Find_Dialog() const {
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < Timeout_Ms) {
-      HWND dialog = FindWindowA("#32770", title_.c_str());
-      if (dialog && GetDlgItem(dialog, File_Name_Field)) return dialog;
+      for (HWND dialog : testing::Find_Dialogs(title_)) {
+        if (GetDlgItem(dialog, File_Name_Field)) return dialog;
+      }
       Sleep(30);
     }
     return nullptr;
@@ -254,7 +259,15 @@ class Dialog_Driver {
 
   void Run() {
     HWND dialog = Find_Dialog();
-    if (!dialog) return;
+    if (!dialog) {
+      missed_ = true;
+      // A dialog under another title would hold the test thread forever: close
+      // whatever this process shows, and let the test fail on what it saw.
+      for (HWND other : testing::Own_Dialogs()) {
+        PostMessageA(other, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      }
+      return;
+    }
     Sleep(200);  // let the dialog finish filling its list
     folders_.push_back(Shown_Folder(dialog));
     for (size_t i = 0; i < steps_.size(); ++i) {
@@ -277,10 +290,11 @@ class Dialog_Driver {
     if (!closed_by_steps_) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   }
 
-  std::string title_;
+  Text title_;
   std::vector<Dialog_Step> steps_;
   std::vector<Text> folders_;
   bool closed_by_steps_ = false;
+  bool missed_ = false;
   HANDLE thread_ = nullptr;
 };
 

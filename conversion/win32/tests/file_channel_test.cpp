@@ -11,6 +11,7 @@
 #include "platform/ansi.h"
 #include "platform/cp932.h"
 #include "platform/runtime.h"
+#include "platform/tests/support/cp932_expect.h"
 #include "platform/tests/support/win32_test_support.h"
 
 namespace glyphora {
@@ -71,7 +72,13 @@ class File_Channel_Test : public ::testing::Test {
   void SetUp() override {
     parent_ = parent_window_.Handle();
     ASSERT_TRUE(window_.boxes.Create(parent_, {4, 24}, {50, 71}, {20, 40}));
-    ASSERT_TRUE(window_.boxes.Load_Picture(Fixture(u"tall-60x90.bmp")));  // 160 x 240 grid
+    // The output goes to the root of C: under the picture's name. glyphora.exe's
+    // own test writes C:\tall-60x90.txt: a name of our own keeps the two apart
+    // when both run at once.
+    const Text picture = folder_.File(u"file-channel-tall-60x90.bmp");
+    ASSERT_TRUE(CopyFileA(To_Ansi(Fixture(u"tall-60x90.bmp")).c_str(), To_Ansi(picture).c_str(),
+                          FALSE));
+    ASSERT_TRUE(window_.boxes.Load_Picture(picture));  // 160 x 240 grid
     Remove_Output();
   }
   void TearDown() override {
@@ -84,7 +91,8 @@ class File_Channel_Test : public ::testing::Test {
     RemoveDirectoryA(ansi.c_str());
   }
 
-  const Text output_ = u"C:\\tall-60x90.txt";
+  const Text output_ = u"C:\\file-channel-tall-60x90.txt";
+  testing::Scratch_Folder folder_;
   testing::Test_Parent_Window parent_window_;
   HWND parent_ = nullptr;
   Test_Window window_;
@@ -110,7 +118,7 @@ TEST_F(File_Channel_Test, YesWritesTheExactBytes) {
   const std::string written = Read_File_Bytes(output_);
   EXPECT_EQ(written.size(), static_cast<size_t>(Output_Size(header, 162, 242)));
   EXPECT_EQ(written.size(), 160u * 240u * 2u + 240u * 2u + To_Cp932(header).size() + 2u);
-  EXPECT_TRUE(written == expected);
+  EXPECT_CP932_EQ(written, expected);
 }
 
 TEST_F(File_Channel_Test, NoWritesNothing) {

@@ -1,11 +1,20 @@
 // Helpers for tests that run under Wine: answering message boxes and dialogs
 // from a watcher thread, running child processes with a deadline, scratch folders.
+//
+// Several test programs may run at once on one desktop, so a test only ever
+// touches windows of its own processes: this one and those it started, at any
+// depth (a glyphora.exe it started, and the Notepad that one started). And
+// every wait has a deadline, after which the test fails saying what it awaited
+// instead of hanging until ctest gives up on it.
 #pragma once
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/text.h"
@@ -19,11 +28,25 @@ struct Seen_Dialog {
   Text message;  // the message box's text (its static control 0xFFFF)
 };
 
+// True for this process and for every process it started, directly or not.
+// A process whose parent has already ended counts when that parent was started
+// through Note_Own_Process or Run_Child, or was seen here as ours before.
+bool Is_Own_Process(DWORD process_id);
+// Makes a process this test started count as its own, with all it starts.
+void Note_Own_Process(DWORD process_id);
+
 // Watches, from its own thread, for a top-level dialog (class "#32770") with the
-// given caption, in any process, reads its message and presses the button with
-// the given id (IDOK, IDYES, IDNO, IDCANCEL). Gives up after the timeout.
+// given caption in one of this test's own processes, reads its message and
+// presses the button with the given id (IDOK, IDYES, IDNO, IDCANCEL).
 // With several buttons it answers that many dialogs in turn, one button each
-// (a question, then the report that follows it).
+// (a question, then the report that follows it). Fewer may come: each one is
+// awaited up to the timeout, and the test counts what Results() gives.
+//
+// After that deadline a dialog of our processes may still be open (a box with
+// another caption, or one that came late); left alone, a box on the test's own
+// thread would hold the test forever. Until Result() or Results() is called the
+// watcher closes every such dialog it finds, and the test then fails naming
+// each one.
 class Dialog_Answerer {
  public:
   Dialog_Answerer(Text caption, int button_id, DWORD timeout_ms = 15000);
@@ -39,12 +62,17 @@ class Dialog_Answerer {
 
  private:
   static DWORD WINAPI Watch(void* self);
+  void Answer();
+  void Close_Leftovers();
   void Wait_For_Watcher();
 
   Text caption_;
   std::vector<int> button_ids_;
   DWORD timeout_ms_;
   std::vector<Seen_Dialog> seen_;
+  std::vector<Seen_Dialog> closed_;  // dialogs still open after the deadline
+  HANDLE answered_ = nullptr;        // set when the answering is over
+  HANDLE stop_ = nullptr;            // set by the test when it takes the results
   HANDLE thread_ = nullptr;
 };
 
@@ -52,7 +80,29 @@ class Dialog_Answerer {
 // body; gtest runs that body again in the child) which must show a message box
 // captioned `caption` and then end at once with exit code 0, running nothing
 // after `action`. This process answers the box and returns what it said.
-Seen_Dialog Expect_Message_Then_End(Text caption, const std::function<void()>& action);
+// A child still running after `timeout_ms` is killed, and the test fails.
+Seen_Dialog Expect_Message_Then_End(Text caption, const std::function<void()>& action,
+                                    DWORD timeout_ms = 30000);
+
+// Kills, at its deadline, every process this one started that still runs, and
+// tells the test so; for waits that are not ours to bound, such as a death
+// test's wait for its child.
+class Child_Deadline {
+ public:
+  Child_Deadline(std::string awaited, DWORD timeout_ms);
+  ~Child_Deadline();
+  Child_Deadline(const Child_Deadline&) = delete;
+  Child_Deadline& operator=(const Child_Deadline&) = delete;
+
+ private:
+  static DWORD WINAPI Watch(void* self);
+
+  std::string awaited_;
+  DWORD timeout_ms_;
+  bool fired_ = false;
+  HANDLE stop_ = nullptr;
+  HANDLE thread_ = nullptr;
+};
 
 // A plain hidden top-level window, for tests that need a parent.
 class Test_Parent_Window {
@@ -67,8 +117,30 @@ class Test_Parent_Window {
   HWND window_ = nullptr;
 };
 
-// The top-level windows of class #32770 with this caption now on the desktop.
+// The visible top-level windows of class #32770 with this caption that belong
+// to this test's own processes.
 std::vector<HWND> Find_Dialogs(Text_View caption);
+
+// Every visible top-level dialog of this test's own processes, whatever its
+// caption.
+std::vector<HWND> Own_Dialogs();
+
+// Asks the check every 50 ms until it holds or the deadline passes. On time
+// out the result fails and names what was awaited:
+//   EXPECT_TRUE(Wait_Until("the editor to show the readme", [&] { ... }, 5000));
+template <typename Check>
+::testing::AssertionResult Wait_Until(std::string_view awaited, Check check,
+                                      DWORD timeout_ms = 20000) {
+  const DWORD start = GetTickCount();
+  while (!check()) {
+    if (GetTickCount() - start > timeout_ms) {
+      return ::testing::AssertionFailure()
+             << "waited " << timeout_ms << " ms for " << awaited << ", in vain";
+    }
+    Sleep(50);
+  }
+  return ::testing::AssertionSuccess();
+}
 
 struct Child_Result {
   bool finished = false;  // false: killed at the deadline
