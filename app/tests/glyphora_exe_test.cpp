@@ -322,7 +322,7 @@ TEST_F(Glyphora_Exe, AddressLabelTurnsRedOnceFollowed) {
   EXPECT_FALSE(Shows_Red(program_, label));
   PostMessageA(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
   PostMessageA(label, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
-  EXPECT_TRUE(Wait_Until([&] { return Shows_Red(program_, label); }, 5000));
+  EXPECT_TRUE(Wait_Until("the address label to turn red", [&] { return Shows_Red(program_, label); }, 5000));
   EXPECT_TRUE(program_.Running());
 }
 
