@@ -157,4 +157,34 @@ class Recording_Host : public Run_Host {
   }
 };
 
+// The header and rows of `picture` as the row loop writes them with a
+// generator at its start: what a run is expected to put out.
+inline std::vector<Text> Expected_Lines(const Working_Picture& picture, const Text_Art_Settings& settings = {}) {
+  class Collecting_Channel : public Output_Channel {
+   public:
+    bool Write_Header(Text_View header) override { return Take(header); }
+    bool Write_Line(Text_View line) override { return Take(line); }
+    bool Finish() override { return true; }
+    Text Failure() const override { return {}; }
+    std::vector<Text> lines;
+
+   private:
+    bool Take(Text_View line) {
+      lines.emplace_back(line);
+      return true;
+    }
+  };
+  Collecting_Channel channel;
+  Random_Source random;
+  Write_Text_Art(picture, settings, channel, random);
+  return channel.lines;
+}
+
+// The same as the bytes of a text file: code page 932, CR LF after every line.
+inline std::string Expected_Cp932_Bytes(const Working_Picture& picture, const Text_Art_Settings& settings = {}) {
+  std::string bytes;
+  for (const Text& line : Expected_Lines(picture, settings)) bytes += To_Cp932(line) + "\r\n";
+  return bytes;
+}
+
 }  // namespace glyphora::testing

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "conversion/tests/run_fakes.h"
 #include "notepad/tests/notepad_run_host.h"
 
 namespace glyphora {
@@ -129,12 +130,10 @@ TEST(Notepad_Channel, CarriesARunIntoNotepad) {
 
   ASSERT_EQ(recorder.sent.size(), 3u);
   EXPECT_EQ(recorder.sent[0], (Sent{u"■　文字数 3×2", true, true}));
-  Random_Source same;
-  const Tiny_Picture picture;
-  for (int row = 0; row < 2; ++row) {
+  const auto expected = testing::Expected_Lines(Tiny_Picture());
+  for (size_t row = 1; row <= 2; ++row) {
     SCOPED_TRACE(row);
-    const Text line = Convert_Row(picture, row, 2, false, 0, same);
-    EXPECT_EQ(recorder.sent[static_cast<size_t>(row) + 1], (Sent{line, true, false}));
+    EXPECT_EQ(recorder.sent[row], (Sent{expected[row], true, false}));
   }
   EXPECT_TRUE(host.messages.empty());
   EXPECT_TRUE(host.button_enabled);

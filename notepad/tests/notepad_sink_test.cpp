@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "conversion/tests/run_fakes.h"
 #include "notepad/tests/editor_windows_win32.h"
 #include "notepad/tests/notepad_run_host.h"
 #include "platform/ansi.h"
@@ -178,12 +179,8 @@ TEST_F(Notepad_Sink, ARunThroughTheChannelFillsOneEditor) {
   HWND editor = Only_New_Editor();
   ASSERT_NE(editor, nullptr);
 
-  Random_Source same;
-  const Tiny_Picture picture;
-  std::string expected = To_Ansi(u"■　文字数 3×2") + "\r\n";
-  for (int row = 0; row < 2; ++row) {
-    expected += To_Ansi(Convert_Row(picture, row, 2, false, 0, same)) + "\r\n";
-  }
+  const std::string expected = testing::Expected_Cp932_Bytes(Tiny_Picture());
+  EXPECT_EQ(expected.rfind(To_Ansi(u"■　文字数 3×2") + "\r\n", 0), 0u);
   EXPECT_CP932_EQ(Edit_Bytes(editor), expected);
   EXPECT_TRUE(host.messages.empty());
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "conversion/conversion_run.h"
+#include "conversion/tests/run_fakes.h"
 #include "conversion/win32/working_picture_win32.h"
 #include "platform/ansi.h"
 #include "platform/cp932.h"
@@ -109,12 +110,8 @@ TEST_F(File_Channel_Test, YesWritesTheExactBytes) {
   EXPECT_EQ(window_.button_states, (std::vector<bool>{false, true}));
 
   // The same lines again, from the same start of the random source.
-  Random_Source replay;
   const Text header = Header_Line(window_.boxes.Pic_File(), 160, 240, 0, false);
-  std::string expected = To_Cp932(header) + "\r\n";
-  for (int y = 0; y < 240; ++y) {
-    expected += To_Cp932(Convert_Row(window_.boxes, y, 159, false, 0, replay)) + "\r\n";
-  }
+  const std::string expected = testing::Expected_Cp932_Bytes(window_.boxes, {window_.boxes.Pic_File()});
   const std::string written = Read_File_Bytes(output_);
   EXPECT_EQ(written.size(), static_cast<size_t>(Output_Size(header, 162, 242)));
   EXPECT_EQ(written.size(), 160u * 240u * 2u + 240u * 2u + To_Cp932(header).size() + 2u);
