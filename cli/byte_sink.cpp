@@ -9,20 +9,31 @@ namespace glyphora::cli {
 
 namespace {
 
-constexpr size_t Buffer_Bytes = 65536;
+// Small enough that a short output touches few pages, large enough that a
+// long one takes few system calls.
+constexpr size_t Buffer_Bytes = 16384;
 
 }  // namespace
 
+Descriptor_Sink::Descriptor_Sink(int fd) : fd_(fd) { pending_.reserve(Buffer_Bytes); }
+
 bool Descriptor_Sink::Write(std::string_view bytes) {
+  if (pending_.size() + bytes.size() > Buffer_Bytes) Flush();
+  if (bytes.size() >= Buffer_Bytes) return Write_All(bytes);
   pending_.append(bytes);
-  if (pending_.size() >= Buffer_Bytes) return Flush();
   return !failed_;
 }
 
 bool Descriptor_Sink::Flush() {
+  Write_All(pending_);
+  pending_.clear();
+  return !failed_;
+}
+
+bool Descriptor_Sink::Write_All(std::string_view bytes) {
   size_t done = 0;
-  while (done < pending_.size() && !failed_) {
-    const ssize_t count = ::write(fd_, pending_.data() + done, pending_.size() - done);
+  while (done < bytes.size() && !failed_) {
+    const ssize_t count = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) {
       failed_ = true;
@@ -30,7 +41,6 @@ bool Descriptor_Sink::Flush() {
     }
     done += static_cast<size_t>(count);
   }
-  pending_.clear();
   return !failed_;
 }
 

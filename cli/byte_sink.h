@@ -19,10 +19,11 @@ class Byte_Sink {
   virtual bool Flush() = 0;
 };
 
-// Buffers and writes to a descriptor it does not own.
+// Buffers and writes to a descriptor it does not own. The buffer is taken
+// once and reused, and a write larger than it goes straight through.
 class Descriptor_Sink : public Byte_Sink {
  public:
-  explicit Descriptor_Sink(int fd) : fd_(fd) {}
+  explicit Descriptor_Sink(int fd);
   ~Descriptor_Sink() override { Flush(); }
   Descriptor_Sink(const Descriptor_Sink&) = delete;
   Descriptor_Sink& operator=(const Descriptor_Sink&) = delete;
@@ -31,6 +32,8 @@ class Descriptor_Sink : public Byte_Sink {
   bool Flush() override;
 
  private:
+  bool Write_All(std::string_view bytes);
+
   int fd_;
   std::string pending_;
   bool failed_ = false;

@@ -19,44 +19,69 @@ std::vector<int> Source_Indexes(int count, int source_extent, Stretch_Axis axis)
   return indexes;
 }
 
+// The distinct values of an ascending list, in order.
+std::vector<int> Distinct(std::vector<int> ascending) {
+  ascending.erase(std::unique(ascending.begin(), ascending.end()), ascending.end());
+  return ascending;
+}
+
 }  // namespace
+
+void Grid_Picture::Plan_Rows(const std::vector<int>& source_y) {
+  held_row_.resize(source_y.size());
+  int held = -1;
+  for (size_t y = 0; y < source_y.size(); ++y) {
+    if (y == 0 || source_y[y] != source_y[y - 1]) ++held;
+    held_row_[y] = held;
+  }
+  pixels_.reserve(static_cast<size_t>(held + 1) * static_cast<size_t>(columns_));
+}
 
 Grid_Picture::Grid_Picture(const Picture& source, const Grid_Size& grid)
     : columns_(std::max(grid.columns, 0)), rows_(std::max(grid.rows, 0)) {
-  pixels_.reserve(static_cast<size_t>(columns_) * static_cast<size_t>(rows_));
   const std::vector<int> source_x = Source_Indexes(columns_, source.width, Stretch_Axis::Horizontal);
   const std::vector<int> source_y = Source_Indexes(rows_, source.height, Stretch_Axis::Vertical);
-  for (const int sy : source_y) {
+  Plan_Rows(source_y);
+  for (const int sy : Distinct(source_y)) {
     for (const int sx : source_x) pixels_.push_back(source.At(sx, sy));
   }
 }
 
 Grid_Picture::Grid_Picture(Row_Source& source, const Grid_Size& grid, std::string& error)
     : columns_(std::max(grid.columns, 0)), rows_(std::max(grid.rows, 0)) {
-  pixels_.resize(static_cast<size_t>(columns_) * static_cast<size_t>(rows_));
   const std::vector<int> source_x = Source_Indexes(columns_, source.Width(), Stretch_Axis::Horizontal);
   const std::vector<int> source_y = Source_Indexes(rows_, source.Height(), Stretch_Axis::Vertical);
-  std::vector<int> wanted(source_y);
-  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-  // A source row fills the run of grid rows that take it.
+  Plan_Rows(source_y);
+  const std::vector<int> wanted = Distinct(source_y);
+  pixels_.resize(wanted.size() * static_cast<size_t>(columns_));
+  // An interlaced picture hands its rows over out of order: each goes to its
+  // place among the held rows.
   const auto take = [&](int y, const int32_t* colours) {
-    const auto run = std::equal_range(source_y.begin(), source_y.end(), y);
-    for (auto row = run.first; row != run.second; ++row) {
-      const auto at = static_cast<size_t>(row - source_y.begin()) * static_cast<size_t>(columns_);
-      std::copy(colours, colours + columns_, pixels_.begin() + static_cast<std::ptrdiff_t>(at));
-    }
+    const auto held = static_cast<size_t>(std::lower_bound(wanted.begin(), wanted.end(), y) - wanted.begin());
+    std::copy(colours, colours + columns_, pixels_.begin() + static_cast<std::ptrdiff_t>(held * static_cast<size_t>(columns_)));
   };
   error = source.Read(wanted, source_x, take);
   if (!error.empty()) {
     columns_ = 0;
     rows_ = 0;
+    held_row_.clear();
     pixels_.clear();
   }
 }
 
+const int32_t* Grid_Picture::Row(int y) const {
+  return pixels_.data() + static_cast<size_t>(held_row_[static_cast<size_t>(y)]) * static_cast<size_t>(columns_);
+}
+
 int32_t Grid_Picture::Point(int x, int y) const {
   if (x < 0 || y < 0 || x >= columns_ || y >= rows_) return -1;
-  return pixels_[static_cast<size_t>(y) * static_cast<size_t>(columns_) + static_cast<size_t>(x)];
+  return Row(y)[x];
+}
+
+void Grid_Picture::Read_Row(int y, std::span<int32_t> colours) const {
+  const size_t inside = y >= 0 && y < rows_ ? std::min(colours.size(), static_cast<size_t>(columns_)) : 0;
+  if (inside > 0) std::copy(Row(y), Row(y) + inside, colours.begin());
+  std::fill(colours.begin() + static_cast<std::ptrdiff_t>(inside), colours.end(), -1);
 }
 
 }  // namespace glyphora::cli

@@ -25,11 +25,19 @@ class Grid_Picture : public Working_Picture {
   float Width() const override { return Round_To_Float(columns_ + 2); }
   float Height() const override { return Round_To_Float(rows_ + 2); }
   int32_t Point(int x, int y) const override;
+  void Read_Row(int y, std::span<int32_t> colours) const override;
 
  private:
+  // Takes the grid's rows from source rows `source_y`, one per grid row.
+  void Plan_Rows(const std::vector<int>& source_y);
+  const int32_t* Row(int y) const;
+
   int columns_;
   int rows_;
-  std::vector<int32_t> pixels_;
+  // A picture enlarged to the grid repeats source rows: each one is held once,
+  // and grid row y is held row `held_row_[y]`.
+  std::vector<int> held_row_;
+  std::vector<int32_t> pixels_;  // the held rows, `columns_` colours each
 };
 
 }  // namespace glyphora::cli

@@ -5,9 +5,14 @@
 namespace glyphora::cli {
 
 bool Stream_Channel::Write(Text_View line) {
-  std::string bytes = encoding_ == Encoding::Cp932 ? To_Cp932(line) : Text_To_Utf8(line);
-  bytes += "\r\n";
-  return out_.Write(bytes);
+  bytes_.clear();
+  if (encoding_ == Encoding::Cp932) {
+    bytes_ = To_Cp932(line);
+  } else {
+    Append_Utf8(line, bytes_);
+  }
+  bytes_ += "\r\n";
+  return out_.Write(bytes_);
 }
 
 bool Stream_Channel::Finish() { return out_.Flush(); }

@@ -23,6 +23,7 @@ class Stream_Channel : public Output_Channel {
 
   Byte_Sink& out_;
   Encoding encoding_;
+  std::string bytes_;  // the line being written, kept to spare an allocation a line
 };
 
 }  // namespace glyphora::cli

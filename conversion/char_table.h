@@ -12,7 +12,11 @@ namespace glyphora {
 
 inline constexpr int Char_Table_Levels = 41;
 
-// The table, fixed for the life of the program.
-const std::array<Text_View, Char_Table_Levels>& Char_Table();
+// The table's strings, fixed for the life of the program. Reached through
+// Char_Table(), which the row loop calls for every character: defined here so
+// that it compiles to a plain address.
+extern const std::array<Text_View, Char_Table_Levels> Char_Table_Strings;
+
+inline const std::array<Text_View, Char_Table_Levels>& Char_Table() { return Char_Table_Strings; }
 
 }  // namespace glyphora

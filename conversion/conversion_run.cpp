@@ -78,14 +78,26 @@ Text File_Question(Text_View path) {
          u"』に出力しますか？";
 }
 
+void Working_Picture::Read_Row(int y, std::span<int32_t> colours) const {
+  for (size_t x = 0; x < colours.size(); ++x) colours[x] = Point(static_cast<int>(x), y);
+}
+
+Text_View Convert_Row(const Working_Picture& picture, int row, int last_column, bool negative,
+                      int16_t correction, Random_Source& random, Row_Buffers& buffers) {
+  const size_t count = last_column >= 0 ? static_cast<size_t>(last_column) + 1 : 0;
+  buffers.colours.resize(count);
+  buffers.line.resize(count);
+  picture.Read_Row(row, buffers.colours);
+  for (size_t column = 0; column < count; ++column) {
+    buffers.line[column] = Pixel_To_Char(buffers.colours[column], negative, correction, random);
+  }
+  return buffers.line;
+}
+
 Text Convert_Row(const Working_Picture& picture, int row, int last_column, bool negative,
                  int16_t correction, Random_Source& random) {
-  Text line;
-  if (last_column >= 0) line.reserve(static_cast<size_t>(last_column) + 1);
-  for (int column = 0; column <= last_column; ++column) {
-    line.push_back(Pixel_To_Char(picture.Point(column, row), negative, correction, random));
-  }
-  return line;
+  Row_Buffers buffers;
+  return Text(Convert_Row(picture, row, last_column, negative, correction, random, buffers));
 }
 
 Text Header_For(const Working_Picture& picture, const Text_Art_Settings& settings) {
@@ -97,9 +109,11 @@ bool Write_Text_Art(const Working_Picture& picture, const Text_Art_Settings& set
                     Output_Channel& channel, Random_Source& random, const After_Row& after_row) {
   if (!channel.Write_Header(Header_For(picture, settings))) return false;
   const int last_row = Last_Grid_Index(picture.Height());
+  Row_Buffers buffers;
   for (int row = 0; row <= last_row; ++row) {
     const int last_column = Last_Grid_Index(picture.Width());
-    const Text line = Convert_Row(picture, row, last_column, settings.negative, settings.correction, random);
+    const Text_View line =
+        Convert_Row(picture, row, last_column, settings.negative, settings.correction, random, buffers);
     if (!channel.Write_Line(line)) return false;
     if (after_row && !after_row()) break;
   }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "platform/random.h"
 #include "platform/text.h"
@@ -29,6 +31,10 @@ class Working_Picture {
   virtual float Height() const = 0;
   // 0x00BBGGRR of grid pixel (x, y); -1 outside the grid.
   virtual int32_t Point(int x, int y) const = 0;
+  // Point(x, y) of row y for x = 0, 1, ... into `colours`, one per element.
+  // This asks Point for each; a picture that holds its rows in memory copies
+  // them instead, as the row loop reads every pixel this way.
+  virtual void Read_Row(int y, std::span<int32_t> colours) const;
 };
 
 // Where the lines go. Each call takes one line without its line break.
@@ -83,7 +89,19 @@ Text Output_File_Path(Text_View picture_file);
 // The Yes/No question that asks before writing a file.
 Text File_Question(Text_View path);
 
-// One row of text: one character per grid column 0..last_column.
+// What one row of text is made in, kept from row to row so that converting a
+// row allocates nothing.
+struct Row_Buffers {
+  std::vector<int32_t> colours;
+  Text line;
+};
+
+// One row of text: one character per grid column 0..last_column, in
+// `buffers.line`, which the result refers to.
+Text_View Convert_Row(const Working_Picture& picture, int row, int last_column, bool negative,
+                      int16_t correction, Random_Source& random, Row_Buffers& buffers);
+
+// The same row as a text of its own.
 Text Convert_Row(const Working_Picture& picture, int row, int last_column, bool negative,
                  int16_t correction, Random_Source& random);
 

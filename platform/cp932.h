@@ -1,6 +1,7 @@
 // Code page 932 (Shift-JIS as Windows defines it), the encoding in which every
 // text leaves the program: the text art, the output file, the settings.
-// Natively this rides on iconv's CP932 table, on Windows on the system's own.
+// Natively this comes from tables built into the program (made from iconv's
+// CP932 converter), on Windows from the system's own.
 #pragma once
 
 #include <string>

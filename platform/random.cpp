@@ -5,8 +5,7 @@
 namespace glyphora {
 
 float Random_Source::Next() {
-  // Unsigned arithmetic wraps, and the mask keeps the low 24 bits: mod 2^24.
-  state_ = (1140671485u * state_ + 12820163u) & State_Mask;
+  Advance();
   return Round_To_Float(state_ / 16777216.0);
 }
 

@@ -18,9 +18,22 @@ class Random_Source {
   // The next draw, 0 <= r < 1, exact in single precision.
   float Next();
 
+  // floor(count * r) for the next draw r, which picks one of `count` places.
+  // The draw is state / 2^24 exactly, so the product's integer part is the
+  // state times count shifted down by 24 bits: the same index as in floating
+  // point, on every processor, without converting a number. Inline, as the
+  // row loop draws once for every character.
+  uint32_t Next_Index(uint32_t count) {
+    Advance();
+    return static_cast<uint32_t>((uint64_t{count} * state_) >> 24);
+  }
+
   uint32_t State() const { return state_; }
 
  private:
+  // Unsigned arithmetic wraps, and the mask keeps the low 24 bits: mod 2^24.
+  void Advance() { state_ = (1140671485u * state_ + 12820163u) & State_Mask; }
+
   uint32_t state_;
 };
 

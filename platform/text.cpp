@@ -41,12 +41,13 @@ Text Text_From_Utf8(std::string_view utf8) {
   return out;
 }
 
-std::string Text_To_Utf8(Text_View text) {
+void Append_Utf8(Text_View text, std::string& out) {
   // Written through a pointer into room for the longest result (three bytes
   // a unit; a surrogate pair takes four for its two): a byte at a time through
   // push_back cost more than the rest of a small conversion.
-  std::string out(text.size() * 3, '\0');
-  char* p = out.data();
+  const size_t start = out.size();
+  out.resize(start + text.size() * 3);
+  char* p = out.data() + start;
   const auto put = [&p](uint32_t byte) { *p++ = static_cast<char>(byte); };
   for (size_t i = 0; i < text.size(); ++i) {
     uint32_t code = text[i];
@@ -78,6 +79,11 @@ std::string Text_To_Utf8(Text_View text) {
     }
   }
   out.resize(static_cast<size_t>(p - out.data()));
+}
+
+std::string Text_To_Utf8(Text_View text) {
+  std::string out;
+  Append_Utf8(text, out);
   return out;
 }
 

@@ -15,6 +15,8 @@ using Text_View = std::u16string_view;
 // UTF-8 bridges for the Linux front end, tests and diagnostics.
 Text Text_From_Utf8(std::string_view utf8);
 std::string Text_To_Utf8(Text_View text);
+// Text_To_Utf8(text) added to the end of `out`.
+void Append_Utf8(Text_View text, std::string& out);
 
 // The character with case removed, for comparisons that ignore case:
 // ASCII, Latin-1, full-width Latin, Greek and Cyrillic letters fold to lower case.

@@ -18,6 +18,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 native_packages=(
   cmake g++ make ninja-build pkg-config
+  libc6-dev  # its static archive: the front end is linked fully static
   googletest libgtest-dev
   libjpeg62-turbo-dev libgif-dev libpng-dev zlib1g-dev
   locales

@@ -52,6 +52,31 @@ TEST(Grid_Picture, TakesTheColumnsWineTakes) {
   EXPECT_EQ(*rows.rbegin() < 55, true) << "the last source row stays out";
 }
 
+TEST(Grid_Picture, ReadRowGivesWhatPointGives) {
+  // A 12 x 9 picture enlarged to 160 characters repeats each source row over
+  // many grid rows; a row read past the grid's right edge, above or below it
+  // is -1 there, as Point is.
+  Picture source(12, 9);
+  for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < 12; ++x) source.Set(x, y, Rgb(static_cast<unsigned>(x), static_cast<unsigned>(y), 7));
+  }
+  const Grid_Size size = Grid_For(12, 9, 160);
+  const Grid_Picture grid(source, size);
+  ASSERT_GT(size.rows, 100);
+  std::vector<int32_t> colours(static_cast<size_t>(size.columns) + 3, 0);
+  std::set<int32_t> distinct_rows;
+  for (int y = -1; y <= size.rows; ++y) {
+    SCOPED_TRACE(::testing::Message() << "row " << y);
+    grid.Read_Row(y, colours);
+    for (int x = 0; x < static_cast<int>(colours.size()); ++x) ASSERT_EQ(colours[static_cast<size_t>(x)], grid.Point(x, y));
+    distinct_rows.insert(grid.Point(0, y));
+  }
+  EXPECT_EQ(distinct_rows.size(), 8u + 1u) << "eight source rows reach the grid, and -1 outside it";
+  std::vector<int32_t> short_row(5, 0);
+  grid.Read_Row(3, short_row);
+  for (int x = 0; x < 5; ++x) EXPECT_EQ(short_row[static_cast<size_t>(x)], grid.Point(x, 3));
+}
+
 TEST(Grid_Picture, OnePixelPictureFillsTheGrid) {
   const Picture source(1, 1, Grey);
   const Grid_Size size = Grid_For(1, 1, 20);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace glyphora {
 namespace {
 
@@ -39,6 +41,25 @@ TEST(Random_Source, StartValueIsTakenModulo2To24) {
   Random_Source wide(0x1000000 + 5);
   Random_Source narrow(5);
   EXPECT_EQ(wide.Next(), narrow.Next());
+}
+
+TEST(Random_Source, NextIndexIsTheFloorOfCountTimesTheDraw) {
+  // Against the reckoning in floating point, floor(n * r + 1) - 1 with r the
+  // single-precision draw, for each count the palette has and more, along the
+  // same sequence of states.
+  for (const uint32_t count : {1u, 3u, 4u, 6u, 9u, 11u, 15u, 16u, 19u, 20u, 1000u, 65536u}) {
+    SCOPED_TRACE("count " + std::to_string(count));
+    Random_Source by_index;
+    Random_Source by_draw;
+    for (int i = 0; i < 65536; ++i) {
+      const uint32_t index = by_index.Next_Index(count);
+      const double draw = by_draw.Next();
+      ASSERT_EQ(by_index.State(), by_draw.State());
+      ASSERT_EQ(index, static_cast<uint32_t>(static_cast<int64_t>(count * draw + 1.0) - 1)) << "state "
+                                                                                           << by_index.State();
+      ASSERT_LT(index, count);
+    }
+  }
 }
 
 TEST(Random_Source, ProgramGeneratorCarriesOn) {

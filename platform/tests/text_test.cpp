@@ -34,7 +34,13 @@ TEST(Text, Utf8BytesOfEveryKind) {
       {Text{char16_t{0xD800}, u'a'}, "\xED\xA0\x80" "a"},
       {Text{u'a', char16_t{0xDBFF}, char16_t{0xDFFF}, u'b'}, "a\xF4\x8F\xBF\xBF" "b"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Text_To_Utf8(c.text), c.bytes);
+  for (const auto& c : cases) {
+    EXPECT_EQ(Text_To_Utf8(c.text), c.bytes);
+    // Appended, what was there stays in front.
+    std::string appended = "line\r\n";
+    Append_Utf8(c.text, appended);
+    EXPECT_EQ(appended, "line\r\n" + c.bytes);
+  }
 }
 
 TEST(Text, EqualityIgnoresCase) {
