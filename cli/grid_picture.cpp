@@ -19,30 +19,25 @@ std::vector<int> Source_Indexes(int count, int source_extent, Stretch_Axis axis)
   return indexes;
 }
 
-// The distinct values of an ascending list, in order.
-std::vector<int> Distinct(std::vector<int> ascending) {
-  ascending.erase(std::unique(ascending.begin(), ascending.end()), ascending.end());
-  return ascending;
-}
-
 }  // namespace
 
-void Grid_Picture::Plan_Rows(const std::vector<int>& source_y) {
+std::vector<int> Grid_Picture::Plan_Rows(const std::vector<int>& source_y) {
+  std::vector<int> held_rows;
   held_row_.resize(source_y.size());
-  int held = -1;
   for (size_t y = 0; y < source_y.size(); ++y) {
-    if (y == 0 || source_y[y] != source_y[y - 1]) ++held;
-    held_row_[y] = held;
+    if (held_rows.empty() || source_y[y] != held_rows.back()) held_rows.push_back(source_y[y]);
+    held_row_[y] = static_cast<int>(held_rows.size()) - 1;
   }
-  pixels_.reserve(static_cast<size_t>(held + 1) * static_cast<size_t>(columns_));
+  return held_rows;
 }
 
 Grid_Picture::Grid_Picture(const Picture& source, const Grid_Size& grid)
     : columns_(std::max(grid.columns, 0)), rows_(std::max(grid.rows, 0)) {
   const std::vector<int> source_x = Source_Indexes(columns_, source.width, Stretch_Axis::Horizontal);
   const std::vector<int> source_y = Source_Indexes(rows_, source.height, Stretch_Axis::Vertical);
-  Plan_Rows(source_y);
-  for (const int sy : Distinct(source_y)) {
+  const std::vector<int> held_rows = Plan_Rows(source_y);
+  pixels_.reserve(held_rows.size() * static_cast<size_t>(columns_));
+  for (const int sy : held_rows) {
     for (const int sx : source_x) pixels_.push_back(source.At(sx, sy));
   }
 }
@@ -51,8 +46,7 @@ Grid_Picture::Grid_Picture(Row_Source& source, const Grid_Size& grid, std::strin
     : columns_(std::max(grid.columns, 0)), rows_(std::max(grid.rows, 0)) {
   const std::vector<int> source_x = Source_Indexes(columns_, source.Width(), Stretch_Axis::Horizontal);
   const std::vector<int> source_y = Source_Indexes(rows_, source.Height(), Stretch_Axis::Vertical);
-  Plan_Rows(source_y);
-  const std::vector<int> wanted = Distinct(source_y);
+  const std::vector<int> wanted = Plan_Rows(source_y);
   pixels_.resize(wanted.size() * static_cast<size_t>(columns_));
   // An interlaced picture hands its rows over out of order: each goes to its
   // place among the held rows.

@@ -28,8 +28,9 @@ class Grid_Picture : public Working_Picture {
   void Read_Row(int y, std::span<int32_t> colours) const override;
 
  private:
-  // Takes the grid's rows from source rows `source_y`, one per grid row.
-  void Plan_Rows(const std::vector<int>& source_y);
+  // Sets which held row each grid row shows, from the source row of each
+  // (ascending); returns the source rows to hold, in order.
+  std::vector<int> Plan_Rows(const std::vector<int>& source_y);
   const int32_t* Row(int y) const;
 
   int columns_;
