@@ -212,19 +212,18 @@ class Bmp_Source : public Row_Source {
   uint64_t Data_End() const { return header_.pixel_offset + stride_ * (static_cast<uint64_t>(height_) - 1) + row_bytes_; }
 
   std::string Read(std::span<const int> rows, std::span<const int> columns, const Row_Sink& take) override {
-    const size_t count = columns.empty() ? static_cast<size_t>(width_) : columns.size();
+    const size_t count = Column_Count(columns);
     std::vector<int32_t> colours(count);
     std::vector<uint8_t> row_bytes;
+    // The bytes that hold a pixel: its own, or for 1 and 4 bits the byte it is in.
+    const size_t length = header_.bits >= 8 ? header_.bits / 8 : 1;
+    const auto source_x = [&](size_t c) { return static_cast<uint64_t>(Source_Column(columns, c)); };
+    const auto offset_of = [&](size_t c) { return source_x(c) * header_.bits / 8; };
     // Rows in the order the file stores them: bottom-up files from the last.
     for (size_t i = 0; i < rows.size(); ++i) {
       const int y = header_.top_down ? rows[i] : rows[rows.size() - 1 - i];
       const uint64_t stored_row = header_.top_down ? static_cast<uint64_t>(y) : static_cast<uint64_t>(height_ - 1 - y);
       const uint64_t row_start = header_.pixel_offset + stored_row * stride_;
-      const size_t length = header_.bits >= 8 ? header_.bits / 8 : 1;
-      const auto offset_of = [&](size_t c) {
-        const auto x = static_cast<uint64_t>(columns.empty() ? static_cast<int>(c) : columns[c]);
-        return x * header_.bits / 8;
-      };
       // The bytes from the first pixel asked for to the last, in one read
       // when they are few; otherwise pixel by pixel.
       const uint64_t first = offset_of(0);
@@ -233,20 +232,18 @@ class Bmp_Source : public Row_Source {
         row_bytes.resize(static_cast<size_t>(span));
         if (!Read_At(row_start + first, row_bytes.data(), row_bytes.size())) return Problem();
         for (size_t c = 0; c < count; ++c) {
-          const auto x = static_cast<uint64_t>(columns.empty() ? static_cast<int>(c) : columns[c]);
-          colours[c] = Pixel_From(row_bytes.data() + (offset_of(c) - first), x, header_.bits, palette_, masks_);
+          colours[c] = Pixel_From(row_bytes.data() + (offset_of(c) - first), source_x(c), header_.bits, palette_, masks_);
         }
       } else {
         uint64_t held_at = UINT64_MAX;  // the offset of the pixel bytes in `held`
         std::array<uint8_t, 4> held{};
         for (size_t c = 0; c < count; ++c) {
-          const auto x = static_cast<uint64_t>(columns.empty() ? static_cast<int>(c) : columns[c]);
           const uint64_t at = row_start + offset_of(c);
           if (at != held_at) {
             if (!Read_At(at, held.data(), length)) return Problem();
             held_at = at;
           }
-          colours[c] = Pixel_From(held.data(), x, header_.bits, palette_, masks_);
+          colours[c] = Pixel_From(held.data(), source_x(c), header_.bits, palette_, masks_);
         }
       }
       take(y, colours.data());
@@ -285,33 +282,22 @@ class Bmp_Source : public Row_Source {
 }  // namespace
 
 Open_Result Open_Bmp(Byte_Input& input) {
-  Open_Result result;
   std::vector<uint8_t> prefix(Prefix_Bytes);
   prefix.resize(input.Read(prefix.data(), prefix.size()));
-  if (!input.Error().empty()) {
-    result.error = input.Error();
-    return result;
-  }
+  if (!input.Error().empty()) return Open_Result::Failure(input.Error());
   const Byte_Reader file(prefix);
-  if (!file.Has(0, 2) || prefix[0] != 'B' || prefix[1] != 'M') {
-    result.error = "not a BMP file";
-    return result;
-  }
+  if (!file.Has(0, 2) || prefix[0] != 'B' || prefix[1] != 'M') return Open_Result::Failure("not a BMP file");
   Bmp_Header header;
   Masks masks;
   std::vector<int32_t> palette;
-  result.error = Read_Header(file, header);
-  if (result.error.empty()) result.error = Check_Format(header);
-  if (result.error.empty()) {
-    result.error = header.bits <= 8 ? Read_Palette(file, header, palette) : Read_Masks(file, header, masks);
-  }
-  if (!result.error.empty()) return result;
+  std::string error = Read_Header(file, header);
+  if (error.empty()) error = Check_Format(header);
+  if (error.empty()) error = header.bits <= 8 ? Read_Palette(file, header, palette) : Read_Masks(file, header, masks);
+  if (!error.empty()) return Open_Result::Failure(error);
   auto source = std::make_unique<Bmp_Source>(input, std::move(prefix), header, std::move(palette), masks);
   // A file's length is known: one cut short is refused before a pixel is read.
-  if (input.Size() && source->Data_End() > *input.Size()) {
-    result.error = Cut_Short;
-    return result;
-  }
+  if (input.Size() && source->Data_End() > *input.Size()) return Open_Result::Failure(Cut_Short);
+  Open_Result result;
   result.source = std::move(source);
   return result;
 }

@@ -73,17 +73,14 @@ class Gif_Source : public Row_Source {
       palette[static_cast<size_t>(transparent_index_)] = White_Pixel;
     }
 
-    const size_t count = columns.empty() ? static_cast<size_t>(width_) : columns.size();
+    const size_t count = Column_Count(columns);
     std::vector<GifPixelType> line(static_cast<size_t>(width_));
     std::vector<int32_t> row_colours(count);
     for (int stored = 0; stored < height_; ++stored) {
       if (DGifGetLine(gif, line.data(), width_) != GIF_OK) return Gif_Error(gif->Error);
       const int y = Picture_Row(stored, height_, frame.Interlace);
       if (!std::binary_search(rows.begin(), rows.end(), y)) continue;
-      for (size_t c = 0; c < count; ++c) {
-        const size_t x = columns.empty() ? c : static_cast<size_t>(columns[c]);
-        row_colours[c] = palette[line[x]];
-      }
+      for (size_t c = 0; c < count; ++c) row_colours[c] = palette[line[Source_Column(columns, c)]];
       take(y, row_colours.data());
     }
     return {};
@@ -94,32 +91,26 @@ class Gif_Source : public Row_Source {
   int transparent_index_;
 };
 
-Open_Result Failure(std::string why) {
-  Open_Result result;
-  result.error = std::move(why);
-  return result;
-}
-
 }  // namespace
 
 Open_Result Open_Gif(Byte_Input& input) {
   int error = 0;
   Gif_File gif(DGifOpen(&input, Read_From_Input, &error));
-  if (!gif) return Failure(Gif_Error(error));
+  if (!gif) return Open_Result::Failure(Gif_Error(error));
 
   int transparent_index = -1;  // from the graphics control block before the frame
   for (;;) {
     GifRecordType record = UNDEFINED_RECORD_TYPE;
-    if (DGifGetRecordType(gif.get(), &record) != GIF_OK) return Failure(Gif_Error(gif->Error));
-    if (record == TERMINATE_RECORD_TYPE) return Failure("the GIF holds no picture");
+    if (DGifGetRecordType(gif.get(), &record) != GIF_OK) return Open_Result::Failure(Gif_Error(gif->Error));
+    if (record == TERMINATE_RECORD_TYPE) return Open_Result::Failure("the GIF holds no picture");
     if (record == IMAGE_DESC_RECORD_TYPE) {
-      if (DGifGetImageDesc(gif.get()) != GIF_OK) return Failure(Gif_Error(gif->Error));
+      if (DGifGetImageDesc(gif.get()) != GIF_OK) return Open_Result::Failure(Gif_Error(gif->Error));
       const GifImageDesc& frame = gif->Image;
       const std::string size_problem = Size_Problem(static_cast<uint64_t>(std::max(frame.Width, 0)),
                                                     static_cast<uint64_t>(std::max(frame.Height, 0)));
-      if (!size_problem.empty()) return Failure(size_problem);
+      if (!size_problem.empty()) return Open_Result::Failure(size_problem);
       const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
-      if (!colours || colours->ColorCount <= 0) return Failure("the GIF has no colour table");
+      if (!colours || colours->ColorCount <= 0) return Open_Result::Failure("the GIF has no colour table");
       Open_Result result;
       result.source = std::make_unique<Gif_Source>(std::move(gif), transparent_index);
       return result;
@@ -127,13 +118,13 @@ Open_Result Open_Gif(Byte_Input& input) {
     if (record == EXTENSION_RECORD_TYPE) {
       int code = 0;
       GifByteType* block = nullptr;
-      if (DGifGetExtension(gif.get(), &code, &block) != GIF_OK) return Failure(Gif_Error(gif->Error));
+      if (DGifGetExtension(gif.get(), &code, &block) != GIF_OK) return Open_Result::Failure(Gif_Error(gif->Error));
       if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) {
         GraphicsControlBlock control;
         if (DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) transparent_index = control.TransparentColor;
       }
       while (block) {
-        if (DGifGetExtensionNext(gif.get(), &block) != GIF_OK) return Failure(Gif_Error(gif->Error));
+        if (DGifGetExtensionNext(gif.get(), &block) != GIF_OK) return Open_Result::Failure(Gif_Error(gif->Error));
       }
     }
   }

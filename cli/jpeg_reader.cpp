@@ -177,7 +177,7 @@ class Jpeg_Source : public Row_Source {
   }
 
   std::string Read(std::span<const int> rows, std::span<const int> columns, const Row_Sink& take) override {
-    const size_t count = columns.empty() ? static_cast<size_t>(width_) : columns.size();
+    const size_t count = Column_Count(columns);
     std::vector<int32_t> colours(count);
     std::vector<JSAMPLE> row(static_cast<size_t>(width_) * (cmyk_ ? 4 : 3));
     std::string error;
@@ -210,8 +210,7 @@ class Jpeg_Source : public Row_Source {
       if (jpeg_read_scanlines(&info_, rows_out, 1) != 1 || Data_Ended_Early(info_)) break;
       if (next < rows.size() && static_cast<JDIMENSION>(rows[next]) == wanted) {
         for (size_t c = 0; c < colours.size(); ++c) {
-          const size_t x = columns.empty() ? c : static_cast<size_t>(columns[c]);
-          const JSAMPLE* p = row.data() + x * channels;
+          const JSAMPLE* p = row.data() + Source_Column(columns, c) * channels;
           colours[c] = cmyk_ ? From_Cmyk(p, info_.saw_Adobe_marker) : Rgb(p[0], p[1], p[2]);
         }
         take(rows[next], colours.data());

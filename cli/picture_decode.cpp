@@ -1,5 +1,5 @@
 // Choosing a picture's reader by its signature, reading a picture whole, and
-// reading a file or stream into memory.
+// reading the rest of an input into memory.
 #include "cli/picture_decode.h"
 
 #include <cstring>
@@ -17,19 +17,14 @@ constexpr size_t Max_File_Bytes = size_t{1} << 30;
 }  // namespace
 
 Open_Result Open_Picture(Byte_Input& input) {
-  Open_Result result;
   if (input.Starts_With("BM")) return Open_Bmp(input);
   if (input.Starts_With("GIF87a") || input.Starts_With("GIF89a")) return Open_Gif(input);
   if (input.Starts_With("\xFF\xD8\xFF")) return Open_Jpeg(input);
   if (input.Starts_With("\x89PNG\r\n\x1A\n")) return Open_Png(input);
-  if (!input.Error().empty()) {
-    result.error = input.Error();
-  } else if (input.Ended()) {
-    result.error = input.Error().empty() ? "the file is empty" : input.Error();
-  } else {
-    result.error = "not a BMP, GIF, JPEG or PNG picture";
-  }
-  return result;
+  if (!input.Error().empty()) return Open_Result::Failure(input.Error());
+  // Looking for the end may itself fail to read.
+  if (input.Ended()) return Open_Result::Failure(input.Error().empty() ? "the file is empty" : input.Error());
+  return Open_Result::Failure("not a BMP, GIF, JPEG or PNG picture");
 }
 
 Decode_Result Read_Whole_Picture(Row_Source& source) {
@@ -61,30 +56,18 @@ Decode_Result Decode_Jpeg(std::span<const uint8_t> bytes) { return Decode_With(O
 Decode_Result Decode_Png(std::span<const uint8_t> bytes) { return Decode_With(Open_Png, bytes); }
 Decode_Result Decode_Picture(std::span<const uint8_t> bytes) { return Decode_With(Open_Picture, bytes); }
 
-Read_Result Read_All(Byte_Input& input, const char* too_large) {
+Read_Result Read_All(Byte_Input& input) {
   Read_Result result;
   for (;;) {
     const std::span<const uint8_t> chunk = input.Next_Chunk();
     if (chunk.empty()) break;
     if (result.bytes.size() + chunk.size() > Max_File_Bytes) {
-      return {{}, too_large};
+      return {{}, "the file is too large to be a picture"};
     }
     result.bytes.insert(result.bytes.end(), chunk.begin(), chunk.end());
   }
   if (!input.Error().empty()) return {{}, input.Error()};
   return result;
-}
-
-Read_Result Read_Whole_Stream(std::istream& in) {
-  Byte_Input input = Byte_Input::From_Stream(in);
-  return Read_All(input, "the input is too large to be a picture");
-}
-
-Read_Result Read_Whole_File(const std::string& path) {
-  std::string error;
-  Byte_Input input = Byte_Input::From_File(path, error);
-  if (!error.empty()) return {{}, error};
-  return Read_All(input, "the file is too large to be a picture");
 }
 
 }  // namespace glyphora::cli

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <istream>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,15 +22,13 @@ Decode_Result Decode_Png(std::span<const uint8_t> bytes);
 // Any of the above, chosen by the signature.
 Decode_Result Decode_Picture(std::span<const uint8_t> bytes);
 
-// A whole file or stream read into memory.
+// The rest of an input read into memory, for a reader that needs it whole.
 struct Read_Result {
   std::vector<uint8_t> bytes;
   std::string error;  // empty on success
 };
-Read_Result Read_Whole_File(const std::string& path);
 class Byte_Input;
-// What is left of `input`; `too_large` is the reason given past 1 GiB.
-Read_Result Read_All(Byte_Input& input, const char* too_large);
-Read_Result Read_Whole_Stream(std::istream& in);
+// What is left of `input`, refused past 1 GiB.
+Read_Result Read_All(Byte_Input& input);
 
 }  // namespace glyphora::cli

@@ -98,12 +98,12 @@ class Png_Source : public Row_Source {
     std::vector<png_byte> rgba(PNG_IMAGE_SIZE(image_));
     if (!png_image_finish_read(&image_, nullptr, rgba.data(), 0, nullptr)) return std::string("PNG: ") + image_.message;
     bytes_ = {};
-    const size_t count = columns.empty() ? static_cast<size_t>(width_) : columns.size();
+    const size_t count = Column_Count(columns);
     std::vector<int32_t> colours(count);
     for (const int y : rows) {
       const png_byte* row = rgba.data() + static_cast<size_t>(y) * image_.width * 4;
       for (size_t c = 0; c < count; ++c) {
-        const png_byte* p = row + (columns.empty() ? c : static_cast<size_t>(columns[c])) * 4;
+        const png_byte* p = row + Source_Column(columns, c) * 4;
         colours[c] = Rgb(Over_White(p[0], p[3]), Over_White(p[1], p[3]), Over_White(p[2], p[3]));
       }
       take(y, colours.data());
@@ -119,13 +119,10 @@ class Png_Source : public Row_Source {
 }  // namespace
 
 Open_Result Open_Png(Byte_Input& input) {
-  Open_Result result;
-  Read_Result read = Read_All(input, "the file is too large to be a picture");
-  if (!read.error.empty()) {
-    result.error = read.error;
-    return result;
-  }
+  Read_Result read = Read_All(input);
+  if (!read.error.empty()) return Open_Result::Failure(read.error);
   auto source = std::make_unique<Png_Source>(std::move(read.bytes));
+  Open_Result result;
   result.error = source->Open();
   if (result.error.empty()) result.source = std::move(source);
   return result;

@@ -34,6 +34,15 @@ class Row_Source {
   virtual std::string Read(std::span<const int> rows, std::span<const int> columns, const Row_Sink& take) = 0;
 
  protected:
+  // How many colours a read gives each row, and the source column of the
+  // c-th: no columns asked for means every column in order.
+  size_t Column_Count(std::span<const int> columns) const {
+    return columns.empty() ? static_cast<size_t>(width_) : columns.size();
+  }
+  static size_t Source_Column(std::span<const int> columns, size_t c) {
+    return columns.empty() ? c : static_cast<size_t>(columns[c]);
+  }
+
   int width_ = 0;
   int height_ = 0;
 };
@@ -41,6 +50,12 @@ class Row_Source {
 struct Open_Result {
   std::unique_ptr<Row_Source> source;
   std::string error;  // empty when there is a source
+
+  static Open_Result Failure(std::string why) {
+    Open_Result result;
+    result.error = std::move(why);
+    return result;
+  }
 };
 
 // Each reader reads the header from `input` and keeps a reference to it: the
