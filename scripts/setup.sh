@@ -50,8 +50,10 @@ wanted=("${native_packages[@]}")
 mapfile -t missing < <(missing_packages "${wanted[@]}")
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "setup: installing ${missing[*]}" >&2
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # Another setup may be installing at the same time (parallel builds, a
+  # benchmark): wait for its package lock instead of failing.
+  $SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 [ -n "$native_only" ] && exit 0
