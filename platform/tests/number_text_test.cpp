@@ -95,8 +95,8 @@ TEST(Number_Text, PlainFormIsTheShortestRoundTrip) {
 TEST(Decimal_Parse, ReadsDigitsAsTheNearestDouble) {
   const std::string hard[] = {
       "9007199254740993",  // halfway between two doubles: to even
-      "0.1", "2.2250738585072011", "17976931348623157" + std::string(292, '0'),
-      "17976931348623159" + std::string(292, '0'),  // rounds beyond the largest double
+      "0.1", "2.2250738585072011", std::string("17976931348623157").append(292, '0'),
+      std::string("17976931348623159").append(292, '0'),  // rounds beyond the largest double
       "0.000000000000000000000000000000000000000000000000000000000000000000000000000001",
       "123456789012345678901234567890.123456789", "4.35", "00000000000000000000000000000.5",
   };
@@ -104,7 +104,7 @@ TEST(Decimal_Parse, ReadsDigitsAsTheNearestDouble) {
   std::vector<std::string> numbers(std::begin(hard), std::end(hard));
   for (int i = 0; i < 5000; ++i) {
     std::string number = std::to_string(random() % 100000000);
-    number += "." + std::to_string(random());
+    number.append(1, '.').append(std::to_string(random()));
     numbers.push_back(number);
   }
   for (const std::string& number : numbers) {
