@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "cli/row_source.h"
+#include "cli/messages.h"
 
 namespace glyphora::cli {
 
@@ -35,7 +36,8 @@ using Gif_File = std::unique_ptr<GifFileType, Gif_Closer>;
 
 std::string Gif_Error(int code) {
   const char* text = GifErrorString(code);
-  return std::string("GIF: ") + (text ? text : "unknown error " + std::to_string(code));
+  // giflib's reasons are its own English words; our sentence frames them.
+  return Format(_("GIF: %s"), {text ? std::string(text) : Format(_("unknown error %s"), {std::to_string(code)})});
 }
 
 // The picture row of the n-th row the frame stores: an interlaced frame
@@ -102,7 +104,7 @@ Open_Result Open_Gif(Byte_Input& input) {
   for (;;) {
     GifRecordType record = UNDEFINED_RECORD_TYPE;
     if (DGifGetRecordType(gif.get(), &record) != GIF_OK) return Open_Result::Failure(Gif_Error(gif->Error));
-    if (record == TERMINATE_RECORD_TYPE) return Open_Result::Failure("the GIF holds no picture");
+    if (record == TERMINATE_RECORD_TYPE) return Open_Result::Failure(_("the GIF holds no picture"));
     if (record == IMAGE_DESC_RECORD_TYPE) {
       if (DGifGetImageDesc(gif.get()) != GIF_OK) return Open_Result::Failure(Gif_Error(gif->Error));
       const GifImageDesc& frame = gif->Image;
@@ -110,7 +112,7 @@ Open_Result Open_Gif(Byte_Input& input) {
                                                     static_cast<uint64_t>(std::max(frame.Height, 0)));
       if (!size_problem.empty()) return Open_Result::Failure(size_problem);
       const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
-      if (!colours || colours->ColorCount <= 0) return Open_Result::Failure("the GIF has no colour table");
+      if (!colours || colours->ColorCount <= 0) return Open_Result::Failure(_("the GIF has no colour table"));
       Open_Result result;
       result.source = std::make_unique<Gif_Source>(std::move(gif), transparent_index);
       return result;
