@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "cli/glyphora_cli.h"
+#include "cli/tests/picture_writers.h"
 #include "cli/tests/scratch_folder.h"
 
 namespace glyphora::cli {
@@ -195,6 +196,16 @@ TEST(Japanese, HelpAndEveryKindOfError) {
     EXPECT_EQ(run.exit_code, c.exit_code);
     EXPECT_EQ(run.err, c.err);
   }
+}
+
+TEST(Japanese, Warning) {
+  const Japanese_Messages japanese;
+  testing::Bmp_Layout layout{.width = 1, .height = 40000, .bits = 1, .palette = {Rgb(0, 0, 0), Rgb(255, 255, 255)}};
+  layout.pixel = [](int, int) { return 1u; };
+  const testing::Bytes tall = testing::Make_Bmp(layout);
+  const Run_Output run = Glyphora({"-w", "20", "-"}, std::string(tall.begin(), tall.end()));
+  EXPECT_EQ(run.exit_code, Exit_Ok);
+  EXPECT_EQ(run.err, "glyphora: 警告: 標準入力 (1x40000) は 1 行 20 字には縦長すぎるため、32765 行に縮めます\n");
 }
 
 TEST(Japanese, TheTextArtDoesNotChange) {
