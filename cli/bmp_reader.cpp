@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "cli/row_source.h"
+#include "cli/messages.h"
 
 namespace glyphora::cli {
 
@@ -86,12 +87,12 @@ struct Masks {
 };
 
 std::string Read_Header(const Byte_Reader& file, Bmp_Header& header) {
-  if (!file.Has(0, File_Header_Size + 4)) return "the BMP header is cut short";
+  if (!file.Has(0, File_Header_Size + 4)) return _("the BMP header is cut short");
   header.pixel_offset = file.U32(10);
   header.header_size = file.U32(File_Header_Size);
   const size_t h = File_Header_Size;
   if (header.header_size == Core_Header_Size) {
-    if (!file.Has(h, Core_Header_Size)) return "the BMP header is cut short";
+    if (!file.Has(h, Core_Header_Size)) return _("the BMP header is cut short");
     header.width = file.U16(h + 4);
     header.height = file.U16(h + 6);
     header.bits = file.U16(h + 10);
@@ -99,9 +100,9 @@ std::string Read_Header(const Byte_Reader& file, Bmp_Header& header) {
   }
   const uint32_t size = header.header_size;
   if (size != 40 && size != 52 && size != 56 && size != 108 && size != 124) {
-    return "unknown BMP header size " + std::to_string(size);
+    return Format(_("unknown BMP header size %s"), {std::to_string(size)});
   }
-  if (!file.Has(h, size)) return "the BMP header is cut short";
+  if (!file.Has(h, size)) return _("the BMP header is cut short");
   header.width = file.I32(h + 4);
   const int64_t height = file.I32(h + 8);
   header.top_down = height < 0;
@@ -119,22 +120,22 @@ std::string Check_Format(const Bmp_Header& header) {
       break;
     case Bi_Rle8:
     case Bi_Rle4:
-      return "run-length compressed (RLE) BMP files are not supported";
+      return _("run-length compressed (RLE) BMP files are not supported");
     case Bi_Jpeg:
     case Bi_Png:
-      return "BMP files holding a JPEG or PNG picture are not supported";
+      return _("BMP files holding a JPEG or PNG picture are not supported");
     default:
-      return "unknown BMP compression " + std::to_string(header.compression);
+      return Format(_("unknown BMP compression %s"), {std::to_string(header.compression)});
   }
   const unsigned b = header.bits;
   if (b != 1 && b != 4 && b != 8 && b != 16 && b != 24 && b != 32) {
-    return "unsupported BMP colour depth of " + std::to_string(b) + " bits";
+    return Format(_("unsupported BMP colour depth of %s bits"), {std::to_string(b)});
   }
   if (header.compression == Bi_Bitfields && b != 16 && b != 32) {
-    return "colour masks in a BMP of " + std::to_string(b) + " bits per pixel";
+    return Format(_("colour masks in a BMP of %s bits per pixel"), {std::to_string(b)});
   }
-  if (header.width <= 0) return "the BMP has no width";
-  if (header.height == 0) return "the BMP has no height";
+  if (header.width <= 0) return _("the BMP has no width");
+  if (header.height == 0) return _("the BMP has no height");
   return Size_Problem(static_cast<uint64_t>(header.width), static_cast<uint64_t>(header.height));
 }
 
@@ -145,7 +146,7 @@ std::string Read_Masks(const Byte_Reader& file, const Bmp_Header& header, Masks&
   }
   // With the 40-byte header the three masks follow it; later headers hold them.
   const size_t at = File_Header_Size + Info_Header_Size;
-  if (!file.Has(at, 12)) return "the BMP colour masks are cut short";
+  if (!file.Has(at, 12)) return _("the BMP colour masks are cut short");
   masks = {true, Channel_Mask(file.U32(at)), Channel_Mask(file.U32(at + 4)), Channel_Mask(file.U32(at + 8))};
   return {};
 }
@@ -156,7 +157,7 @@ std::string Read_Palette(const Byte_Reader& file, const Bmp_Header& header, std:
   const bool core = header.header_size == Core_Header_Size;
   const uint64_t entry = core ? 3 : 4;
   const uint64_t at = File_Header_Size + header.header_size;
-  if (!file.Has(at, count * entry)) return "the BMP colour table is cut short";
+  if (!file.Has(at, count * entry)) return _("the BMP colour table is cut short");
   // Indexes past the table's end show black.
   palette.assign(static_cast<size_t>(most), Rgb(0, 0, 0));
   for (uint64_t i = 0; i < count; ++i) {
@@ -195,7 +196,7 @@ constexpr size_t Prefix_Bytes = 2048;
 // A row's pixels asked for are read in one piece up to this many bytes.
 constexpr uint64_t Row_Span_Bytes = 65536;
 
-constexpr char Cut_Short[] = "the BMP pixel data is cut short";
+constexpr const char* Cut_Short = N_("the BMP pixel data is cut short");
 
 class Bmp_Source : public Row_Source {
  public:
@@ -255,7 +256,7 @@ class Bmp_Source : public Row_Source {
   }
 
  private:
-  std::string Problem() const { return input_.Error().empty() ? Cut_Short : input_.Error(); }
+  std::string Problem() const { return input_.Error().empty() ? _(Cut_Short) : input_.Error(); }
 
   // `length` bytes from `offset` on; offsets only ever grow. The pixel data
   // may begin inside the bytes already read for the header.
@@ -286,7 +287,7 @@ Open_Result Open_Bmp(Byte_Input& input) {
   prefix.resize(input.Read(prefix.data(), prefix.size()));
   if (!input.Error().empty()) return Open_Result::Failure(input.Error());
   const Byte_Reader file(prefix);
-  if (!file.Has(0, 2) || prefix[0] != 'B' || prefix[1] != 'M') return Open_Result::Failure("not a BMP file");
+  if (!file.Has(0, 2) || prefix[0] != 'B' || prefix[1] != 'M') return Open_Result::Failure(_("not a BMP file"));
   Bmp_Header header;
   Masks masks;
   std::vector<int32_t> palette;
@@ -296,7 +297,7 @@ Open_Result Open_Bmp(Byte_Input& input) {
   if (!error.empty()) return Open_Result::Failure(error);
   auto source = std::make_unique<Bmp_Source>(input, std::move(prefix), header, std::move(palette), masks);
   // A file's length is known: one cut short is refused before a pixel is read.
-  if (input.Size() && source->Data_End() > *input.Size()) return Open_Result::Failure(Cut_Short);
+  if (input.Size() && source->Data_End() > *input.Size()) return Open_Result::Failure(_(Cut_Short));
   Open_Result result;
   result.source = std::move(source);
   return result;

@@ -1,5 +1,7 @@
 // Buffered reading from memory, a file descriptor or a stream.
 #include "cli/byte_input.h"
+#include "cli/messages.h"
+#include "cli/system_error.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,7 +65,7 @@ Byte_Input Byte_Input::From_File(const std::string& path, std::string& error) {
   Byte_Input input;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    error = std::strerror(errno);
+    error = System_Error_Text(errno);
     return input;
   }
   input.origin_->fd = fd;
@@ -71,7 +73,7 @@ Byte_Input Byte_Input::From_File(const std::string& path, std::string& error) {
   struct stat info {};
   if (::fstat(fd, &info) == 0) {
     if (S_ISDIR(info.st_mode)) {
-      error = "is a folder, not a picture";
+      error = _("is a folder, not a picture");
       input.origin_ = std::make_unique<Origin>();
       return input;
     }
@@ -90,7 +92,7 @@ size_t Byte_Input::Read_From_Origin(uint8_t* dest, size_t room) {
   if (!error_.empty()) return 0;
   if (origin.stream != nullptr) {
     origin.stream->read(reinterpret_cast<char*>(dest), static_cast<std::streamsize>(room));
-    if (origin.stream->bad()) error_ = "the input cannot be read";
+    if (origin.stream->bad()) error_ = _("the input cannot be read");
     return static_cast<size_t>(origin.stream->gcount());
   }
   if (origin.fd < 0) return 0;  // memory has no more than it holds
@@ -98,7 +100,7 @@ size_t Byte_Input::Read_From_Origin(uint8_t* dest, size_t room) {
     const ssize_t count = ::read(origin.fd, dest, room);
     if (count >= 0) return static_cast<size_t>(count);
     if (errno != EINTR) {
-      error_ = std::strerror(errno);
+      error_ = System_Error_Text(errno);
       return 0;
     }
   }
@@ -156,7 +158,7 @@ bool Byte_Input::Skip(uint64_t count) {
       return false;
     }
     if (::lseek(origin.fd, static_cast<off_t>(position_ + count), SEEK_SET) < 0) {
-      error_ = std::strerror(errno);
+      error_ = System_Error_Text(errno);
       return false;
     }
     position_ += count;

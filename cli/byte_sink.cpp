@@ -1,5 +1,6 @@
 #include "cli/byte_sink.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +23,12 @@ bool Descriptor_Sink::Write(std::string_view bytes) {
   if (bytes.size() >= Buffer_Bytes) return Write_All(bytes);
   pending_.append(bytes);
   return !failed_;
+}
+
+std::optional<int> Descriptor_Sink::Terminal_Columns() const {
+  winsize size{};
+  if (::ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return std::nullopt;
+  return size.ws_col;
 }
 
 bool Descriptor_Sink::Flush() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ class Byte_Sink {
   // False once anything could not be written.
   virtual bool Write(std::string_view bytes) = 0;
   virtual bool Flush() = 0;
+  // The width in columns of the terminal the bytes go to; nothing when they
+  // do not go to a terminal.
+  virtual std::optional<int> Terminal_Columns() const { return std::nullopt; }
 };
 
 // Buffers and writes to a descriptor it does not own. The buffer is taken
@@ -30,6 +34,7 @@ class Descriptor_Sink : public Byte_Sink {
 
   bool Write(std::string_view bytes) override;
   bool Flush() override;
+  std::optional<int> Terminal_Columns() const override;
 
  private:
   bool Write_All(std::string_view bytes);

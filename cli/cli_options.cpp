@@ -7,20 +7,34 @@
 #include <cctype>
 #include <charconv>
 
+#include "cli/messages.h"
+
 namespace glyphora::cli {
 
 namespace {
 
+// One option: how it is written, and how --help shows it. Adding an option
+// is a row here and a case in Apply; --help, the manual page (made from
+// --help by help2man) and the bash completion (which reads --help) follow.
 struct Option_Definition {
-  char short_name;  // 0: long form only
+  char short_name;         // 0: long form only
   const char* long_name;
-  bool takes_value;
+  const char* value_name;  // nullptr: the option takes no value
+  const char* help;        // translated; further lines are indented under the first
 };
 
 constexpr Option_Definition Known_Options[] = {
-    {'w', "width", true},  {'c', "correction", true}, {'n', "negative", false},
-    {'o', "output", true}, {0, "encoding", true},     {0, "seed", true},
-    {'h', "help", false},  {0, "version", false},
+    {'w', "width", "N", N_("characters per line, 20 to 160 (default 60), or auto\n"
+                           "to fit the terminal's width")},
+    {'c', "correction", "N", N_("brightness correction, -30 (darker) to 30 (brighter),\n"
+                                "default 0")},
+    {'n', "negative", nullptr, N_("swap light and dark")},
+    {'o', "output", "FILE", N_("write to FILE instead of standard output")},
+    {0, "encoding", "ENC", N_("utf-8 (default) or cp932")},
+    {0, "seed", "N", N_("start value of the character generator, 0 to 16777215\n"
+                        "(default 327680, the same text on every run)")},
+    {'h', "help", nullptr, N_("show this help and exit")},
+    {0, "version", nullptr, N_("show the version and exit")},
 };
 
 const Option_Definition* Find_Short(char name) {
@@ -53,8 +67,10 @@ std::optional<long long> Whole_Number(const std::string& text, long long low, lo
   return value;
 }
 
-std::string Range_Text(long long low, long long high) {
-  return "from " + std::to_string(low) + " to " + std::to_string(high);
+// "OPTION must be a whole number from LOW to HIGH, not 'VALUE'".
+std::string Not_A_Number_In_Range(const char* option, long long low, long long high, const std::string& value) {
+  return Format(_("%s must be a whole number from %s to %s, not '%s'"),
+                {option, std::to_string(low), std::to_string(high), value});
 }
 
 std::string Lower(std::string text) {
@@ -67,16 +83,21 @@ std::string Lower(std::string text) {
 std::string Apply(const Option_Definition& option, const std::string& value, Cli_Options& options) {
   const std::string name = option.long_name;
   if (name == "width") {
+    options.width_fits_terminal = Lower(value) == "auto";
+    if (options.width_fits_terminal) return {};
     const auto n = Whole_Number(value, Line_Width_Min, Line_Width_Max);
-    if (!n) return "--width must be a whole number " + Range_Text(Line_Width_Min, Line_Width_Max) + ", not '" + value + "'";
+    if (!n) {
+      return Format(_("--width must be auto or a whole number from %s to %s, not '%s'"),
+                    {std::to_string(Line_Width_Min), std::to_string(Line_Width_Max), value});
+    }
     options.width = static_cast<int>(*n);
   } else if (name == "correction") {
     const auto n = Whole_Number(value, Correction_Min, Correction_Max);
-    if (!n) return "--correction must be a whole number " + Range_Text(Correction_Min, Correction_Max) + ", not '" + value + "'";
+    if (!n) return Not_A_Number_In_Range("--correction", Correction_Min, Correction_Max, value);
     options.correction = static_cast<int>(*n);
   } else if (name == "seed") {
     const auto n = Whole_Number(value, 0, Seed_Max);
-    if (!n) return "--seed must be a whole number " + Range_Text(0, Seed_Max) + ", not '" + value + "'";
+    if (!n) return Not_A_Number_In_Range("--seed", 0, Seed_Max, value);
     options.seed = static_cast<uint32_t>(*n);
   } else if (name == "encoding") {
     const std::string lower = Lower(value);
@@ -85,10 +106,10 @@ std::string Apply(const Option_Definition& option, const std::string& value, Cli
     } else if (lower == "cp932") {
       options.encoding = Encoding::Cp932;
     } else {
-      return "--encoding must be utf-8 or cp932, not '" + value + "'";
+      return Format(_("--encoding must be utf-8 or cp932, not '%s'"), {value});
     }
   } else if (name == "output") {
-    if (value.empty()) return "--output needs a file name";
+    if (value.empty()) return _("--output needs a file name");
     options.output = value;
   } else if (name == "negative") {
     options.negative = true;
@@ -124,8 +145,7 @@ class Parser {
  private:
   void Take_Picture(const std::string& arg) {
     if (result_.options.picture) {
-      result_.error =
-          "only one picture can be given ('" + *result_.options.picture + "' and '" + arg + "')";
+      result_.error = Format(_("only one picture can be given ('%s' and '%s')"), {*result_.options.picture, arg});
       return;
     }
     result_.options.picture = arg;
@@ -136,12 +156,12 @@ class Parser {
     const std::string name = body.substr(0, equals);
     const Option_Definition* option = Find_Long(name);
     if (!option) {
-      result_.error = "unknown option '--" + name + "'";
+      result_.error = Format(_("unknown option '%s'"), {"--" + name});
       return;
     }
-    if (!option->takes_value) {
+    if (!option->value_name) {
       if (equals != std::string::npos) {
-        result_.error = Display_Name(*option) + " takes no value";
+        result_.error = Format(_("%s takes no value"), {Display_Name(*option)});
         return;
       }
       result_.error = Apply(*option, {}, result_.options);
@@ -158,10 +178,10 @@ class Parser {
     for (size_t i = 0; i < group.size() && result_.error.empty(); ++i) {
       const Option_Definition* option = Find_Short(group[i]);
       if (!option) {
-        result_.error = std::string("unknown option '-") + group[i] + "'";
+        result_.error = Format(_("unknown option '%s'"), {std::string("-") + group[i]});
         return;
       }
-      if (!option->takes_value) {
+      if (!option->value_name) {
         result_.error = Apply(*option, {}, result_.options);
         continue;
       }
@@ -177,7 +197,7 @@ class Parser {
 
   std::optional<std::string> Next_Argument(const Option_Definition& option) {
     if (index_ + 1 >= args_.size()) {
-      result_.error = Display_Name(option) + " needs a value";
+      result_.error = Format(_("%s needs a value"), {Display_Name(option)});
       return std::nullopt;
     }
     return args_[++index_];
@@ -192,26 +212,47 @@ class Parser {
 
 Parse_Result Parse_Cli_Options(const std::vector<std::string>& args) { return Parser(args).Run(); }
 
+namespace {
+
+constexpr size_t Help_Column = 25;  // where the options' descriptions start
+
+// "  -w, --width N" or "      --seed N", padded to the descriptions' column.
+std::string Option_Label(const Option_Definition& option) {
+  std::string label = option.short_name ? std::string("  -") + option.short_name + ", " : std::string(6, ' ');
+  label += std::string("--") + option.long_name;
+  if (option.value_name) label += std::string(" ") + option.value_name;
+  label += label.size() < Help_Column - 1 ? std::string(Help_Column - label.size(), ' ') : "\n" + std::string(Help_Column, ' ');
+  return label;
+}
+
+std::string Option_Help(const Option_Definition& option) {
+  std::string text = Option_Label(option);
+  for (const char c : std::string_view(_(option.help))) {
+    text += c;
+    if (c == '\n') text += std::string(Help_Column, ' ');
+  }
+  return text + "\n";
+}
+
+}  // namespace
+
 std::string Usage_Text() {
-  return "Usage: glyphora [options] [PICTURE]\n"
-         "Turns a picture into Japanese text art: one full-width character per pixel of\n"
-         "the picture scaled to the line width, drawn from 41 levels of ink density.\n"
-         "PICTURE is a BMP, GIF, JPEG or PNG file, or - for standard input; without it\n"
-         "the built-in sample picture is used.\n"
-         "\n"
-         "Options:\n"
-         "  -w, --width N          characters per line, 20 to 160 (default 60)\n"
-         "  -c, --correction N     brightness correction, -30 (darker) to 30 (brighter),\n"
-         "                         default 0\n"
-         "  -n, --negative         swap light and dark\n"
-         "  -o, --output FILE      write to FILE instead of standard output\n"
-         "      --encoding ENC     utf-8 (default) or cp932\n"
-         "      --seed N           start value of the character generator, 0 to 16777215\n"
-         "                         (default 327680, the same text on every run)\n"
-         "  -h, --help             show this help and exit\n"
-         "      --version          show the version and exit\n"
-         "\n"
-         "The first line records the picture and the settings; every line ends with CR LF.\n";
+  std::string text = _("Usage: glyphora [options] [PICTURE]\n"
+                       "Turns a picture into Japanese text art: one full-width character per pixel of\n"
+                       "the picture scaled to the line width, drawn from 41 levels of ink density.\n"
+                       "PICTURE is a BMP, GIF, JPEG or PNG file, or - for standard input; without it\n"
+                       "the built-in sample picture is used.\n");
+  text += "\n";
+  text += _("Options:\n");
+  for (const Option_Definition& option : Known_Options) text += Option_Help(option);
+  text += "\n";
+  text += _("The first line records the picture and the settings; every line ends with CR LF.\n");
+  return text;
+}
+
+int Width_For_Terminal(std::optional<int> columns) {
+  if (!columns || *columns <= 0) return Line_Width_Default;
+  return std::clamp(*columns / 2, Line_Width_Min, Line_Width_Max);
 }
 
 }  // namespace glyphora::cli

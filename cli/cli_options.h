@@ -18,6 +18,7 @@ enum class Encoding { Utf8, Cp932 };
 struct Cli_Options {
   std::optional<std::string> picture;  // absent: the built-in sample
   int width = Line_Width_Default;
+  bool width_fits_terminal = false;  // -w auto: `width` is then set from the terminal
   int correction = 0;
   bool negative = false;
   std::optional<std::string> output;  // absent: standard output
@@ -35,7 +36,11 @@ struct Parse_Result {
 // The arguments after the program name.
 Parse_Result Parse_Cli_Options(const std::vector<std::string>& args);
 
-// The text of --help.
+// The text of --help, in the user's language.
 std::string Usage_Text();
+
+// The line width of -w auto for a terminal of `columns` columns (nothing:
+// standard output is not a terminal). A full-width character takes two.
+int Width_For_Terminal(std::optional<int> columns);
 
 }  // namespace glyphora::cli

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "cli/row_source.h"
+#include "cli/messages.h"
 
 namespace glyphora::cli {
 
@@ -33,9 +34,35 @@ struct Gif_Closer {
 };
 using Gif_File = std::unique_ptr<GifFileType, Gif_Closer>;
 
+struct Gif_Reason {
+  int code;
+  const char* text;
+};
+
+// giflib's reasons for a failed read, in giflib's own words, so that they are
+// translated with the rest of our messages.
+constexpr Gif_Reason Gif_Reasons[] = {
+    {D_GIF_ERR_OPEN_FAILED, N_("Failed to open given file")},
+    {D_GIF_ERR_READ_FAILED, N_("Failed to read from given file")},
+    {D_GIF_ERR_NOT_GIF_FILE, N_("Data is not in GIF format")},
+    {D_GIF_ERR_NO_SCRN_DSCR, N_("No screen descriptor detected")},
+    {D_GIF_ERR_NO_IMAG_DSCR, N_("No Image Descriptor detected")},
+    {D_GIF_ERR_NO_COLOR_MAP, N_("Neither global nor local color map")},
+    {D_GIF_ERR_WRONG_RECORD, N_("Wrong record type detected")},
+    {D_GIF_ERR_DATA_TOO_BIG, N_("Number of pixels bigger than width * height")},
+    {D_GIF_ERR_NOT_ENOUGH_MEM, N_("Failed to allocate required memory")},
+    {D_GIF_ERR_CLOSE_FAILED, N_("Failed to close given file")},
+    {D_GIF_ERR_NOT_READABLE, N_("Given file was not opened for read")},
+    {D_GIF_ERR_IMAGE_DEFECT, N_("Image is defective, decoding aborted")},
+    {D_GIF_ERR_EOF_TOO_SOON, N_("Image EOF detected before image complete")},
+};
+
 std::string Gif_Error(int code) {
+  for (const Gif_Reason& reason : Gif_Reasons) {
+    if (reason.code == code) return Format(_("GIF: %s"), {_(reason.text)});
+  }
   const char* text = GifErrorString(code);
-  return std::string("GIF: ") + (text ? text : "unknown error " + std::to_string(code));
+  return Format(_("GIF: %s"), {text ? std::string(text) : Format(_("unknown error %s"), {std::to_string(code)})});
 }
 
 // The picture row of the n-th row the frame stores: an interlaced frame
@@ -102,7 +129,7 @@ Open_Result Open_Gif(Byte_Input& input) {
   for (;;) {
     GifRecordType record = UNDEFINED_RECORD_TYPE;
     if (DGifGetRecordType(gif.get(), &record) != GIF_OK) return Open_Result::Failure(Gif_Error(gif->Error));
-    if (record == TERMINATE_RECORD_TYPE) return Open_Result::Failure("the GIF holds no picture");
+    if (record == TERMINATE_RECORD_TYPE) return Open_Result::Failure(_("the GIF holds no picture"));
     if (record == IMAGE_DESC_RECORD_TYPE) {
       if (DGifGetImageDesc(gif.get()) != GIF_OK) return Open_Result::Failure(Gif_Error(gif->Error));
       const GifImageDesc& frame = gif->Image;
@@ -110,7 +137,7 @@ Open_Result Open_Gif(Byte_Input& input) {
                                                     static_cast<uint64_t>(std::max(frame.Height, 0)));
       if (!size_problem.empty()) return Open_Result::Failure(size_problem);
       const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
-      if (!colours || colours->ColorCount <= 0) return Open_Result::Failure("the GIF has no colour table");
+      if (!colours || colours->ColorCount <= 0) return Open_Result::Failure(_("the GIF has no colour table"));
       Open_Result result;
       result.source = std::make_unique<Gif_Source>(std::move(gif), transparent_index);
       return result;

@@ -7,6 +7,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/grid_picture.h"
+#include "cli/messages.h"
 #include "cli/row_source.h"
 #include "cli/replacing_file.h"
 #include "cli/sample_picture.h"
@@ -21,8 +22,8 @@ constexpr const char* Program_Name = "glyphora";
 
 // Where the picture comes from, for messages.
 std::string Source_Name(const Cli_Options& options) {
-  if (!options.picture) return "the built-in picture";
-  if (*options.picture == "-") return "standard input";
+  if (!options.picture) return _("the built-in picture");
+  if (*options.picture == "-") return _("standard input");
   return *options.picture;
 }
 
@@ -65,7 +66,7 @@ int Fail(Byte_Sink& err, const std::string& subject, const std::string& why) {
 
 int Write_Output(const Cli_Options& options, const Grid_Picture& grid, Byte_Sink& out, Byte_Sink& err) {
   if (!options.output) {
-    return Write_To_Stream(options, grid, out) ? Exit_Ok : Fail(err, "standard output", "cannot be written");
+    return Write_To_Stream(options, grid, out) ? Exit_Ok : Fail(err, _("standard output"), _("cannot be written"));
   }
   Replacing_File file;
   std::string why;
@@ -82,10 +83,12 @@ int Write_Output(const Cli_Options& options, const Grid_Picture& grid, Byte_Sink
 int Run_Glyphora(const std::vector<std::string>& args, Byte_Input& in, Byte_Sink& out, Byte_Sink& err) {
   const Parse_Result parsed = Parse_Cli_Options(args);
   if (!parsed.error.empty()) {
-    Say(err, std::string(Program_Name) + ": " + parsed.error + "\nTry 'glyphora --help' for more information.\n");
+    Say(err, std::string(Program_Name) + ": " + parsed.error + "\n" +
+                 Format(_("Try '%s --help' for more information.\n"), {Program_Name}));
     return Exit_Usage;
   }
-  const Cli_Options& options = parsed.options;
+  Cli_Options options = parsed.options;
+  if (options.width_fits_terminal) options.width = Width_For_Terminal(out.Terminal_Columns());
   if (options.help) {
     return out.Write(Usage_Text()) && out.Flush() ? Exit_Ok : Exit_Failed;
   }
@@ -108,9 +111,11 @@ int Run_Glyphora(const std::vector<std::string>& args, Byte_Input& in, Byte_Sink
   const Grid_Picture grid(*opened.source, size, error);
   if (!error.empty()) return Fail(err, Source_Name(options), error);
   if (size.capped) {
-    Say(err, std::string(Program_Name) + ": warning: " + Source_Name(options) + " (" + std::to_string(width) + "x" +
-                 std::to_string(height) + ") is too tall for " + std::to_string(options.width) +
-                 " characters per line; it is squeezed into " + std::to_string(Max_Grid_Rows) + " lines\n");
+    Say(err, std::string(Program_Name) + ": " +
+                 Format(_("warning: %s (%sx%s) is too tall for %s characters per line; it is squeezed into %s lines"),
+                        {Source_Name(options), std::to_string(width), std::to_string(height),
+                         std::to_string(options.width), std::to_string(Max_Grid_Rows)}) +
+                 "\n");
   }
   return Write_Output(options, grid, out, err);
 }

@@ -19,6 +19,7 @@
 #include <jerror.h>
 
 #include "cli/row_source.h"
+#include "cli/messages.h"
 
 namespace glyphora::cli {
 
@@ -57,14 +58,14 @@ void On_Message(j_common_ptr info, int level) {
   auto* handler = reinterpret_cast<Error_Handler*>(info->err);
   const int code = handler->manager.msg_code;
   if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) && !handler->all_rows_read) {
-    Give_Up(info, "the file is cut short");
+    Give_Up(info, _("the file is cut short"));
   }
 }
 
 void On_Progress(j_common_ptr info) {
   if (!info->is_decompressor) return;
   if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > Max_Scans) {
-    Give_Up(info, "the file has more scans than a picture needs");
+    Give_Up(info, _("the file has more scans than a picture needs"));
   }
 }
 
@@ -161,7 +162,7 @@ class Jpeg_Source : public Row_Source {
   // libjpeg call: libjpeg reports fatal errors by a jump out of it.
   bool Open(std::string& error) {
     if (setjmp(handler_.escape) != 0) {
-      error = std::string("JPEG: ") + handler_.message;
+      error = Format(_("JPEG: %s"), {handler_.message});
       return false;
     }
     jpeg_read_header(&info_, TRUE);
@@ -181,7 +182,7 @@ class Jpeg_Source : public Row_Source {
     std::vector<int32_t> colours(count);
     std::vector<JSAMPLE> row(static_cast<size_t>(width_) * (cmyk_ ? 4 : 3));
     std::string error;
-    if (!Read_Rows(rows, columns, take, colours, row, error) && error.empty()) error = "JPEG: cannot be decoded";
+    if (!Read_Rows(rows, columns, take, colours, row, error) && error.empty()) error = Format(_("JPEG: %s"), {_("cannot be decoded")});
     return error;
   }
 
@@ -192,7 +193,7 @@ class Jpeg_Source : public Row_Source {
   bool Read_Rows(std::span<const int> rows, std::span<const int> columns, const Row_Sink& take,
                  std::vector<int32_t>& colours, std::vector<JSAMPLE>& row, std::string& error) {
     if (setjmp(handler_.escape) != 0) {
-      error = std::string("JPEG: ") + handler_.message;
+      error = Format(_("JPEG: %s"), {handler_.message});
       return false;
     }
     jpeg_start_decompress(&info_);
@@ -218,7 +219,7 @@ class Jpeg_Source : public Row_Source {
       }
     }
     if (info_.output_scanline < info_.output_height || next < rows.size()) {
-      error = "JPEG: the file is cut short";
+      error = Format(_("JPEG: %s"), {_("the file is cut short")});
       return false;
     }
     handler_.all_rows_read = true;

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "cli/glyphora_cli.h"
+#include "cli/messages.h"
 
 int main(int argc, char** argv) {
+  glyphora::cli::Use_Catalogue_Of_Environment();
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   glyphora::cli::Byte_Input in = glyphora::cli::Byte_Input::From_Descriptor(0);
   glyphora::cli::Descriptor_Sink out(1), err(2);

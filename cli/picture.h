@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/messages.h"
+
 namespace glyphora::cli {
 
 // Pictures above this many pixels are refused rather than decoded: a header can
@@ -51,9 +53,9 @@ struct Decode_Result {
 
 // The reason for a picture whose claimed size cannot be held, or empty when it can.
 inline std::string Size_Problem(uint64_t width, uint64_t height) {
-  if (width == 0 || height == 0) return "the picture has no pixels";
+  if (width == 0 || height == 0) return _("the picture has no pixels");
   if (width > Max_Picture_Pixels || height > Max_Picture_Pixels || width * height > Max_Picture_Pixels) {
-    return "the picture is too large (" + std::to_string(width) + "x" + std::to_string(height) + " pixels)";
+    return Format(_("the picture is too large (%sx%s pixels)"), {std::to_string(width), std::to_string(height)});
   }
   return {};
 }

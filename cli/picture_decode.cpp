@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cli/row_source.h"
+#include "cli/messages.h"
 
 namespace glyphora::cli {
 
@@ -23,8 +24,8 @@ Open_Result Open_Picture(Byte_Input& input) {
   if (input.Starts_With("\x89PNG\r\n\x1A\n")) return Open_Png(input);
   if (!input.Error().empty()) return Open_Result::Failure(input.Error());
   // Looking for the end may itself fail to read.
-  if (input.Ended()) return Open_Result::Failure(input.Error().empty() ? "the file is empty" : input.Error());
-  return Open_Result::Failure("not a BMP, GIF, JPEG or PNG picture");
+  if (input.Ended()) return Open_Result::Failure(input.Error().empty() ? _("the file is empty") : input.Error());
+  return Open_Result::Failure(_("not a BMP, GIF, JPEG or PNG picture"));
 }
 
 Decode_Result Read_Whole_Picture(Row_Source& source) {
@@ -62,7 +63,7 @@ Read_Result Read_All(Byte_Input& input) {
     const std::span<const uint8_t> chunk = input.Next_Chunk();
     if (chunk.empty()) break;
     if (result.bytes.size() + chunk.size() > Max_File_Bytes) {
-      return {{}, "the file is too large to be a picture"};
+      return {{}, _("the file is too large to be a picture")};
     }
     result.bytes.insert(result.bytes.end(), chunk.begin(), chunk.end());
   }

@@ -14,6 +14,7 @@
 
 #include "cli/picture_decode.h"
 #include "cli/row_source.h"
+#include "cli/messages.h"
 
 namespace glyphora::cli {
 
@@ -71,7 +72,7 @@ std::string Header_Problem(std::span<const uint8_t> bytes) {
   std::string problem = Size_Problem(header->width, header->height);
   if (!problem.empty()) return problem;
   const uint64_t pixel_bytes = (uint64_t{header->width} * header->height * header->bits_per_pixel + 7) / 8;
-  if (pixel_bytes / Max_Deflate_Ratio > Compressed_Bytes(bytes) + 1) return "PNG: the picture data is cut short";
+  if (pixel_bytes / Max_Deflate_Ratio > Compressed_Bytes(bytes) + 1) return Format(_("PNG: %s"), {_("the picture data is cut short")});
   return {};
 }
 
@@ -85,7 +86,7 @@ class Png_Source : public Row_Source {
   std::string Open() {
     if (std::string problem = Header_Problem(bytes_); !problem.empty()) return problem;
     if (!png_image_begin_read_from_memory(&image_, bytes_.data(), bytes_.size())) {
-      return std::string("PNG: ") + image_.message;
+      return Format(_("PNG: %s"), {image_.message});
     }
     if (std::string problem = Size_Problem(image_.width, image_.height); !problem.empty()) return problem;
     width_ = static_cast<int>(image_.width);
@@ -96,7 +97,7 @@ class Png_Source : public Row_Source {
   std::string Read(std::span<const int> rows, std::span<const int> columns, const Row_Sink& take) override {
     image_.format = PNG_FORMAT_RGBA;
     std::vector<png_byte> rgba(PNG_IMAGE_SIZE(image_));
-    if (!png_image_finish_read(&image_, nullptr, rgba.data(), 0, nullptr)) return std::string("PNG: ") + image_.message;
+    if (!png_image_finish_read(&image_, nullptr, rgba.data(), 0, nullptr)) return Format(_("PNG: %s"), {image_.message});
     bytes_ = {};
     const size_t count = Column_Count(columns);
     std::vector<int32_t> colours(count);

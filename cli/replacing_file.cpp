@@ -1,6 +1,8 @@
 // Temporary file, then rename: rename within one folder replaces the target in
 // one step.
 #include "cli/replacing_file.h"
+#include "cli/messages.h"
+#include "cli/system_error.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,7 +48,7 @@ bool Replacing_File::Open(const std::string& target, std::string& error) {
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());
   if (fd < 0) {
-    error = std::strerror(errno);
+    error = System_Error_Text(errno);
     return false;
   }
   temporary_ = name.data();
@@ -54,7 +56,7 @@ bool Replacing_File::Open(const std::string& target, std::string& error) {
   ::close(fd);
   stream_.open(temporary_, std::ios::binary | std::ios::trunc);
   if (!stream_) {
-    error = "cannot write the temporary file " + temporary_;
+    error = Format(_("cannot write the temporary file %s"), {temporary_});
     Discard();
     return false;
   }
@@ -68,12 +70,12 @@ bool Replacing_File::Commit(std::string& error) {
   const int write_errno = errno;
   stream_.close();
   if (!written || stream_.fail()) {
-    error = write_errno != 0 ? std::strerror(write_errno) : "the file could not be written";
+    error = write_errno != 0 ? System_Error_Text(write_errno) : _("the file could not be written");
     Discard();
     return false;
   }
   if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    error = std::strerror(errno);
+    error = System_Error_Text(errno);
     Discard();
     return false;
   }

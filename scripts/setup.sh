@@ -22,6 +22,10 @@ native_packages=(
   googletest libgtest-dev
   libjpeg62-turbo-dev libgif-dev libpng-dev zlib1g-dev
   locales
+  # The front end's message catalogues (msgfmt), its manual pages (help2man
+  # makes them from --help; mandoc and groff check them), its bash completion
+  # (tested against bash-completion) and its Debian package (lintian).
+  gettext help2man mandoc groff-base bash-completion lintian
 )
 # libFuzzer and the address and undefined-behaviour sanitizers of Debian's clang.
 fuzz_packages=(clang-14 libclang-rt-14-dev)
@@ -57,12 +61,12 @@ if [ "${#missing[@]}" -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-[ -n "$native_only" ] && exit 0
-
-# Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives code page 932.
+# help2man writes the Japanese manual page under ja_JP.UTF-8, and Wine takes
+# its ANSI code page from the locale: ja_JP.UTF-8 gives code page 932.
 if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
   echo "setup: generating the ja_JP.UTF-8 locale" >&2
   $SUDO sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
   $SUDO locale-gen >/dev/null
 fi
+

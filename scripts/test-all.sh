@@ -2,9 +2,11 @@
 # Installs what is missing, builds every configuration and runs every test:
 # the native tests, the same tests built for the x87 unit (with a comparison of
 # its front end's output against the normal one), the shipped 32-bit
-# glyphora.exe and its release package, then the Windows tests under the Wine
-# rig, which also read the shipped program and the package. The tests run in
-# parallel: programs that share the desktop hold a lock and take turns.
+# glyphora.exe and its release package, the Debian package of the front end
+# (which the native tests also write and check from their build tree), then
+# the Windows tests under the Wine rig, which also read the shipped program
+# and the package. The tests run in parallel: programs that share the desktop
+# hold a lock and take turns.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -21,6 +23,8 @@ cmake --build --preset native-x87 -j"$jobs"
 ctest --preset native-x87 -j"$jobs"
 
 bash scripts/package.sh
+version=$(sed -n 's/^project(glyphora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+bash checks/debian_package.sh "dist/glyphora_${version}-1_amd64.deb" "$version" build/native/cli/glyphora
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j"$jobs"

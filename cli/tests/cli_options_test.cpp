@@ -72,12 +72,12 @@ TEST(Parse_Cli_Options, MistakesAreNamed) {
     std::vector<std::string> args;
     const char* error;
   } cases[] = {
-      {{"-w", "19"}, "--width must be a whole number from 20 to 160, not '19'"},
-      {{"-w", "161"}, "--width must be a whole number from 20 to 160, not '161'"},
-      {{"--width=60.5"}, "--width must be a whole number from 20 to 160, not '60.5'"},
-      {{"--width="}, "--width must be a whole number from 20 to 160, not ''"},
-      {{"-w", "abc"}, "--width must be a whole number from 20 to 160, not 'abc'"},
-      {{"-w", "99999999999999999999"}, "--width must be a whole number from 20 to 160"},
+      {{"-w", "19"}, "--width must be auto or a whole number from 20 to 160, not '19'"},
+      {{"-w", "161"}, "--width must be auto or a whole number from 20 to 160, not '161'"},
+      {{"--width=60.5"}, "--width must be auto or a whole number from 20 to 160, not '60.5'"},
+      {{"--width="}, "--width must be auto or a whole number from 20 to 160, not ''"},
+      {{"-w", "abc"}, "--width must be auto or a whole number from 20 to 160, not 'abc'"},
+      {{"-w", "99999999999999999999"}, "--width must be auto or a whole number from 20 to 160"},
       {{"-c", "31"}, "--correction must be a whole number from -30 to 30, not '31'"},
       {{"-c", "-31"}, "--correction must be a whole number from -30 to 30, not '-31'"},
       {{"--seed", "16777216"}, "--seed must be a whole number from 0 to 16777215"},

@@ -231,5 +231,46 @@ TEST(Run_Glyphora, TallPictureIsCappedWithAWarning) {
   EXPECT_EQ(run.out.size(), run.out.find("\r\n") + 2 + 32765u * (20 * 3 + 2));
 }
 
+// Collects what is written, as if it went to a terminal of `columns` columns.
+class Terminal_Sink : public Byte_Sink {
+ public:
+  explicit Terminal_Sink(std::optional<int> columns) : columns_(columns) {}
+  bool Write(std::string_view bytes) override {
+    text += bytes;
+    return true;
+  }
+  bool Flush() override { return true; }
+  std::optional<int> Terminal_Columns() const override { return columns_; }
+  std::string text;
+
+ private:
+  std::optional<int> columns_;
+};
+
+TEST(Run_Glyphora, AutoWidthFitsTheTerminal) {
+  const struct {
+    std::optional<int> columns;  // nothing: not a terminal
+    const char* header;
+  } cases[] = {
+      {120, "■　文字数 60×56"},  {121, "■　文字数 60×56"},   {81, "■　文字数 40×37"},
+      {41, "■　文字数 20×18"},   {20, "■　文字数 20×18"},    {320, "■　文字数 160×149"},
+      {1000, "■　文字数 160×149"}, {std::nullopt, "■　文字数 60×56"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.columns.value_or(0));
+    Byte_Input in = Byte_Input::From_Memory({});
+    Terminal_Sink out(c.columns), err(std::nullopt);
+    EXPECT_EQ(Run_Glyphora({"-w", "auto"}, in, out, err), Exit_Ok) << err.text;
+    EXPECT_EQ(out.text.substr(0, out.text.find("\r\n")), c.header);
+  }
+  // The last -w counts, auto or a number.
+  Byte_Input in = Byte_Input::From_Memory({});
+  Terminal_Sink out(100), err(std::nullopt);
+  EXPECT_EQ(Run_Glyphora({"-w", "auto", "-w", "30"}, in, out, err), Exit_Ok);
+  EXPECT_EQ(out.text.substr(0, out.text.find("\r\n")), "■　文字数 30×28");
+  const std::string auto_last = Glyphora({"-w", "30", "--width=AUTO"}).out;
+  EXPECT_EQ(auto_last.substr(0, auto_last.find("\r\n")), "■　文字数 60×56");
+}
+
 }  // namespace
 }  // namespace glyphora::cli

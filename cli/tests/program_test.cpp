@@ -1,6 +1,8 @@
 // The glyphora program itself, started as a process: its output and exit codes
 // match the front end run in-process, through a pipe and through -o.
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +136,76 @@ TEST(Program, LargeSizeInASmallFileCostsNoMemory) {
     EXPECT_EQ(run.out.rfind("glyphora: " + folder.Path(c.name) + ": ", 0), 0u) << run.out;
     EXPECT_FALSE(std::filesystem::exists(folder.Path("out.txt")));
   }
+}
+
+// Runs the program with standard output on a pseudo-terminal of `columns`
+// columns; what it wrote there, with the terminal's own line ends.
+std::string Run_On_Terminal(unsigned short columns, const char* width) {
+  winsize size{};
+  size.ws_col = columns;
+  size.ws_row = 24;
+  int terminal = -1;
+  const pid_t child = ::forkpty(&terminal, nullptr, nullptr, &size);
+  if (child < 0) return "forkpty failed";
+  if (child == 0) {
+    ::execl(GLYPHORA_PROGRAM, GLYPHORA_PROGRAM, "-w", width, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::string shown;
+  char buffer[4096];
+  ssize_t got = 0;
+  // Reading the terminal's side fails (EIO) once the program has ended.
+  while ((got = ::read(terminal, buffer, sizeof buffer)) > 0) shown.append(buffer, static_cast<size_t>(got));
+  ::close(terminal);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+  return shown;
+}
+
+TEST(Program, AutoWidthUnderAPseudoTerminal) {
+  const std::string wide = Run_On_Terminal(100, "auto");
+  EXPECT_EQ(wide.substr(0, wide.find('\r')), "■　文字数 50×46");
+  const std::string narrow = Run_On_Terminal(30, "auto");
+  EXPECT_EQ(narrow.substr(0, narrow.find('\r')), "■　文字数 20×18");
+  // Each row is as wide as the terminal allows: 50 characters, 100 columns.
+  const size_t row = wide.find('\n') + 1;
+  EXPECT_EQ(wide.substr(row, wide.find('\r', row) - row).size(), 50u * 3);
+  const std::string fixed = Run_On_Terminal(100, "70");
+  EXPECT_EQ(fixed.substr(0, fixed.find('\r')), "■　文字数 70×65");
+  // Through a pipe the default width.
+  const Process_Result piped = Run_Program("-w auto");
+  EXPECT_EQ(piped.out.substr(0, piped.out.find('\r')), "■　文字数 60×56");
+}
+
+// The program's language comes from the environment: Japanese under a
+// Japanese locale, for the help and for mistakes in options, reading and
+// writing, and English otherwise; the text art is the same in both.
+TEST(Program, SpeaksJapaneseUnderAJapaneseLocale) {
+  const std::string unset = "unset LANGUAGE LC_ALL LC_MESSAGES LC_CTYPE LANG; ";
+  const struct {
+    const char* environment;
+    const char* arguments;
+    const char* expected_start;
+  } cases[] = {
+      {"LANG=ja_JP.UTF-8", "--help", "使用法: glyphora [オプション] [画像]\n"},
+      {"LC_ALL=ja_JP.UTF-8", "--help", "使用法: "},
+      {"LC_MESSAGES=ja_JP.UTF-8", "--help", "使用法: "},
+      {"LANG=C.UTF-8", "--help", "Usage: glyphora [options] [PICTURE]\n"},
+      {"LANG=ja_JP.UTF-8 LC_ALL=C", "--help", "Usage: "},
+      {"LANG=ja_JP.UTF-8", "--colour 2>&1", "glyphora: '--colour' は知らないオプションです\n"},
+      {"LANG=en_GB.UTF-8", "--colour 2>&1", "glyphora: unknown option '--colour'\n"},
+      {"LANG=ja_JP.UTF-8", "/nonexistent/a.png 2>&1", "glyphora: /nonexistent/a.png: そのようなファイルやディレクトリはありません\n"},
+      {"LANG=C", "/nonexistent/a.png 2>&1", "glyphora: /nonexistent/a.png: No such file or directory\n"},
+      {"LANG=ja_JP.UTF-8", "2>&1 >/dev/full", "glyphora: 標準出力: 書き込めません\n"},
+      {"LANG=C", "2>&1 >/dev/full", "glyphora: standard output: cannot be written\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.environment) + " " + c.arguments);
+    const Process_Result run = Run_Program(c.arguments, unset + "export " + c.environment + "; ");
+    EXPECT_EQ(run.out.rfind(c.expected_start, 0), 0u) << run.out;
+  }
+  EXPECT_EQ(Run_Program("-c 5 -n", unset + "export LANG=ja_JP.UTF-8; ").out, In_Process({"-c", "5", "-n"}));
 }
 
 }  // namespace

@@ -1,0 +1,221 @@
+// The messages in the user's language: the catalogue reader against what
+// msgfmt writes (and against damaged catalogues), the choice of language from
+// the environment, the formatting of arguments, and the front end's help and
+// errors in Japanese with the text art unchanged.
+#include "cli/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <sstream>
+
+#include "cli/glyphora_cli.h"
+#include "cli/tests/picture_writers.h"
+#include "cli/tests/scratch_folder.h"
+
+namespace glyphora::cli {
+namespace {
+
+const std::string Built_Japanese_Catalogue = std::string(GLYPHORA_BUILT_LOCALE_FOLDER) + "/ja/LC_MESSAGES/glyphora.mo";
+
+// The Japanese catalogue in use for one test.
+class Japanese_Messages {
+ public:
+  Japanese_Messages() {
+    std::optional<Catalogue> catalogue = Catalogue::From_File(Built_Japanese_Catalogue);
+    EXPECT_TRUE(catalogue) << Built_Japanese_Catalogue;
+    Use_Catalogue(std::move(catalogue));
+  }
+  ~Japanese_Messages() { Use_Catalogue(std::nullopt); }
+  Japanese_Messages(const Japanese_Messages&) = delete;
+  Japanese_Messages& operator=(const Japanese_Messages&) = delete;
+};
+
+struct Run_Output {
+  int exit_code;
+  std::string out;
+  std::string err;
+};
+
+Run_Output Glyphora(const std::vector<std::string>& args, const std::string& input = {}) {
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  const int code = Run_Glyphora(args, in, out, err);
+  return {code, out.str(), err.str()};
+}
+
+std::string Read_Bytes(const std::string& path) {
+  std::string bytes;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+    std::fclose(file);
+  }
+  return bytes;
+}
+
+void Put32(std::string& bytes, size_t at, uint32_t value) { std::memcpy(bytes.data() + at, &value, 4); }
+
+TEST(Catalogue, FindsTranslationsOfTheBuiltCatalogue) {
+  const std::optional<Catalogue> catalogue = Catalogue::From_File(Built_Japanese_Catalogue);
+  ASSERT_TRUE(catalogue);
+  ASSERT_NE(catalogue->Find("standard input"), nullptr);
+  EXPECT_STREQ(catalogue->Find("standard input"), "標準入力");
+  EXPECT_STREQ(catalogue->Find("Options:\n"), "オプション:\n");
+  EXPECT_EQ(catalogue->Find("standard inpu"), nullptr);
+  EXPECT_EQ(catalogue->Find("no such message"), nullptr);
+}
+
+TEST(Catalogue, RefusesDamagedCatalogues) {
+  const std::string good = Read_Bytes(Built_Japanese_Catalogue);
+  ASSERT_GT(good.size(), 28u);
+  uint32_t originals = 0;
+  std::memcpy(&originals, good.data() + 12, 4);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"header only", good.substr(0, 20)},
+      {"cut in the tables", good.substr(0, originals + 8)},
+      {"cut in the texts", good.substr(0, good.size() - 40)},
+      {"not a catalogue", std::string(good.size(), 'x')},
+      {"count past the end", [&] { std::string b = good; Put32(b, 8, 0x10000000); return b; }()},
+      {"text offset past the end", [&] { std::string b = good; Put32(b, originals + 12, 0xFFFFFF00); return b; }()},
+      {"text length past the end", [&] { std::string b = good; Put32(b, originals + 8, 0x7FFFFFFF); return b; }()},
+      {"another major revision", [&] { std::string b = good; Put32(b, 4, 0x10000); return b; }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(Catalogue::From_Bytes(c.bytes));
+  }
+  EXPECT_TRUE(Catalogue::From_Bytes(good));
+}
+
+TEST(Catalogue, TakesOnlyUtf8Catalogues) {
+  std::string bytes = Read_Bytes(Built_Japanese_Catalogue);
+  const size_t charset = bytes.find("charset=UTF-8");
+  ASSERT_NE(charset, std::string::npos);
+  bytes.replace(charset, 13, "charset=EUCJP");
+  EXPECT_FALSE(Catalogue::From_Bytes(bytes));
+}
+
+TEST(Format, PutsArgumentsInOrderOrByPosition) {
+  const struct {
+    const char* pattern;
+    std::initializer_list<std::string_view> args;
+    const char* expected;
+  } cases[] = {
+      {"%s and %s", {"a", "b"}, "a and b"},
+      {"%2$s before %1$s", {"a", "b"}, "b before a"},
+      {"%1$s, %1$s", {"a"}, "a, a"},
+      {"100%% of %s", {"it"}, "100% of it"},
+      {"no arguments", {}, "no arguments"},
+      {"%s %s", {"only one"}, "only one %s"},
+      {"%d stays", {"x"}, "%d stays"},
+      {"%3$s", {"a"}, "%3$s"},
+      {"ends in %", {}, "ends in %"},
+      {"ends in %1$", {"a"}, "ends in %1$"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(Format(c.pattern, c.args), c.expected);
+  }
+}
+
+TEST(Wanted_Languages, ReadsTheEnvironmentAsGettextDoes) {
+  using Variables = std::map<std::string, std::string>;
+  const std::vector<std::string> japanese = {"ja_JP", "ja"};
+  const struct {
+    const char* name;
+    Variables variables;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"nothing set", {}, {}},
+      {"LANG", {{"LANG", "ja_JP.UTF-8"}}, japanese},
+      {"LC_MESSAGES alone", {{"LC_MESSAGES", "ja_JP.UTF-8"}}, japanese},
+      {"LC_ALL", {{"LC_ALL", "ja_JP.utf8"}, {"LANG", "en_GB.UTF-8"}}, japanese},
+      {"LC_ALL over LC_MESSAGES", {{"LC_ALL", "C.UTF-8"}, {"LC_MESSAGES", "ja_JP.UTF-8"}}, {}},
+      {"LC_MESSAGES over LANG", {{"LC_MESSAGES", "ja_JP.UTF-8"}, {"LANG", "C.UTF-8"}}, japanese},
+      {"English", {{"LANG", "en_US.UTF-8"}}, {"en_US", "en"}},
+      {"empty values are unset", {{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "ja_JP.UTF-8"}}, japanese},
+      {"modifier", {{"LANG", "ja_JP.UTF-8@x"}}, {"ja_JP@x", "ja_JP", "ja@x", "ja"}},
+      {"not UTF-8", {{"LANG", "ja_JP.eucJP"}}, {}},
+      {"no character set", {{"LANG", "ja_JP"}}, {}},
+      {"C characters", {{"LC_CTYPE", "C"}, {"LC_MESSAGES", "ja_JP.UTF-8"}}, {}},
+      {"UTF-8 characters from LC_CTYPE", {{"LC_CTYPE", "C.UTF-8"}, {"LC_MESSAGES", "ja_JP.UTF-8"}}, japanese},
+      {"LANGUAGE", {{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "ja:de"}}, {"ja", "de"}},
+      {"LANGUAGE stops at C", {{"LANG", "ja_JP.UTF-8"}, {"LANGUAGE", "C:ja"}}, {}},
+      {"LANGUAGE unread in the C locale", {{"LANG", "C.UTF-8"}, {"LANGUAGE", "ja"}}, {}},
+      {"POSIX", {{"LC_ALL", "POSIX"}, {"LANGUAGE", "ja"}}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Environment environment = [&](const char* name) -> const char* {
+      const auto found = c.variables.find(name);
+      return found == c.variables.end() ? nullptr : found->second.c_str();
+    };
+    EXPECT_EQ(Wanted_Languages(environment), c.expected);
+  }
+}
+
+TEST(Find_Catalogue, TakesTheFirstLanguageThatHasOne) {
+  EXPECT_TRUE(Find_Catalogue({"de", "ja_JP", "ja"}, GLYPHORA_BUILT_LOCALE_FOLDER));
+  EXPECT_FALSE(Find_Catalogue({"de", "fr"}, GLYPHORA_BUILT_LOCALE_FOLDER));
+  EXPECT_FALSE(Find_Catalogue({"ja"}, "/nonexistent"));
+}
+
+TEST(Japanese, HelpAndEveryKindOfError) {
+  const Japanese_Messages japanese;
+  testing::Scratch_Folder folder;
+  const Run_Output help = Glyphora({"--help"});
+  EXPECT_EQ(help.exit_code, Exit_Ok);
+  EXPECT_EQ(help.out.rfind("使用法: glyphora [オプション] [画像]\n", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("  -w, --width N          1 行の文字数"), std::string::npos) << help.out;
+
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int exit_code;
+    std::string err;
+  } cases[] = {
+      {"options", {"-w", "10"}, Exit_Usage,
+       "glyphora: --width には auto か 20 から 160 までの整数を指定してください ('10' は使えません)\n"
+       "詳しくは 'glyphora --help' を実行してください。\n"},
+      {"reading", {folder.Path("missing.gif")}, Exit_Failed,
+       "glyphora: " + folder.Path("missing.gif") + ": そのようなファイルやディレクトリはありません\n"},
+      {"decoding", {"-"}, Exit_Failed, "glyphora: 標準入力: ファイルが空です\n"},
+      {"writing", {"-o", folder.Path("none/out.txt")}, Exit_Failed,
+       "glyphora: " + folder.Path("none/out.txt") + ": そのようなファイルやディレクトリはありません\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Run_Output run = Glyphora(c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+TEST(Japanese, Warning) {
+  const Japanese_Messages japanese;
+  testing::Bmp_Layout layout{.width = 1, .height = 40000, .bits = 1, .palette = {Rgb(0, 0, 0), Rgb(255, 255, 255)}};
+  layout.pixel = [](int, int) { return 1u; };
+  const testing::Bytes tall = testing::Make_Bmp(layout);
+  const Run_Output run = Glyphora({"-w", "20", "-"}, std::string(tall.begin(), tall.end()));
+  EXPECT_EQ(run.exit_code, Exit_Ok);
+  EXPECT_EQ(run.err, "glyphora: 警告: 標準入力 (1x40000) は 1 行 20 字には縦長すぎるため、32765 行に縮めます\n");
+}
+
+TEST(Japanese, TheTextArtDoesNotChange) {
+  const Run_Output english = Glyphora({"-w", "30", "-c", "5", "-n"});
+  const Japanese_Messages japanese;
+  const Run_Output in_japanese = Glyphora({"-w", "30", "-c", "5", "-n"});
+  EXPECT_EQ(in_japanese.exit_code, Exit_Ok);
+  EXPECT_EQ(in_japanese.out, english.out);
+  EXPECT_EQ(in_japanese.out.rfind("■　文字数 30×28　明度補正 5　ネガティブ指定\r\n", 0), 0u);
+}
+
+}  // namespace
+}  // namespace glyphora::cli
