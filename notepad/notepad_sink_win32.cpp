@@ -18,6 +18,16 @@ namespace {
 HWND To_Hwnd(Window_Handle window) { return reinterpret_cast<HWND>(window); }
 Window_Handle From_Hwnd(HWND window) { return reinterpret_cast<Window_Handle>(window); }
 
+// The system compares the class names, without regard to case.
+HWND Find_Descendant(HWND parent, const char* window_class) {
+  if (HWND child = FindWindowExA(parent, nullptr, window_class, nullptr)) return child;
+  for (HWND child = FindWindowExA(parent, nullptr, nullptr, nullptr); child;
+       child = FindWindowExA(parent, child, nullptr, nullptr)) {
+    if (HWND found = Find_Descendant(child, window_class)) return found;
+  }
+  return nullptr;
+}
+
 class Win32_Notepad_Desktop : public Notepad_Desktop {
  public:
   Window_Handle Find_Window(Text_View caption) override {
@@ -35,6 +45,9 @@ class Win32_Notepad_Desktop : public Notepad_Desktop {
   void Restore(Window_Handle window) override { ShowWindow(To_Hwnd(window), SW_RESTORE); }
   Window_Handle Edit_Child(Window_Handle window) override {
     return From_Hwnd(FindWindowExA(To_Hwnd(window), nullptr, "Edit", nullptr));
+  }
+  Window_Handle Nested_Child(Window_Handle window, Text_View window_class) override {
+    return From_Hwnd(Find_Descendant(To_Hwnd(window), To_Ansi(window_class).c_str()));
   }
   void Show_Message(Text_View message) override { Message_Box(message); }
 };
