@@ -56,9 +56,8 @@ class Notepad_Desktop {
   virtual void Restore(Window_Handle window) = 0;
   // The first direct child of class "Edit"; 0 for none.
   virtual Window_Handle Edit_Child(Window_Handle window) = 0;
-  // The first window of the class among the window's descendants: a direct
-  // child of the class first, else one below the first child that has one,
-  // searched the same way; 0 for none.
+  // The first window of the class among the window's descendants, depth
+  // first (a child, then its descendants, then the next child); 0 for none.
   virtual Window_Handle Nested_Child(Window_Handle window, Text_View window_class) = 0;
   virtual void Show_Message(Text_View message) = 0;
 };

@@ -638,13 +638,13 @@ TEST_F(Glyphora_Exe, TooManyRowsAreReportedOncePerPicture) {
 
 TEST_F(Glyphora_Exe, OnAnUnsupportedSystemTheRunSaysSoOnceAndEnds) {
   Editor_Cleanup editors;
-  App_Version version("glyphora.exe", "winxp");
+  App_Version version("glyphora.exe", "win31");
   Start();
   Dialog_Answerer answer(u"Glyphora", {IDOK, IDOK}, 5000);
   PostMessageA(program_.Control(Id_Command1), BM_CLICK, 0, 0);
   const auto seen = answer.Results();
   ASSERT_FALSE(seen.empty());
-  EXPECT_EQ(seen[0].message, u"未対応のＯＳ:NT5.1");
+  EXPECT_EQ(seen[0].message, u"未対応のＯＳ:Win32s");
   EXPECT_EQ(seen.size(), 1u);
   EXPECT_TRUE(Wait_Until("the display button to be enabled again",
                          [&] { return IsWindowEnabled(program_.Control(Id_Command1)) != 0; },
