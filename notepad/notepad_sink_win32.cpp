@@ -3,7 +3,6 @@
 #include "notepad/notepad_sink_win32.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,16 +20,17 @@ namespace {
 HWND To_Hwnd(Window_Handle window) { return reinterpret_cast<HWND>(window); }
 Window_Handle From_Hwnd(HWND window) { return reinterpret_cast<Window_Handle>(window); }
 
+// ASCII letters in lower case; every other byte as it is.
+char Ascii_Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // Class names compare without regard to case, as the system compares them;
 // the name looked for is plain ASCII.
 bool Has_Class(HWND window, std::string_view window_class) {
   char name[256] = {};
   const int length = GetClassNameA(window, name, sizeof name);
   if (length <= 0 || static_cast<size_t>(length) != window_class.size()) return false;
-  return std::equal(window_class.begin(), window_class.end(), name, [](char wanted, char got) {
-    return std::tolower(static_cast<unsigned char>(wanted)) ==
-           std::tolower(static_cast<unsigned char>(got));
-  });
+  return std::equal(window_class.begin(), window_class.end(), name,
+                    [](char wanted, char got) { return Ascii_Lower(wanted) == Ascii_Lower(got); });
 }
 
 // Depth first: a child, then its descendants, then the next child. The class
