@@ -162,6 +162,10 @@ TEST_F(Glyphora_Exe, ControlsCarryTheirTextsRangesAndTooltips) {
 
 TEST_F(Glyphora_Exe, TabMovesTheFocusInTabOrder) {
   Start();
+  // The window is shown before it is activated: a Tab sent before the picture
+  // has the focus would go nowhere.
+  ASSERT_TRUE(Wait_Until("the picture to have the focus",
+                         [&] { return program_.Focused() == program_.Control(Id_Pic); }, 5000));
   const int order[] = {Id_Command1, Id_Check1, Id_Cmd_OPEN, Id_HScroll1, Id_HScroll2, Id_Pic};
   for (int id : order) {
     SCOPED_TRACE(id);

@@ -49,8 +49,9 @@ class Editor_Cleanup {
   std::vector<HWND> before_;
 };
 
-// Makes Wine report a Windows version (win95, win98, nt40, win2k, winxp) to
-// every program started under this executable name while it lives.
+// Makes Wine report a Windows version (win31, win95, win98, nt40, win2k, winxp,
+// vista, win7, win10 ...) to every program started under this executable name
+// while it lives.
 class App_Version {
  public:
   App_Version(std::string exe_name, const char* version);
