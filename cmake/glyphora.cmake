@@ -19,6 +19,8 @@ if(WIN32)
   target_link_options(glyphora_options INTERFACE -static -static-libgcc -static-libstdc++)
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/shipped_runtime.cmake)
+
 configure_file(${PROJECT_SOURCE_DIR}/platform/glyphora_version.h.in
                ${PROJECT_BINARY_DIR}/generated/glyphora_version.h @ONLY)
 target_include_directories(glyphora_options INTERFACE ${PROJECT_BINARY_DIR}/generated)

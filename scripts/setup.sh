@@ -35,6 +35,7 @@ windows_packages=(
   wine wine64
   xvfb xauth fonts-ipafont-gothic
   zip unzip
+  dpkg-dev  # dpkg-source: scripts/i586-crt.sh unpacks the C runtime's source with it
 )
 
 missing_packages() {

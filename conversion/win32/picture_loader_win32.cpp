@@ -37,9 +37,11 @@ class Com_Pointer {
 };
 
 void Ensure_Com() {
-  // The loader needs COM on this thread; a second call is harmless.
-  static thread_local const HRESULT initialised = CoInitialize(nullptr);
-  (void)initialised;
+  // The loader needs COM on the calling thread. On a thread that has it
+  // already, CoInitialize only counts one more use (S_FALSE), and COM stays
+  // up until the program ends, so calling it for every picture is harmless
+  // and needs no per-thread flag.
+  CoInitialize(nullptr);
 }
 
 bool Open_Picture(std::string_view bytes, Com_Pointer<IPicture>& picture) {
