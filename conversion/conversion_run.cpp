@@ -68,9 +68,9 @@ int32_t Output_Size(Text_View header, float outer_width, float outer_height) {
   return Round_To_Int32(total).value_or(INT32_MAX);
 }
 
-Text Output_File_Path(Text_View picture_file) {
-  if (picture_file.empty()) return u"C:\\無題.txt";
-  return u"C:\\" + Change_Extension(Path_Name(picture_file), u"txt");
+Text Output_File_Path(Text_View picture_file, Text_View folder) {
+  const Text name = picture_file.empty() ? Text(u"無題.txt") : Change_Extension(Path_Name(picture_file), u"txt");
+  return Dir_Sep_Adjust(folder, u"+") + name;
 }
 
 Text File_Question(Text_View path) {
@@ -130,7 +130,7 @@ void Command1_Click(Run_Host& host, Random_Source& random) {
   Text path;
   std::unique_ptr<Output_Channel> channel;
   if (to_file) {
-    path = Output_File_Path(settings.picture_file);
+    path = Output_File_Path(settings.picture_file, host.Output_Folder());
     if (!host.Ask_Yes_No(File_Question(path))) return;
     Text why;
     channel = host.Open_File_Channel(path, why);

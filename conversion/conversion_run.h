@@ -22,6 +22,9 @@ namespace glyphora {
 // Outputs up to this many bytes go to Notepad; larger ones to a file.
 inline constexpr int32_t Notepad_Limit_Bytes = 60000;
 
+// Where the file output has always gone.
+inline constexpr char16_t Root_Of_C[] = u"C:\\";
+
 // The working picture as the run reads it.
 class Working_Picture {
  public:
@@ -65,6 +68,9 @@ class Run_Host {
   // Nothing when Notepad cannot be reached; the channel tells the user itself
   // and the run ends without touching the button.
   virtual std::unique_ptr<Output_Channel> Open_Notepad_Channel() = 0;
+  // The folder that a file output goes to: the root of C: unless the system
+  // keeps its users out of it.
+  virtual Text Output_Folder() { return Root_Of_C; }
   // Nothing when the file cannot be created; `why` then tells the reason.
   virtual std::unique_ptr<Output_Channel> Open_File_Channel(Text_View path, Text& why) = 0;
   virtual void Set_Display_Button_Enabled(bool enabled) = 0;
@@ -82,9 +88,11 @@ Text Header_Line(Text_View picture_file, int columns, int rows, int16_t correcti
 // every line, two bytes a character.
 int32_t Output_Size(Text_View header, float outer_width, float outer_height);
 
-// "C:\無題.txt" for the built-in picture; otherwise C:\ + the picture's file name
-// with the extension "txt":  D:\pics\cat.jpg => C:\cat.txt.
-Text Output_File_Path(Text_View picture_file);
+// "無題.txt" in the folder for the built-in picture; otherwise the picture's file
+// name with the extension "txt" in the folder, which gets a final "\" when it
+// has none:  D:\pics\cat.jpg => C:\cat.txt
+//            D:\pics\cat.jpg, C:\Users\ai\Documents => C:\Users\ai\Documents\cat.txt
+Text Output_File_Path(Text_View picture_file, Text_View folder = Root_Of_C);
 
 // The Yes/No question that asks before writing a file.
 Text File_Question(Text_View path);

@@ -16,6 +16,9 @@ namespace glyphora {
 namespace {
 
 constexpr int Edit_Id = 15;
+constexpr int Text_Box_Id = 16;
+constexpr char Text_Box_Class[] = "NotepadTextBox";
+constexpr char Nested_Edit_Class[] = "RichEditD2DPT";
 // Well above the 60,000 bytes the conversion run sends; the default is 30,000.
 constexpr WPARAM Edit_Limit_Bytes = 16 * 1024 * 1024;
 constexpr int Font_Height = -12;
@@ -34,11 +37,47 @@ HFONT Create_Gothic_Font() {
   return CreateFontIndirectA(&font);
 }
 
+// The child that holds the edit area in Windows 11's form: it keeps the edit
+// area filling it and passes the focus on.
+LRESULT CALLBACK Text_Box_Procedure(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_SIZE:
+      MoveWindow(GetDlgItem(box, Edit_Id), 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
+      return 0;
+    case WM_SETFOCUS:
+      SetFocus(GetDlgItem(box, Edit_Id));
+      return 0;
+    default:
+      return DefWindowProcA(box, message, wparam, lparam);
+  }
+}
+
+// The classes of Windows 11's form, once per instance: the text box, and the
+// nested edit area, which is the system's "Edit" under Windows 11's class name,
+// so that it takes the same messages.
+bool Register_Windows_11_Classes(HINSTANCE instance) {
+  WNDCLASSEXA existing{};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExA(instance, Nested_Edit_Class, &existing)) return true;
+  WNDCLASSEXA box{};
+  box.cbSize = sizeof box;
+  box.lpfnWndProc = Text_Box_Procedure;
+  box.hInstance = instance;
+  box.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  box.lpszClassName = Text_Box_Class;
+  WNDCLASSEXA edit{};
+  edit.cbSize = sizeof edit;
+  if (!RegisterClassExA(&box) || !GetClassInfoExA(nullptr, "Edit", &edit)) return false;
+  edit.hInstance = instance;
+  edit.lpszClassName = Nested_Edit_Class;
+  return RegisterClassExA(&edit) != 0;
+}
+
 // One editor window. The object lives as long as its window and deletes
 // itself when the window is gone.
 class Editor_Window final : public Window {
  public:
-  explicit Editor_Window(bool quit_on_close) : quit_on_close_(quit_on_close) {}
+  Editor_Window(bool quit_on_close, Editor_Form form) : quit_on_close_(quit_on_close), form_(form) {}
 
   bool Create(HINSTANCE instance, const std::string& caption) {
     const Window_Class editor_class{Editor_Window_Class, 0,
@@ -58,7 +97,7 @@ class Editor_Window final : public Window {
       case WM_CREATE:
         return Create_Edit() ? 0 : -1;
       case WM_SIZE:
-        MoveWindow(Editor_Edit(Handle()), 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
+        MoveWindow(Filling_Child(), 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
         return 0;
       case WM_SETFOCUS:
         SetFocus(Editor_Edit(Handle()));
@@ -77,10 +116,29 @@ class Editor_Window final : public Window {
     if (created_) delete this;
   }
 
+  // The child that fills the client area: the edit area itself, or the text
+  // box around it.
+  HWND Filling_Child() const {
+    return GetDlgItem(Handle(), form_ == Editor_Form::Windows_11 ? Text_Box_Id : Edit_Id);
+  }
+
+  // Where the edit area goes: the window itself, or a new text box in it.
+  HWND Edit_Parent() {
+    if (form_ == Editor_Form::Classic) return Handle();
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    if (!Register_Windows_11_Classes(instance)) return nullptr;
+    return CreateWindowExA(0, Text_Box_Class, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0,
+                           0, Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(Text_Box_Id)),
+                           instance, nullptr);
+  }
+
   bool Create_Edit() {
+    HWND parent = Edit_Parent();
+    if (!parent) return false;
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
                         ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL;
-    HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", "", style, 0, 0, 0, 0, Handle(),
+    const char* edit_class = form_ == Editor_Form::Windows_11 ? Nested_Edit_Class : "Edit";
+    HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, edit_class, "", style, 0, 0, 0, 0, parent,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(Edit_Id)),
                                 GetModuleHandleA(nullptr), nullptr);
     if (!edit) return false;
@@ -93,11 +151,12 @@ class Editor_Window final : public Window {
   // Released after the edit child, which is gone with the window.
   Font_Handle font_;
   bool quit_on_close_;
+  Editor_Form form_;
   bool created_ = false;
 };
 
 // Notepad's own word for the running system. Systems the channel does not know
-// get the word of the newer ones, so that the window still has a name.
+// (Win32s, say) get the word of the newer ones, so that the window still has a name.
 Text Word_For_This_System() { return Notepad_Word(Get_OS_Name()).value_or(u"メモ帳"); }
 
 // The file's bytes as they are (code page 932). False when it cannot be read.
@@ -128,12 +187,17 @@ void Load_File(HWND window, const Text& path) {
 
 }  // namespace
 
-HWND Editor_Edit(HWND window) { return GetDlgItem(window, Edit_Id); }
+HWND Editor_Edit(HWND window) {
+  if (HWND edit = GetDlgItem(window, Edit_Id)) return edit;
+  HWND box = GetDlgItem(window, Text_Box_Id);
+  return box ? GetDlgItem(box, Edit_Id) : nullptr;
+}
 
-HWND Create_Editor_Window(HINSTANCE instance, Text_View arguments, int show, bool quit_on_close) {
+HWND Create_Editor_Window(HINSTANCE instance, Text_View arguments, int show, bool quit_on_close,
+                          Editor_Form form) {
   const Text file = Editor_File_Argument(arguments);
   const std::string caption = To_Ansi(Notepad_Caption(file, Word_For_This_System()));
-  auto* editor = new Editor_Window(quit_on_close);
+  auto* editor = new Editor_Window(quit_on_close, form);
   if (!editor->Create(instance, caption)) {
     delete editor;
     return nullptr;

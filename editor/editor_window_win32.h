@@ -1,10 +1,13 @@
 // The editor's one window: a top-level window captioned like Notepad's, whose
-// client area is filled by a multiline "Edit" child in "ＭＳ ゴシック". Kept
-// apart from the program's entry point so that tests can create it in-process.
+// client area is filled by a multiline edit area in "ＭＳ ゴシック": a direct
+// "Edit" child, or in Windows 11's form a "RichEditD2DPT" control (an "Edit"
+// under another class name) inside a "NotepadTextBox" child. Kept apart from
+// the program's entry point so that tests can create it in-process.
 #pragma once
 
 #include <windows.h>
 
+#include "editor/editor_form.h"
 #include "platform/text.h"
 
 namespace glyphora {
@@ -15,9 +18,10 @@ inline constexpr char Editor_Window_Class[] = "GlyphoraNotepad";
 // Creates the window for a command line (empty: untitled; otherwise the file
 // to show) and shows it. quit_on_close: closing the window ends the thread's
 // message loop. nullptr when the window cannot be made.
-HWND Create_Editor_Window(HINSTANCE instance, Text_View arguments, int show, bool quit_on_close);
+HWND Create_Editor_Window(HINSTANCE instance, Text_View arguments, int show, bool quit_on_close,
+                          Editor_Form form = Editor_Form::Classic);
 
-// The edit child of an editor window.
+// The edit area of an editor window, in either form.
 HWND Editor_Edit(HWND window);
 
 }  // namespace glyphora

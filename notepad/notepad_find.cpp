@@ -3,9 +3,17 @@
 
 #include <algorithm>
 
+#include "notepad/os_name.h"
 #include "paths/file_manage.h"
 
 namespace glyphora {
+
+namespace {
+
+// XP is NT 5.1; Vista to 11 report 6.0 and later.
+bool Is_Nt_After_2000(Text_View os_name) { return Is_Nt_From(os_name, {5, 1}); }
+
+}  // namespace
 
 std::optional<Text> Notepad_Word(Text_View os_name) {
   for (const Text_View name : {u"95", u"95OSR2", u"NT3.51", u"NT4.0"}) {
@@ -14,8 +22,11 @@ std::optional<Text> Notepad_Word(Text_View os_name) {
   for (const Text_View name : {u"98", u"NT5.0"}) {
     if (os_name == name) return Text(u"メモ帳");
   }
+  if (Is_Nt_After_2000(os_name)) return Text(u"メモ帳");
   return std::nullopt;
 }
+
+bool May_Have_Nested_Edit(Text_View os_name) { return Is_Nt_After_2000(os_name); }
 
 // The texts below are built by appending: GCC 12 at -O2 warns falsely
 // (-Wrestrict) about a literal added in front of a temporary string.
@@ -95,7 +106,8 @@ Notepad_Edit Find_Notepad_Edit(Notepad_Desktop& desktop, Text_View os_name, Text
     if (window == 0) return {0, Notepad_Status::No_Window};
   }
   if (desktop.Is_Minimised(window)) desktop.Restore(window);
-  const Window_Handle edit = desktop.Edit_Child(window);
+  Window_Handle edit = desktop.Edit_Child(window);
+  if (edit == 0 && May_Have_Nested_Edit(os_name)) edit = desktop.Nested_Child(window, Nested_Edit_Class);
   return {edit, edit != 0 ? Notepad_Status::Found : Notepad_Status::No_Edit};
 }
 

@@ -14,8 +14,17 @@ namespace glyphora {
 
 // The name Notepad gives itself in its caption on a system, by the OS name:
 //   "95", "95OSR2", "NT3.51", "NT4.0" => "ﾒﾓ帳"     "98", "NT5.0" => "メモ帳"
+//   every NT above 5.0 ("NT5.1" for XP, "NT6.2" for 8 to 11)   => "メモ帳"
 // Any other system is not supported: nothing.
 std::optional<Text> Notepad_Word(Text_View os_name);
+
+// Windows 11's Notepad holds its text in a control of this class, nested
+// below its main window, where the older ones have a direct "Edit" child.
+inline constexpr char16_t Nested_Edit_Class[] = u"RichEditD2DPT";
+
+// Whether the edit area may also be the nested control: on NT above 5.0 only,
+// so that the systems up to 2000 look for the "Edit" child alone, as always.
+bool May_Have_Nested_Edit(Text_View os_name);
 
 // The caption of Notepad showing a file, or an untitled one for an empty name:
 //   ("", "メモ帳") => "無題 - メモ帳"    ("C:\a\b.txt", "ﾒﾓ帳") => "b.txt - ﾒﾓ帳"
@@ -47,6 +56,9 @@ class Notepad_Desktop {
   virtual void Restore(Window_Handle window) = 0;
   // The first direct child of class "Edit"; 0 for none.
   virtual Window_Handle Edit_Child(Window_Handle window) = 0;
+  // The first window of the class among the window's descendants, depth
+  // first (a child, then its descendants, then the next child); 0 for none.
+  virtual Window_Handle Nested_Child(Window_Handle window, Text_View window_class) = 0;
   virtual void Show_Message(Text_View message) = 0;
 };
 
@@ -56,7 +68,7 @@ enum class Notepad_Status {
   File_Missing,  // the file cannot be opened; the message was shown
   Start_Failed,  // Notepad could not be started; nothing was shown
   No_Window,     // no window with the caption turned up in time
-  No_Edit,       // the window has no "Edit" child
+  No_Edit,       // the window has no edit area
 };
 
 struct Notepad_Edit {
@@ -69,7 +81,8 @@ struct Notepad_Edit {
 // is open, Notepad is started and looked for up to Notepad_Wait_Passes times.
 // A window that already had the caption before the start is not taken then, so
 // an older untitled Notepad never receives text meant for the new one. A
-// minimised window is restored.
+// minimised window is restored. The edit area is the window's "Edit" child, or
+// on NT above 5.0, when it has none, its nested Nested_Edit_Class control.
 Notepad_Edit Find_Notepad_Edit(Notepad_Desktop& desktop, Text_View os_name, Text_View file_name,
                                bool start_new);
 

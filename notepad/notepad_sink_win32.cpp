@@ -2,7 +2,9 @@
 // notepad_find.h work on, and the insertion with EM_REPLACESEL.
 #include "notepad/notepad_sink_win32.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "notepad/notepad_channel.h"
@@ -17,6 +19,31 @@ namespace {
 
 HWND To_Hwnd(Window_Handle window) { return reinterpret_cast<HWND>(window); }
 Window_Handle From_Hwnd(HWND window) { return reinterpret_cast<Window_Handle>(window); }
+
+// ASCII letters in lower case; every other byte as it is.
+char Ascii_Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Class names compare without regard to case, as the system compares them;
+// the name looked for is plain ASCII.
+bool Has_Class(HWND window, std::string_view window_class) {
+  char name[256] = {};
+  const int length = GetClassNameA(window, name, sizeof name);
+  if (length <= 0 || static_cast<size_t>(length) != window_class.size()) return false;
+  return std::equal(window_class.begin(), window_class.end(), name,
+                    [](char wanted, char got) { return Ascii_Lower(wanted) == Ascii_Lower(got); });
+}
+
+// Depth first: a child, then its descendants, then the next child. The class
+// is compared here, not by FindWindowEx: a class that another program
+// registered is not known by its name to every system's FindWindowEx (Wine's).
+HWND Find_Descendant(HWND parent, std::string_view window_class) {
+  for (HWND child = FindWindowExA(parent, nullptr, nullptr, nullptr); child;
+       child = FindWindowExA(parent, child, nullptr, nullptr)) {
+    if (Has_Class(child, window_class)) return child;
+    if (HWND found = Find_Descendant(child, window_class)) return found;
+  }
+  return nullptr;
+}
 
 class Win32_Notepad_Desktop : public Notepad_Desktop {
  public:
@@ -35,6 +62,9 @@ class Win32_Notepad_Desktop : public Notepad_Desktop {
   void Restore(Window_Handle window) override { ShowWindow(To_Hwnd(window), SW_RESTORE); }
   Window_Handle Edit_Child(Window_Handle window) override {
     return From_Hwnd(FindWindowExA(To_Hwnd(window), nullptr, "Edit", nullptr));
+  }
+  Window_Handle Nested_Child(Window_Handle window, Text_View window_class) override {
+    return From_Hwnd(Find_Descendant(To_Hwnd(window), To_Ansi(window_class)));
   }
   void Show_Message(Text_View message) override { Message_Box(message); }
 };

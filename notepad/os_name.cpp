@@ -21,6 +21,23 @@ Text Windows_9x_Name(const Os_Version& version) {
   return (version.build & Low_Word_Mask) > Last_Plain_95_Build ? u"95OSR2" : u"95";
 }
 
+constexpr Text_View Nt_Prefix = u"NT";
+
+// The digits at the start of `text`, as a number, and the text after them.
+// Nothing when no digit leads or the number does not fit in 32 bits.
+std::optional<uint32_t> Take_Number(Text_View& text) {
+  uint64_t value = 0;
+  size_t length = 0;
+  while (length < text.size() && text[length] >= u'0' && text[length] <= u'9') {
+    value = value * 10 + static_cast<uint64_t>(text[length] - u'0');
+    if (value > UINT32_MAX) return std::nullopt;
+    ++length;
+  }
+  if (length == 0) return std::nullopt;
+  text.remove_prefix(length);
+  return static_cast<uint32_t>(value);
+}
+
 }  // namespace
 
 Text Os_Name_For(const Os_Version& version) {
@@ -37,6 +54,22 @@ Text Os_Name_For(const Os_Version& version) {
     default:
       return Text(u"dwPlatformId=").append(Number_To_Signed_Text(version.platform_id));
   }
+}
+
+std::optional<Nt_Version> Nt_Version_Of(Text_View os_name) {
+  if (!os_name.starts_with(Nt_Prefix)) return std::nullopt;
+  Text_View rest = os_name.substr(Nt_Prefix.size());
+  const std::optional<uint32_t> major = Take_Number(rest);
+  if (!major || !rest.starts_with(u'.')) return std::nullopt;
+  rest.remove_prefix(1);
+  const std::optional<uint32_t> minor = Take_Number(rest);
+  if (!minor || !rest.empty()) return std::nullopt;
+  return Nt_Version{*major, *minor};
+}
+
+bool Is_Nt_From(Text_View os_name, Nt_Version version) {
+  const std::optional<Nt_Version> nt = Nt_Version_Of(os_name);
+  return nt && *nt >= version;
 }
 
 Text Os_Name_Cache::Get(Os_Version_Query& query) {

@@ -5,7 +5,9 @@
 // checked without a Windows system.
 #pragma once
 
+#include <compare>
 #include <cstdint>
+#include <optional>
 
 #include "platform/text.h"
 
@@ -27,6 +29,21 @@ struct Os_Version {
 //   platform 2, 4.0                   => "NT4.0"     (3.51 => "NT3.51")
 //   platform 3                        => "dwPlatformId= 3"   (-1 => "dwPlatformId=-1")
 Text Os_Name_For(const Os_Version& version);
+
+// The version of an NT system, as its name writes it.
+struct Nt_Version {
+  uint32_t major = 0;
+  uint32_t minor = 0;
+  friend auto operator<=>(const Nt_Version&, const Nt_Version&) = default;
+};
+
+// The version in a name of the NT form, "NT" + major + "." + minor in plain
+// decimal: "NT6.2" => 6.2, "NT3.51" => 3.51. Nothing for any other name
+// ("98", "Win32s", "nt5.0", "NT5", "NT5.1 ").
+std::optional<Nt_Version> Nt_Version_Of(Text_View os_name);
+
+// Whether the name is that of an NT system of `version` or later.
+bool Is_Nt_From(Text_View os_name, Nt_Version version);
 
 // Where the version comes from: the system, or a test's stand-in.
 class Os_Version_Query {

@@ -1,6 +1,6 @@
 // The services the program takes from Windows: message boxes, ending at once,
 // pending events, starting programs, facts about the running program, the
-// current drive and directory, and directory listings. Texts cross into Win32
+// current drive and directory, directory listings and the Documents folder. Texts cross into Win32
 // through the ANSI code page.
 #pragma once
 
@@ -64,5 +64,11 @@ Text First_Directory_Entry(Text_View pattern, unsigned include);
 
 // The system's own text for an error code, without trailing line breaks.
 Text Error_Text(DWORD error);
+
+// The user's Documents folder ("My Documents") as the shell names it, created
+// when it is missing; nothing when the shell cannot name it. The shell's
+// function is looked up when asked for, not imported, so that the program
+// still loads on a Windows 95 whose shell has none.
+std::optional<Text> Documents_Folder();
 
 }  // namespace glyphora

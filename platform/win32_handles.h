@@ -97,6 +97,13 @@ struct Global_Memory {
   static void Release(Handle memory) { GlobalFree(memory); }
 };
 
+// Libraries this program loaded itself (LoadLibrary).
+struct Module {
+  using Handle = HMODULE;
+  static Handle Empty() { return nullptr; }
+  static void Release(Handle module) { FreeLibrary(module); }
+};
+
 }  // namespace handle_traits
 
 template <typename Type>
@@ -113,6 +120,7 @@ using Kernel_Handle = Unique_Handle<handle_traits::Kernel_Object>;
 using File_Handle = Unique_Handle<handle_traits::File>;
 using Find_Handle = Unique_Handle<handle_traits::Find>;
 using Global_Memory = Unique_Handle<handle_traits::Global_Memory>;
+using Module_Handle = Unique_Handle<handle_traits::Module>;
 
 // A window's device context from GetDC (null: the screen's), given back with
 // ReleaseDC.

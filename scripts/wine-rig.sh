@@ -10,8 +10,8 @@
 # The world: a private prefix (created once, then reused), LANG=ja_JP.UTF-8 so
 # that the ANSI code page is 932, Windows 2000 as the version our programs see
 # (VER: win95, win98, nt40, win2k, winxp ... for this one program), "ＭＳ ゴシック"
-# resolving to IPA Gothic, and an X display: $DISPLAY when set, otherwise a
-# private Xvfb. Whatever the rig starts it stops, also when the program fails.
+# resolving to IPA Gothic, the user's Documents folder inside the prefix, and an
+# X display: $DISPLAY when set, otherwise a private Xvfb. Whatever the rig starts it stops, also when the program fails.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -60,6 +60,20 @@ clear_prefix_folder() {
   touch "$prefix/.glyphora-creating"
 }
 
+# Wine links each user's Documents folder to the Linux home. Programs that write
+# their output there (glyphora.exe does from Vista on) would write into the home
+# of whoever runs them: the rig makes it a folder of the prefix instead, also
+# in a prefix made before it did so.
+keep_documents_in_prefix() {
+  local documents
+  for documents in "$prefix"/drive_c/users/*/Documents; do
+    if [ -L "$documents" ]; then
+      rm "$documents"
+      mkdir "$documents"
+    fi
+  done
+}
+
 # Creates the prefix once. Concurrent callers wait on the lock.
 ensure_prefix() {
   exec 9>"$prefix.lock"
@@ -83,6 +97,7 @@ ensure_prefix() {
     touch "$prefix/.glyphora-ready"
     rm -f "$prefix/.glyphora-creating"
   fi
+  keep_documents_in_prefix
   flock -u 9
   exec 9>&-
 }

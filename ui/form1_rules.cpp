@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "conversion/conversion_run.h"
+#include "notepad/os_name.h"
 #include "platform/number_text.h"
 #include "platform/single_precision.h"
 
 namespace glyphora {
 
 namespace {
+
+// Windows Vista, the first system whose root of C: keeps its users out.
+constexpr Nt_Version Nt_Vista{6, 0};
 
 constexpr double Twips_Per_Inch = 1440.0;
 constexpr double Points_Per_Inch = 72.0;
@@ -50,6 +55,13 @@ Text Readme_Command(Text_View program_folder, Text_View program_name) {
   Text folder(program_folder);
   if (folder.empty() || folder.back() != u'\\') folder += u'\\';
   return u"notepad " + folder + Text(program_name) + u".txt";
+}
+
+Text Output_Folder_For(Text_View os_name,
+                       const std::function<std::optional<Text>()>& documents_folder) {
+  if (!Is_Nt_From(os_name, Nt_Vista)) return Root_Of_C;
+  const std::optional<Text> documents = documents_folder();
+  return documents && !documents->empty() ? *documents : Text(Root_Of_C);
 }
 
 std::optional<int> Next_Tab_Stop(int focused, bool backwards,

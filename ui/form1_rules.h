@@ -1,7 +1,7 @@
 // The main window's rules that need no window: twips and pixels, where the
 // window comes back from the stored position, the version text of the seal,
-// the command that opens the readme, where Tab takes the focus, and what a
-// scroll-bar request does to the value.
+// the command that opens the readme, the folder of the file output, where Tab
+// takes the focus, and what a scroll-bar request does to the value.
 #pragma once
 
 #include <array>
@@ -47,6 +47,15 @@ Text Version_Text(Text_View program_name, int major, int minor, int revision);
 // Notepad. No quotes: Notepad takes the rest of its command line as the file
 // name, blanks included.
 Text Readme_Command(Text_View program_folder, Text_View program_name);
+
+// The folder of the display button's file output on a system, by its OS name
+// (notepad/os_name.h). From Vista (NT 6.0) on, the root of C: takes new files
+// from administrators only: there the user's Documents folder, which
+// `documents_folder` is asked for then and only then; the root of C: when it
+// gives none. Every older system keeps the root of C:.
+//   "NT5.0" => "C:\"     "NT6.2" => the Documents folder, or "C:\"
+Text Output_Folder_For(Text_View os_name,
+                       const std::function<std::optional<Text>()>& documents_folder);
 
 // Where Tab takes the focus, in order; labels and the seal never take it and
 // the hidden source picture is skipped.

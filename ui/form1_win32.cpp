@@ -10,6 +10,7 @@
 
 #include "conversion/win32/file_channel_win32.h"
 #include "notepad/notepad_sink_win32.h"
+#include "notepad/system_win32.h"
 #include "paths/file_manage_win32.h"
 #include "platform/ansi.h"
 #include "platform/number_text.h"
@@ -470,6 +471,8 @@ void Form1::Show_Message(Text_View message) {
 std::unique_ptr<Output_Channel> Form1::Open_Notepad_Channel() {
   return Open_Notepad_Output_Channel();
 }
+
+Text Form1::Output_Folder() { return Output_Folder_For(Get_OS_Name(), Documents_Folder); }
 
 std::unique_ptr<Output_Channel> Form1::Open_File_Channel(Text_View path, Text& why) {
   return File_Channel::Open(path, why);

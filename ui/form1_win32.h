@@ -63,6 +63,7 @@ class Form1 final : public Window, public Run_Host, private Working_Picture_Host
   bool Ask_Yes_No(Text_View question) override;
   void Show_Message(Text_View message) override;
   std::unique_ptr<Output_Channel> Open_Notepad_Channel() override;
+  Text Output_Folder() override;
   std::unique_ptr<Output_Channel> Open_File_Channel(Text_View path, Text& why) override;
   void Set_Display_Button_Enabled(bool enabled) override;
   bool Process_Pending_Events() override;

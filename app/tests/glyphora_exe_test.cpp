@@ -162,6 +162,10 @@ TEST_F(Glyphora_Exe, ControlsCarryTheirTextsRangesAndTooltips) {
 
 TEST_F(Glyphora_Exe, TabMovesTheFocusInTabOrder) {
   Start();
+  // The window is shown before it is activated: a Tab sent before the picture
+  // has the focus would go nowhere.
+  ASSERT_TRUE(Wait_Until("the picture to have the focus",
+                         [&] { return program_.Focused() == program_.Control(Id_Pic); }, 5000));
   const int order[] = {Id_Command1, Id_Check1, Id_Cmd_OPEN, Id_HScroll1, Id_HScroll2, Id_Pic};
   for (int id : order) {
     SCOPED_TRACE(id);
@@ -638,13 +642,13 @@ TEST_F(Glyphora_Exe, TooManyRowsAreReportedOncePerPicture) {
 
 TEST_F(Glyphora_Exe, OnAnUnsupportedSystemTheRunSaysSoOnceAndEnds) {
   Editor_Cleanup editors;
-  App_Version version("glyphora.exe", "winxp");
+  App_Version version("glyphora.exe", "win31");
   Start();
   Dialog_Answerer answer(u"Glyphora", {IDOK, IDOK}, 5000);
   PostMessageA(program_.Control(Id_Command1), BM_CLICK, 0, 0);
   const auto seen = answer.Results();
   ASSERT_FALSE(seen.empty());
-  EXPECT_EQ(seen[0].message, u"未対応のＯＳ:NT5.1");
+  EXPECT_EQ(seen[0].message, u"未対応のＯＳ:Win32s");
   EXPECT_EQ(seen.size(), 1u);
   EXPECT_TRUE(Wait_Until("the display button to be enabled again",
                          [&] { return IsWindowEnabled(program_.Control(Id_Command1)) != 0; },

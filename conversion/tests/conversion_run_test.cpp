@@ -82,6 +82,24 @@ TEST(Output_File_Path, Cases) {
   }
 }
 
+TEST(Output_File_Path, InAnotherFolder) {
+  const struct {
+    const char16_t* picture;
+    const char16_t* folder;
+    const char16_t* path;
+  } cases[] = {
+      {u"", u"C:\\Users\\ai\\Documents", u"C:\\Users\\ai\\Documents\\無題.txt"},
+      {u"D:\\pics\\cat.jpg", u"C:\\Users\\ai\\Documents", u"C:\\Users\\ai\\Documents\\cat.txt"},
+      {u"D:\\pics\\cat.jpg", u"C:\\Users\\ai\\Documents\\", u"C:\\Users\\ai\\Documents\\cat.txt"},
+      {u"D:noext", u"E:\\表", u"E:\\表\\noext.txt"},
+      {u"cat.bmp", u"C:\\", u"C:\\cat.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf8(c.picture) + " in " + Utf8(c.folder));
+    EXPECT_EQ(Output_File_Path(c.picture, c.folder), c.path);
+  }
+}
+
 TEST(File_Question, NamesThePath) {
   EXPECT_EQ(File_Question(u"C:\\cat.txt"),
             u"文字が多すぎてメモ帳に出力できません。\r\nファイル『C:\\cat.txt』に出力しますか？");
@@ -252,6 +270,27 @@ TEST(Command1_Click, YesWritesTheFile) {
   EXPECT_EQ(host.log.back(), "button on");
   EXPECT_EQ(host.Output_Bytes(), static_cast<size_t>(Output_Size(
                                      Header_Line(host.picture_file, 160, 213, 0, false), 162, 215)));
+}
+
+TEST(Command1_Click, TheFileGoesToTheFolderTheHostNames) {
+  Recording_Host host(Fake_Picture(160, 213, White));
+  host.picture_file = u"D:\\pics\\cat.jpg";
+  host.output_folder = u"C:\\Users\\ai\\Documents";
+  host.file_opens = false;
+  Random_Source random;
+  Command1_Click(host, random);
+  ASSERT_EQ(host.log.size(), 3u);
+  EXPECT_EQ(host.log[0],
+            "ask: 文字が多すぎてメモ帳に出力できません。\r\nファイル『C:\\Users\\ai\\Documents\\cat.txt』に出力しますか？");
+  EXPECT_EQ(host.log[1], "open file C:\\Users\\ai\\Documents\\cat.txt");
+  EXPECT_EQ(host.log[2],
+            "message: ファイル『C:\\Users\\ai\\Documents\\cat.txt』に出力できません。\r\nアクセスが拒否されました");
+  EXPECT_EQ(host.folder_asks, 1);
+
+  // Output for Notepad never asks where a file would go.
+  Recording_Host small(Fake_Picture(60, 56, White));
+  Command1_Click(small, random);
+  EXPECT_EQ(small.folder_asks, 0);
 }
 
 TEST(Command1_Click, FileThatCannotBeOpenedIsReported) {

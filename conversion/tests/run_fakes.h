@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,10 @@ class Recording_Host : public Run_Host {
     if (!notepad_opens) return nullptr;
     return Make_Channel("notepad");
   }
+  Text Output_Folder() override {
+    ++folder_asks;
+    return output_folder ? *output_folder : Run_Host::Output_Folder();
+  }
   std::unique_ptr<Output_Channel> Open_File_Channel(Text_View path, Text& why) override {
     log.push_back("open file " + Text_To_Utf8(path));
     if (!file_opens) {
@@ -145,6 +150,8 @@ class Recording_Host : public Run_Host {
   bool answer_yes = true;
   bool file_opens = true;
   bool notepad_opens = true;
+  std::optional<Text> output_folder;  // nothing: the host's default
+  int folder_asks = 0;
   std::function<bool(Recording_Host&)> on_events;
   std::function<void(Recording_Channel&)> configure_channel;
   Event_Log log;

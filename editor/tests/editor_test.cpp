@@ -1,10 +1,13 @@
 // The editor under Wine: its command line, its window made in-process (edit
-// child, font, limit, resizing, insertion), and notepad.exe started as a
-// program (caption by Windows version, opening a file, closing without a
-// question).
+// child, font, limit, resizing, insertion) in both forms, and notepad.exe
+// started as a program (caption by Windows version, form by the environment,
+// opening a file, closing without a question).
 #include "editor/editor_window_win32.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 #include "editor/editor_command_line.h"
 #include "notepad/tests/editor_windows_win32.h"
@@ -43,7 +46,7 @@ TEST(Editor_File_Argument, TakesTheWholeRestOfTheLine) {
 class In_Process_Editor : public ::testing::Test {
  protected:
   void SetUp() override {
-    window_ = Create_Editor_Window(GetModuleHandleA(nullptr), u"", SW_SHOWNORMAL, false);
+    window_ = Create_Editor_Window(GetModuleHandleA(nullptr), u"", SW_SHOWNORMAL, false, Form());
     ASSERT_NE(window_, nullptr);
     edit_ = Editor_Edit(window_);
     ASSERT_NE(edit_, nullptr);
@@ -51,6 +54,8 @@ class In_Process_Editor : public ::testing::Test {
   void TearDown() override {
     if (window_) DestroyWindow(window_);
   }
+
+  virtual Editor_Form Form() const { return Editor_Form::Classic; }
 
   void Expect_Edit_Fills_Client() const {
     RECT client{}, edit{};
@@ -112,6 +117,39 @@ TEST_F(In_Process_Editor, TheEditFollowsResizingMinimisingAndRestoring) {
   Expect_Edit_Fills_Client();
 }
 
+// The same window in Windows 11's form.
+class In_Process_Windows_11_Editor : public In_Process_Editor {
+ protected:
+  Editor_Form Form() const override { return Editor_Form::Windows_11; }
+};
+
+std::string Class_Of(HWND window) {
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+TEST_F(In_Process_Windows_11_Editor, HasNoEditChildButANestedRichEditD2DPT) {
+  EXPECT_CP932_EQ(Caption_Bytes(window_), u"無題 - メモ帳");
+  EXPECT_EQ(FindWindowExA(window_, nullptr, "Edit", nullptr), nullptr);
+  EXPECT_EQ(Class_Of(edit_), "RichEditD2DPT");
+  HWND box = GetParent(edit_);
+  EXPECT_EQ(Class_Of(box), "NotepadTextBox");
+  EXPECT_EQ(GetParent(box), window_);
+  EXPECT_EQ(testing::Edit_Of(window_), edit_);
+  const auto style = static_cast<DWORD>(GetWindowLongPtrA(edit_, GWL_STYLE));
+  EXPECT_TRUE(style & ES_MULTILINE);
+  EXPECT_GT(SendMessageA(edit_, EM_GETLIMITTEXT, 0, 0), 60000);
+}
+
+TEST_F(In_Process_Windows_11_Editor, TakesTheSameMessagesAndFollowsResizing) {
+  SendMessageA(edit_, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("abc"));
+  SendMessageA(edit_, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("\x95\x5C\r\n"));
+  EXPECT_CP932_EQ(testing::Edit_Bytes(window_), "abc\x95\x5C\r\n");
+  SetWindowPos(window_, nullptr, 0, 0, 500, 300, SWP_NOMOVE | SWP_NOZORDER);
+  Expect_Edit_Fills_Client();
+}
+
 const Text Editor_Program = testing::Beside_This_Test(u"notepad.exe");
 
 TEST(Editor_Program, NamesItselfAsNotepadDoesOnEachSystem) {
@@ -120,7 +158,8 @@ TEST(Editor_Program, NamesItselfAsNotepadDoesOnEachSystem) {
     const char16_t* caption;
   } cases[] = {
       {"win95", u"無題 - ﾒﾓ帳"},  {"nt40", u"無題 - ﾒﾓ帳"},  {"win98", u"無題 - メモ帳"},
-      {"win2k", u"無題 - メモ帳"}, {"winxp", u"無題 - メモ帳"},  // unknown systems: the newer word
+      {"win2k", u"無題 - メモ帳"}, {"winxp", u"無題 - メモ帳"}, {"win10", u"無題 - メモ帳"},
+      {"win31", u"無題 - メモ帳"},  // a system the channel does not know: the newer word
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);
@@ -130,6 +169,27 @@ TEST(Editor_Program, NamesItselfAsNotepadDoesOnEachSystem) {
     HWND editor = testing::Wait_For_New_Editor(cleanup.Before());
     ASSERT_NE(editor, nullptr);
     EXPECT_CP932_EQ(Caption_Bytes(editor), c.caption);
+  }
+}
+
+TEST(Editor_Program, TakesWindows11sFormWhenTheEnvironmentAsks) {
+  const struct {
+    const char* value;  // nullptr: the variable is not set
+    const char* edit_class;
+  } cases[] = {{"windows11", "RichEditD2DPT"}, {nullptr, "Edit"}, {"windows10", "Edit"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "(unset)");
+    std::optional<testing::Editor_Form_Choice> choice;
+    if (c.value) choice.emplace(c.value);
+    Editor_Cleanup cleanup;
+    ASSERT_TRUE(Start_Program(Editor_Program).has_value());
+    HWND editor = testing::Wait_For_New_Editor(cleanup.Before());
+    ASSERT_NE(editor, nullptr);
+    HWND edit = testing::Edit_Of(editor);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(Class_Of(edit), c.edit_class);
+    EXPECT_EQ(FindWindowExA(editor, nullptr, "Edit", nullptr) != nullptr,
+              std::string(c.edit_class) == "Edit");
   }
 }
 

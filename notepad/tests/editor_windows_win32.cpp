@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "editor/editor_form.h"
 #include "platform/tests/support/win32_test_support.h"
 
 namespace glyphora::testing {
@@ -45,7 +46,27 @@ HWND Wait_For_New_Editor(const std::vector<HWND>& before, DWORD timeout_ms) {
   return nullptr;
 }
 
-HWND Edit_Of(HWND editor) { return FindWindowExA(editor, nullptr, "Edit", nullptr); }
+namespace {
+
+// Depth first, comparing class names here: Wine's FindWindowEx does not know
+// a class by the name that another process registered it under.
+HWND Nested_Edit(HWND parent) {
+  for (HWND child = FindWindowExA(parent, nullptr, nullptr, nullptr); child;
+       child = FindWindowExA(parent, child, nullptr, nullptr)) {
+    char name[64] = {};
+    GetClassNameA(child, name, sizeof name);
+    if (std::string_view(name) == "RichEditD2DPT") return child;
+    if (HWND edit = Nested_Edit(child)) return edit;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+HWND Edit_Of(HWND editor) {
+  if (HWND edit = FindWindowExA(editor, nullptr, "Edit", nullptr)) return edit;
+  return Nested_Edit(editor);
+}
 
 std::string Edit_Bytes(HWND editor) {
   HWND edit = Edit_Of(editor);
@@ -105,6 +126,12 @@ App_Version::App_Version(std::string exe_name, const char* version)
 }
 
 App_Version::~App_Version() { RegDeleteKeyA(HKEY_CURRENT_USER, key_.c_str()); }
+
+Editor_Form_Choice::Editor_Form_Choice(const char* value) {
+  SetEnvironmentVariableA(Editor_Form_Variable, value);
+}
+
+Editor_Form_Choice::~Editor_Form_Choice() { SetEnvironmentVariableA(Editor_Form_Variable, nullptr); }
 
 Text Beside_This_Test(Text_View exe_name) {
   const Text self = This_Executable();

@@ -1,6 +1,7 @@
 // Test helpers for the Notepad channel and the editor under Wine: finding our
 // editor's windows, reading their text, closing every editor a test caused to
-// start, and making Wine report a chosen Windows version to a program.
+// start, making Wine report a chosen Windows version to a program, and choosing
+// the form of the editors a test starts.
 #pragma once
 
 #include <windows.h>
@@ -22,6 +23,8 @@ std::vector<HWND> Editor_Windows();
 // Waits up to the deadline for an editor window that is not among `before`.
 HWND Wait_For_New_Editor(const std::vector<HWND>& before, DWORD timeout_ms = 10000);
 
+// The edit area of an editor in either form: its direct "Edit" child, or the
+// "RichEditD2DPT" control nested below it.
 HWND Edit_Of(HWND editor);
 // The edit control's text as ANSI bytes (WM_GETTEXT), code page 932 here.
 std::string Edit_Bytes(HWND editor);
@@ -46,8 +49,9 @@ class Editor_Cleanup {
   std::vector<HWND> before_;
 };
 
-// Makes Wine report a Windows version (win95, win98, nt40, win2k, winxp) to
-// every program started under this executable name while it lives.
+// Makes Wine report a Windows version (win31, win95, win98, nt40, win2k, winxp,
+// vista, win7, win10 ...) to every program started under this executable name
+// while it lives.
 class App_Version {
  public:
   App_Version(std::string exe_name, const char* version);
@@ -57,6 +61,17 @@ class App_Version {
 
  private:
   std::string key_;
+};
+
+// Makes every editor started while it lives, by this test or by a program it
+// starts, take a form (editor/editor_form.h): "windows11" nests the edit area
+// as Windows 11's Notepad does.
+class Editor_Form_Choice {
+ public:
+  explicit Editor_Form_Choice(const char* value);
+  ~Editor_Form_Choice();
+  Editor_Form_Choice(const Editor_Form_Choice&) = delete;
+  Editor_Form_Choice& operator=(const Editor_Form_Choice&) = delete;
 };
 
 // The full path of a program beside the running test (every program of the

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 namespace glyphora {
 namespace {
@@ -18,6 +19,7 @@ class Scripted_Desktop : public Notepad_Desktop {
     Window_Handle edit;     // 0: no "Edit" child
     int appears_after = 0;  // sleeps after the start before it shows
     bool needs_start = false;
+    Window_Handle nested_edit = 0;  // 0: no nested "RichEditD2DPT" control
   };
 
   void Add(Window window) { windows_.push_back(std::move(window)); }
@@ -53,6 +55,13 @@ class Scripted_Desktop : public Notepad_Desktop {
     }
     return 0;
   }
+  Window_Handle Nested_Child(Window_Handle window, Text_View window_class) override {
+    nested_searches.emplace_back(window_class);
+    for (const Window& w : windows_) {
+      if (w.handle == window) return w.nested_edit;
+    }
+    return 0;
+  }
   void Show_Message(Text_View message) override { messages.emplace_back(message); }
 
   bool start_works = true;
@@ -61,6 +70,7 @@ class Scripted_Desktop : public Notepad_Desktop {
   std::vector<Window_Handle> restored;
   std::vector<Text> commands;
   std::vector<Text> messages;
+  std::vector<Text> nested_searches;  // the class asked for, once per search
   int searches = 0;
   int starts = 0;
   int sleeps_since_start = 0;
@@ -89,8 +99,13 @@ TEST(Notepad_Word, ByOsName) {
   } cases[] = {
       {u"95", u"ﾒﾓ帳"},     {u"95OSR2", u"ﾒﾓ帳"}, {u"NT3.51", u"ﾒﾓ帳"},
       {u"NT4.0", u"ﾒﾓ帳"},  {u"98", u"メモ帳"},   {u"NT5.0", u"メモ帳"},
-      {u"Win32s", nullptr}, {u"NT5.1", nullptr},  {u"NT6.1", nullptr},
+      // Every NT above 5.0: XP, Vista, 7, 8 to 11 as they report themselves,
+      // and 10 as it reports itself to a program that says it knows it.
+      {u"NT5.1", u"メモ帳"},  {u"NT5.2", u"メモ帳"},  {u"NT6.0", u"メモ帳"},
+      {u"NT6.1", u"メモ帳"},  {u"NT6.2", u"メモ帳"},  {u"NT10.0", u"メモ帳"},
+      {u"Win32s", nullptr}, {u"NT3.1", nullptr},  {u"NT3.5", nullptr},
       {u"dwPlatformId= 3", nullptr}, {u"nt5.0", nullptr}, {u"98 ", nullptr},
+      {u"nt6.2", nullptr},  {u"NT6.2 ", nullptr}, {u"NT6", nullptr}, {u"NT.2", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Text_To_Utf8(c.os_name));
@@ -114,7 +129,7 @@ TEST(Notepad_Caption, UntitledOrTheFileName) {
 }
 
 TEST(Find_Notepad_Edit, AnUnsupportedSystemIsReportedAndNothingIsStarted) {
-  for (const Text os_name : {u"Win32s", u"NT5.1", u"dwPlatformId= 3"}) {
+  for (const Text os_name : {u"Win32s", u"NT3.1", u"dwPlatformId= 3"}) {
     SCOPED_TRACE(Text_To_Utf8(os_name));
     Scripted_Desktop desktop;
     desktop.Add({1, Untitled_2000, 2});
@@ -221,6 +236,48 @@ TEST(Find_Notepad_Edit, AWindowWithoutEditGivesNothing) {
   const Notepad_Edit found = Find_Notepad_Edit(desktop, u"NT5.0", u"", false);
   EXPECT_EQ(found.edit, 0u);
   EXPECT_EQ(found.status, Notepad_Status::No_Edit);
+}
+
+TEST(Find_Notepad_Edit, TheNestedEditAreaIsTakenAfterNT50WhenThereIsNoEditChild) {
+  const struct {
+    const char16_t* os_name;
+    Window_Handle edit;    // the window's direct "Edit" child
+    Window_Handle nested;  // its nested "RichEditD2DPT" control
+    Window_Handle expected;
+    bool nested_searched;
+  } cases[] = {
+      {u"NT6.2", 0, 9, 9, true},     // Windows 11's Notepad
+      {u"NT6.2", 2, 9, 2, false},    // an "Edit" child comes first
+      {u"NT6.2", 0, 0, 0, true},     // neither
+      {u"NT5.1", 0, 9, 9, true},
+      {u"NT5.0", 0, 9, 0, false},    // up to 2000 the "Edit" child alone, as always
+      {u"98", 0, 9, 0, false},
+      {u"NT4.0", 0, 9, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Text_To_Utf8(c.os_name) + " edit " + std::to_string(c.edit) + " nested " +
+                 std::to_string(c.nested));
+    Scripted_Desktop desktop;
+    const Text word = *Notepad_Word(c.os_name);
+    Scripted_Desktop::Window window{1, Notepad_Caption(u"", word), c.edit};
+    window.nested_edit = c.nested;
+    desktop.Add(window);
+    const Notepad_Edit found = Find_Notepad_Edit(desktop, c.os_name, u"", false);
+    EXPECT_EQ(found.edit, c.expected);
+    EXPECT_EQ(found.status, c.expected ? Notepad_Status::Found : Notepad_Status::No_Edit);
+    EXPECT_EQ(desktop.nested_searches,
+              c.nested_searched ? std::vector<Text>{u"RichEditD2DPT"} : std::vector<Text>{});
+  }
+}
+
+TEST(Find_Notepad_Edit, OnWindows10TheNotepadCaptionIsFoundAndStarted) {
+  Scripted_Desktop desktop;
+  desktop.Add({7, u"無題 - メモ帳", 8, 2, true});
+  const Notepad_Edit found = Find_Notepad_Edit(desktop, u"NT6.2", u"", true);
+  EXPECT_EQ(found.edit, 8u);
+  EXPECT_EQ(found.status, Notepad_Status::Found);
+  EXPECT_EQ(desktop.commands, std::vector<Text>{u"notepad"});
+  EXPECT_TRUE(desktop.messages.empty());
 }
 
 TEST(Find_Notepad_Edit, AFileIsOpenedOnlyWhenItExists) {

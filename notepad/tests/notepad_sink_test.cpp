@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "conversion/tests/run_fakes.h"
 #include "notepad/tests/editor_windows_win32.h"
 #include "notepad/tests/notepad_run_host.h"
@@ -116,14 +118,14 @@ TEST_F(Notepad_Sink, SelectedTextIsReplacedByTheNextLine) {
 }
 
 TEST_F(Notepad_Sink, AnUnsupportedSystemGetsAMessageAndNoText) {
-  App_Version version("notepad_probe.exe", "winxp");
+  App_Version version("notepad_probe.exe", "win31");
   Dialog_Answerer answerer(Application_Title, IDOK);
   const auto child = Run_Child(Probe + u" out hello");
   const auto seen = answerer.Result();
   ASSERT_TRUE(child.finished);
   EXPECT_EQ(child.exit_code, 0u);
   ASSERT_TRUE(seen.seen);
-  EXPECT_EQ(seen.message, u"未対応のＯＳ:NT5.1");
+  EXPECT_EQ(seen.message, u"未対応のＯＳ:Win32s");
   EXPECT_TRUE(cleanup_.New_Editors().empty());
 }
 
@@ -150,6 +152,42 @@ TEST_F(Notepad_Sink, OnWindows95TheTextGoesToNotepadNamedInHalfWidthKana) {
   ASSERT_NE(editor, nullptr);
   EXPECT_CP932_EQ(Caption_Bytes(editor), "\x96\xB3\x91\xE8 - \xD2\xD3\x92\xA0");  // 無題 - ﾒﾓ帳
   EXPECT_CP932_EQ(Edit_Bytes(editor), "hello\r\n");
+}
+
+TEST_F(Notepad_Sink, OnSystemsAfter2000TheTextGoesToNotepadInEitherForm) {
+  // The program and the editor run as the same system; Windows 8 to 11 all
+  // report themselves as 6.2 to a program that does not say it knows them.
+  const struct {
+    const char* version;
+    const char* form;  // the editor's form (editor/editor_form.h)
+  } cases[] = {
+      {"winxp", "classic"}, {"win7", "classic"}, {"win10", "classic"}, {"win10", "windows11"},
+      {"winxp", "windows11"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.version) + " " + c.form);
+    App_Version program("notepad_probe.exe", c.version);
+    App_Version editor_version("notepad.exe", c.version);
+    testing::Editor_Form_Choice form(c.form);
+    Editor_Cleanup cleanup;
+    const auto child = Run_Child(Probe + u" out hello");
+    ASSERT_TRUE(child.finished);
+    EXPECT_EQ(child.exit_code, 0u);
+    const auto editors = cleanup.New_Editors();
+    ASSERT_EQ(editors.size(), 1u);
+    EXPECT_CP932_EQ(Caption_Bytes(editors[0]), u"無題 - メモ帳");
+    EXPECT_CP932_EQ(Edit_Bytes(editors[0]), "hello\r\n");
+  }
+}
+
+TEST_F(Notepad_Sink, UpTo2000OnlyADirectEditChildIsTaken) {
+  // As on Windows 2000 ever since: a Notepad without an "Edit" child gets
+  // nothing, and nothing is said.
+  testing::Editor_Form_Choice form("windows11");
+  Notepad_Out(u"hello", 1, 1);
+  HWND editor = Only_New_Editor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_CP932_EQ(Edit_Bytes(editor), "");
 }
 
 TEST_F(Notepad_Sink, EditFindOpensAnExistingFileAndReportsAMissingOne) {

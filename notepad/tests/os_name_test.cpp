@@ -40,6 +40,45 @@ TEST(Os_Name_For, NamesEveryPlatform) {
   }
 }
 
+TEST(Nt_Version_Of, ReadsTheNamesOfTheNtForm) {
+  const struct {
+    const char16_t* name;
+    std::optional<Nt_Version> expected;
+  } cases[] = {
+      {u"NT4.0", Nt_Version{4, 0}},
+      {u"NT3.51", Nt_Version{3, 51}},
+      {u"NT6.2", Nt_Version{6, 2}},
+      {u"NT10.0", Nt_Version{10, 0}},
+      {u"NT4294967295.10", Nt_Version{4294967295u, 10}},
+      {u"NT4294967296.0", std::nullopt},  // beyond what a version field holds
+      {u"98", std::nullopt},
+      {u"Win32s", std::nullopt},
+      {u"dwPlatformId= 2", std::nullopt},
+      {u"nt5.0", std::nullopt},
+      {u"NT5", std::nullopt},
+      {u"NT5.", std::nullopt},
+      {u"NT.1", std::nullopt},
+      {u"NT5.1 ", std::nullopt},
+      {u"NT-5.1", std::nullopt},
+      {u"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Text_To_Utf8(c.name));
+    EXPECT_EQ(Nt_Version_Of(c.name), c.expected);
+  }
+}
+
+TEST(Is_Nt_From, ComparesMajorThenMinorAsNumbers) {
+  EXPECT_TRUE(Is_Nt_From(u"NT5.1", {5, 1}));
+  EXPECT_TRUE(Is_Nt_From(u"NT6.0", {5, 1}));
+  EXPECT_TRUE(Is_Nt_From(u"NT10.0", {6, 0}));  // 10 is above 6, not below as text
+  EXPECT_TRUE(Is_Nt_From(u"NT3.51", {3, 6}));   // 51 is above 6
+  EXPECT_FALSE(Is_Nt_From(u"NT5.0", {5, 1}));
+  EXPECT_FALSE(Is_Nt_From(u"NT5.2", {6, 0}));
+  EXPECT_FALSE(Is_Nt_From(u"98", {4, 0}));
+  EXPECT_FALSE(Is_Nt_From(u"Win32s", {0, 0}));
+}
+
 class Counting_Query : public Os_Version_Query {
  public:
   explicit Counting_Query(Os_Version version) : version_(version) {}

@@ -35,6 +35,9 @@ TEST(Get_OS_Name, NamesWhatEachVersionSettingGives) {
     const char16_t* expected;
   } cases[] = {
       {"win95", u"95"}, {"win98", u"98"}, {"nt40", u"NT4.0"}, {"win2k", u"NT5.0"}, {"winxp", u"NT5.1"},
+      {"win7", u"NT6.1"}, {"win31", u"Win32s"},
+      // Windows 8 to 11 tell a program without a compatibility manifest 6.2.
+      {"win10", u"NT6.2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);

@@ -117,5 +117,20 @@ TEST(Error_Text, NamesTheError) {
   EXPECT_FALSE(Error_Text(0xDEADBEEF).empty());
 }
 
+// The shell's function is looked up at run time; under Wine, as on Windows
+// from Vista on, the folder is "Documents" in the user's profile.
+TEST(Documents_Folder, IsTheProfilesDocumentsAndExists) {
+  const std::optional<Text> documents = Documents_Folder();
+  ASSERT_TRUE(documents.has_value());
+  char profile[MAX_PATH] = {};
+  const DWORD length = GetEnvironmentVariableA("USERPROFILE", profile, sizeof profile);
+  ASSERT_GT(length, 0u);
+  ASSERT_LT(length, sizeof profile);
+  EXPECT_EQ(*documents, From_Ansi(profile) + u"\\Documents");
+  const DWORD attributes = GetFileAttributesA(To_Ansi(*documents).c_str());
+  ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 }  // namespace
 }  // namespace glyphora

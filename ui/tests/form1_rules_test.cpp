@@ -12,6 +12,41 @@
 namespace glyphora {
 namespace {
 
+TEST(Output_Folder_For, DocumentsFromVistaOnAndTheRootOfCBefore) {
+  const Text documents = u"C:\\Users\\ai\\Documents";
+  const struct {
+    const char16_t* os_name;
+    std::optional<Text> documents;  // what the system names
+    const char16_t* folder;
+    bool asked;
+  } cases[] = {
+      {u"95", documents, u"C:\\", false},
+      {u"98", documents, u"C:\\", false},
+      {u"NT4.0", documents, u"C:\\", false},
+      {u"NT5.0", documents, u"C:\\", false},
+      {u"NT5.1", documents, u"C:\\", false},   // XP lets its users write there
+      {u"NT5.2", documents, u"C:\\", false},
+      {u"NT6.0", documents, documents.c_str(), true},
+      {u"NT6.1", documents, documents.c_str(), true},
+      {u"NT6.2", documents, documents.c_str(), true},  // 8 to 11
+      {u"NT10.0", documents, documents.c_str(), true},
+      {u"NT6.2", std::nullopt, u"C:\\", true},  // the system names no folder
+      {u"NT6.2", Text(), u"C:\\", true},
+      {u"Win32s", documents, u"C:\\", false},
+      {u"dwPlatformId= 3", documents, u"C:\\", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Text_To_Utf8(c.os_name));
+    int asks = 0;
+    const auto documents_folder = [&] {
+      ++asks;
+      return c.documents;
+    };
+    EXPECT_EQ(Output_Folder_For(c.os_name, documents_folder), c.folder);
+    EXPECT_EQ(asks, c.asked ? 1 : 0);
+  }
+}
+
 TEST(Form1_Twips, ToPixelsRoundsToTheNearestAtTheScreensResolution) {
   struct Case {
     double twips;
