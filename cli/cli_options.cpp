@@ -20,7 +20,8 @@ struct Option_Definition {
 constexpr Option_Definition Known_Options[] = {
     {'w', "width", true},  {'c', "correction", true}, {'n', "negative", false},
     {'o', "output", true}, {0, "encoding", true},     {0, "seed", true},
-    {'h', "help", false},  {0, "version", false},
+    {'h', "help", false},  {0, "version", false},      {0, "fine", false},
+    {0, "font", true},
 };
 
 const Option_Definition* Find_Short(char name) {
@@ -90,6 +91,12 @@ std::string Apply(const Option_Definition& option, const std::string& value, Cli
   } else if (name == "output") {
     if (value.empty()) return "--output needs a file name";
     options.output = value;
+  } else if (name == "font") {
+    if (value.empty()) return "--font needs a font file";
+    options.font = value;
+    options.fine = true;
+  } else if (name == "fine") {
+    options.fine = true;
   } else if (name == "negative") {
     options.negative = true;
   } else if (name == "help") {
@@ -208,6 +215,13 @@ std::string Usage_Text() {
          "      --encoding ENC     utf-8 (default) or cp932\n"
          "      --seed N           start value of the character generator, 0 to 16777215\n"
          "                         (default 327680, the same text on every run)\n"
+         "      --fine             fine text art: each character chosen by its measured\n"
+         "                         ink and shape, tones spread by error diffusion\n"
+         "                         (no chance involved; --seed changes nothing)\n"
+         "      --font FILE        with --fine (implied): choose the characters for the\n"
+         "                         font the text will be read in, a TrueType or OpenType\n"
+         "                         file (FILE:N for the Nth font of a collection, from 0);\n"
+         "                         measured once, then kept in ~/.cache/glyphora\n"
          "  -h, --help             show this help and exit\n"
          "      --version          show the version and exit\n"
          "\n"

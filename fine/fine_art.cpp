@@ -1,0 +1,141 @@
+// Tone mapping, then one pass over the cells, left to right on even rows and
+// right to left on odd ones, with the error of each cell spread to the four
+// cells after it in Floyd and Steinberg's proportions.
+#include "fine/fine_art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace glyphora::fine {
+
+namespace {
+
+// How much a mismatch of where the ink lies counts against a mismatch of how
+// much there is. The diffusion makes up for the amount over the neighbours; the
+// place of the ink within a cell it cannot make up.
+constexpr float Structure_Weight = 1.0f;
+// The characters weighed for one cell: the nearest in ink.
+constexpr size_t Candidates = 48;
+// The narrowest range of the picture's light (sRGB scale) that is stretched
+// over the palette: a nearly flat picture keeps nearly its own tone.
+constexpr float Narrowest_Range = 0.2f;
+constexpr float Correction_Steps = 40.0f;
+
+float Percentile(std::vector<float> values, double share) {
+  if (values.empty()) return 0.0f;
+  const auto k = static_cast<size_t>(std::lround(share * static_cast<double>(values.size() - 1)));
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+  return values[k];
+}
+
+// The palette's characters near `ink`: at most `Candidates`, the nearest first
+// found by widening from the lower bound in both directions.
+std::pair<size_t, size_t> Nearest_Range(const Ink_Palette& palette, float ink) {
+  const auto glyphs = palette.Glyphs();
+  size_t low = palette.Lower_Bound(ink);
+  size_t high = low;  // the range is [low, high)
+  while (high - low < Candidates && (low > 0 || high < glyphs.size())) {
+    const bool take_low =
+        high >= glyphs.size() || (low > 0 && ink - glyphs[low - 1].ink <= glyphs[high].ink - ink);
+    if (take_low) {
+      --low;
+    } else {
+      ++high;
+    }
+  }
+  return {low, high};
+}
+
+struct Cell_Target {
+  float ink;                                    // the cell's own ink
+  std::array<float, Quarter_Count> deviation;  // each quarter's ink less the cell's
+};
+
+const Glyph_Ink& Best_Glyph(const Ink_Palette& palette, float wanted, const Cell_Target& target) {
+  const auto glyphs = palette.Glyphs();
+  const auto [low, high] = Nearest_Range(palette, wanted);
+  const Glyph_Ink* best = &glyphs[low];
+  float best_cost = INFINITY;
+  for (size_t i = low; i < high; ++i) {
+    const Glyph_Ink& g = glyphs[i];
+    const float amount = g.ink - wanted;
+    float shape = 0;
+    for (size_t q = 0; q < Quarter_Count; ++q) {
+      const float miss = (g.quarters[q] - g.ink) - target.deviation[q];
+      shape += miss * miss;
+    }
+    const float cost = amount * amount + Structure_Weight * shape / Quarter_Count;
+    if (cost < best_cost) {
+      best_cost = cost;
+      best = &g;
+    }
+  }
+  return *best;
+}
+
+}  // namespace
+
+Tone_Map::Tone_Map(const Tone_Grid& grid, const Ink_Palette& palette, const Fine_Settings& settings)
+    : paper_darkest_(To_Srgb(1.0f - palette.Darkest())),
+      shift_(static_cast<float>(settings.correction) / Correction_Steps),
+      negative_(settings.negative) {
+  std::vector<float> lights;
+  lights.reserve(static_cast<size_t>(grid.Columns()) * static_cast<size_t>(grid.Rows()));
+  for (int y = 0; y < grid.Rows(); ++y) {
+    for (int x = 0; x < grid.Columns(); ++x) lights.push_back(To_Srgb(grid.Cell(x, y)));
+  }
+  low_ = Percentile(lights, 0.01);
+  high_ = Percentile(lights, 0.99);
+  if (high_ - low_ < Narrowest_Range) {
+    const float middle = std::clamp((low_ + high_) / 2, Narrowest_Range / 2, 1.0f - Narrowest_Range / 2);
+    low_ = middle - Narrowest_Range / 2;
+    high_ = middle + Narrowest_Range / 2;
+  }
+}
+
+float Tone_Map::Ink_For(float light) const {
+  const float level = std::clamp((To_Srgb(light) - low_) / (high_ - low_), 0.0f, 1.0f);
+  // 0 paper, 1 the darkest the palette has; the correction lightens.
+  const float darkness = std::clamp((negative_ ? level : 1.0f - level) - shift_, 0.0f, 1.0f);
+  const float shown = 1.0f - darkness * (1.0f - paper_darkest_);  // sRGB scale of the page
+  return 1.0f - From_Srgb(shown);
+}
+
+bool Write_Fine_Rows(const Tone_Grid& grid, const Ink_Palette& palette, const Fine_Settings& settings,
+                     const Fine_Row_Sink& take) {
+  const Tone_Map map(grid, palette, settings);
+  const int columns = grid.Columns();
+  // The error carried into this row and the next, with a cell of margin on
+  // each side so that the edges need no tests.
+  std::vector<float> this_row(static_cast<size_t>(columns) + 2), next_row(this_row.size());
+  Text line(static_cast<size_t>(columns), u'\u3000');
+  const float lightest = palette.Lightest();
+  const float darkest = palette.Darkest();
+  for (int y = 0; y < grid.Rows(); ++y) {
+    const bool forward = y % 2 == 0;
+    const int step = forward ? 1 : -1;
+    std::fill(next_row.begin(), next_row.end(), 0.0f);
+    for (int i = 0; i < columns; ++i) {
+      const int x = forward ? i : columns - 1 - i;
+      const auto at = static_cast<size_t>(x + 1);
+      Cell_Target target{map.Ink_For(grid.Cell(x, y)), {}};
+      for (int q = 0; q < Quarter_Count; ++q) {
+        target.deviation[static_cast<size_t>(q)] = map.Ink_For(grid.Quarter(x, y, q)) - target.ink;
+      }
+      const float wanted = std::clamp(target.ink + this_row[at], lightest, darkest);
+      const Glyph_Ink& glyph = Best_Glyph(palette, wanted, target);
+      line[static_cast<size_t>(x)] = glyph.code;
+      const float error = wanted - glyph.ink;
+      this_row[static_cast<size_t>(static_cast<int>(at) + step)] += error * 7 / 16;
+      next_row[static_cast<size_t>(static_cast<int>(at) - step)] += error * 3 / 16;
+      next_row[at] += error * 5 / 16;
+      next_row[static_cast<size_t>(static_cast<int>(at) + step)] += error * 1 / 16;
+    }
+    std::swap(this_row, next_row);
+    if (!take(line)) return false;
+  }
+  return true;
+}
+
+}  // namespace glyphora::fine

@@ -1,0 +1,76 @@
+// Agreement across fonts, character by character.
+#include "fine/palette_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace glyphora::fine {
+
+namespace {
+
+const Glyph_Ink* Find(const std::vector<Glyph_Ink>& glyphs, char16_t code) {
+  const auto it = std::lower_bound(glyphs.begin(), glyphs.end(), code,
+                                   [](const Glyph_Ink& g, char16_t c) { return g.code < c; });
+  return it != glyphs.end() && it->code == code ? &*it : nullptr;
+}
+
+Glyph_Ink Scaled(const Glyph_Ink& glyph, float scale) {
+  Glyph_Ink scaled = glyph;
+  scaled.ink = std::min(glyph.ink * scale, 1.0f);
+  for (float& q : scaled.quarters) q = std::min(q * scale, 1.0f);
+  return scaled;
+}
+
+bool Agrees(const Glyph_Ink& a, const Glyph_Ink& b, const Agreement& agreement) {
+  const float mean = (a.ink + b.ink) / 2;
+  if (std::abs(a.ink - b.ink) > agreement.ink_absolute + agreement.ink_relative * mean) return false;
+  for (int q = 0; q < Quarter_Count; ++q) {
+    const auto i = static_cast<size_t>(q);
+    if (std::abs(a.quarters[i] - b.quarters[i]) > agreement.quarter_absolute) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+float Weight_Scale(const std::vector<Glyph_Ink>& reference, const std::vector<Glyph_Ink>& other) {
+  double cross = 0, square = 0;
+  for (const Glyph_Ink& b : other) {
+    if (const Glyph_Ink* a = Find(reference, b.code)) {
+      cross += static_cast<double>(a->ink) * b.ink;
+      square += static_cast<double>(b.ink) * b.ink;
+    }
+  }
+  return square > 0 ? static_cast<float>(cross / square) : 1.0f;
+}
+
+std::vector<Glyph_Ink> Agreeing_Glyphs(const std::vector<std::vector<Glyph_Ink>>& fonts, const Agreement& agreement) {
+  std::vector<Glyph_Ink> kept;
+  if (fonts.empty()) return kept;
+  std::vector<float> scales;
+  for (const auto& font : fonts) scales.push_back(Weight_Scale(fonts.front(), font));
+  for (const Glyph_Ink& first : fonts.front()) {
+    std::vector<Glyph_Ink> versions;
+    for (size_t f = 0; f < fonts.size(); ++f) {
+      const Glyph_Ink* glyph = Find(fonts[f], first.code);
+      if (!glyph) break;
+      versions.push_back(Scaled(*glyph, scales[f]));
+    }
+    if (versions.size() != fonts.size()) continue;
+    bool agree = true;
+    for (size_t i = 0; i < versions.size() && agree; ++i) {
+      for (size_t j = i + 1; j < versions.size() && agree; ++j) agree = Agrees(versions[i], versions[j], agreement);
+    }
+    if (!agree) continue;
+    Glyph_Ink mean{first.code, 0.0f, {}};
+    for (const Glyph_Ink& v : versions) {
+      mean.ink += v.ink / static_cast<float>(versions.size());
+      for (size_t q = 0; q < mean.quarters.size(); ++q) mean.quarters[q] += v.quarters[q] / static_cast<float>(versions.size());
+    }
+    kept.push_back(mean);
+  }
+  return kept;
+}
+
+}  // namespace glyphora::fine
