@@ -16,7 +16,7 @@ namespace {
 // place of the ink within a cell it cannot make up.
 constexpr float Structure_Weight = 1.0f;
 // The characters weighed for one cell: the nearest in ink.
-constexpr size_t Candidates = 48;
+constexpr size_t Candidates = 128;
 // The narrowest range of the picture's light (sRGB scale) that is stretched
 // over the palette: a nearly flat picture keeps nearly its own tone.
 constexpr float Narrowest_Range = 0.2f;
@@ -87,10 +87,12 @@ Tone_Map::Tone_Map(const Tone_Grid& grid, const Ink_Palette& palette, const Fine
   }
   low_ = Percentile(lights, 0.01);
   high_ = Percentile(lights, 0.99);
+  // A narrow range is widened into the margins in proportion to their sizes,
+  // so that a flat picture keeps its own level.
   if (high_ - low_ < Narrowest_Range) {
-    const float middle = std::clamp((low_ + high_) / 2, Narrowest_Range / 2, 1.0f - Narrowest_Range / 2);
-    low_ = middle - Narrowest_Range / 2;
-    high_ = middle + Narrowest_Range / 2;
+    const float margins = low_ + (1.0f - high_);
+    low_ -= (Narrowest_Range - (high_ - low_)) * (margins > 0 ? low_ / margins : 0.5f);
+    high_ = low_ + Narrowest_Range;
   }
 }
 
@@ -119,10 +121,15 @@ bool Write_Fine_Rows(const Tone_Grid& grid, const Ink_Palette& palette, const Fi
     for (int i = 0; i < columns; ++i) {
       const int x = forward ? i : columns - 1 - i;
       const auto at = static_cast<size_t>(x + 1);
+      // The cell's ink follows its mean light (what a blurred view sees);
+      // where the ink should lie follows its quarters' inks about their mean.
       Cell_Target target{map.Ink_For(grid.Cell(x, y)), {}};
+      float quarters_mean = 0;
       for (int q = 0; q < Quarter_Count; ++q) {
-        target.deviation[static_cast<size_t>(q)] = map.Ink_For(grid.Quarter(x, y, q)) - target.ink;
+        target.deviation[static_cast<size_t>(q)] = map.Ink_For(grid.Quarter(x, y, q));
+        quarters_mean += target.deviation[static_cast<size_t>(q)] / Quarter_Count;
       }
+      for (float& deviation : target.deviation) deviation -= quarters_mean;
       const float wanted = std::clamp(target.ink + this_row[at], lightest, darkest);
       const Glyph_Ink& glyph = Best_Glyph(palette, wanted, target);
       line[static_cast<size_t>(x)] = glyph.code;

@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <vector>
 
 namespace glyphora::fine {
 
 namespace {
+
+// Characters lighter than this say little about a design's weight.
+constexpr float Least_Ink_For_Scale = 0.05f;
 
 const Glyph_Ink* Find(const std::vector<Glyph_Ink>& glyphs, char16_t code) {
   const auto it = std::lower_bound(glyphs.begin(), glyphs.end(), code,
@@ -35,14 +38,17 @@ bool Agrees(const Glyph_Ink& a, const Glyph_Ink& b, const Agreement& agreement) 
 }  // namespace
 
 float Weight_Scale(const std::vector<Glyph_Ink>& reference, const std::vector<Glyph_Ink>& other) {
-  double cross = 0, square = 0;
+  // The median of the ratios, so that the characters that differ most (the
+  // ones to be dropped) do not pull the scale.
+  std::vector<float> ratios;
   for (const Glyph_Ink& b : other) {
-    if (const Glyph_Ink* a = Find(reference, b.code)) {
-      cross += static_cast<double>(a->ink) * b.ink;
-      square += static_cast<double>(b.ink) * b.ink;
-    }
+    const Glyph_Ink* a = Find(reference, b.code);
+    if (a && a->ink > Least_Ink_For_Scale && b.ink > Least_Ink_For_Scale) ratios.push_back(a->ink / b.ink);
   }
-  return square > 0 ? static_cast<float>(cross / square) : 1.0f;
+  if (ratios.empty()) return 1.0f;
+  const auto middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
+  std::nth_element(ratios.begin(), middle, ratios.end());
+  return *middle;
 }
 
 std::vector<Glyph_Ink> Agreeing_Glyphs(const std::vector<std::vector<Glyph_Ink>>& fonts, const Agreement& agreement) {

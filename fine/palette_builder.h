@@ -20,8 +20,8 @@ struct Agreement {
   float quarter_absolute = 0.08f;  // allowed difference in each quarter's ink
 };
 
-// The factor that best scales `other`'s inks onto `reference`'s (least squares
-// over the characters both have); 1 when they share no inked character.
+// The factor that scales `other`'s inks onto `reference`'s: the median ratio
+// over the inked characters both have; 1 when they share none.
 float Weight_Scale(const std::vector<Glyph_Ink>& reference, const std::vector<Glyph_Ink>& other);
 
 // The characters that every font has and that agree, with the mean of their
