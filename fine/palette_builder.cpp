@@ -79,4 +79,10 @@ std::vector<Glyph_Ink> Agreeing_Glyphs(const std::vector<std::vector<Glyph_Ink>>
   return kept;
 }
 
+std::vector<Glyph_Ink> Without_Dark_Outliers(std::vector<Glyph_Ink> glyphs, float largest_step) {
+  std::sort(glyphs.begin(), glyphs.end(), [](const Glyph_Ink& a, const Glyph_Ink& b) { return a.ink < b.ink; });
+  while (glyphs.size() > 1 && glyphs.back().ink - glyphs[glyphs.size() - 2].ink > largest_step) glyphs.pop_back();
+  return glyphs;
+}
+
 }  // namespace glyphora::fine

@@ -14,13 +14,14 @@
 #include <sstream>
 
 #include "fine/glyph_measure.h"
+#include "fine/palette_builder.h"
 
 namespace glyphora::fine {
 
 namespace {
 
 // Changes whenever measuring gives other numbers for the same font.
-constexpr const char* Measure_Version = "measure 1";
+constexpr const char* Measure_Version = "measure 2";
 
 uint64_t Fnv1a(const std::string& text) {
   uint64_t hash = 14695981039346656037ull;
@@ -132,7 +133,7 @@ Palette_Load Load_Font_Palette(const Font_Choice& font, const std::string& cache
     load.error = measured.error;
     return load;
   }
-  load.palette = Ink_Palette::From_Glyphs(std::move(measured.glyphs));
+  load.palette = Ink_Palette::From_Glyphs(Without_Dark_Outliers(std::move(measured.glyphs)));
   if (load.palette && !name.empty()) Store_Palette(*load.palette, cache_folder, name);
   return load;
 }

@@ -6,7 +6,8 @@ gothic font on a grid of cells (a full-width character fills a square cell;
 the half-width tools' cells are half as wide, so that both cover the same
 width), dark ink on white paper. The drawing is blurred with a Gaussian of
 sigma = 1/2 or 1/4 of a full-width cell in linear light (a reader's eye at a
-normal distance), the picture is resized to the same canvas, the drawing's
+normal distance), the picture is resized to the same canvas and blurred
+alike (the same eye looking at the picture), the drawing's
 tones are fitted to the picture's with the best linear map, and the two are
 compared with SSIM (Gaussian window of 1.5 pixels, on a canvas of four pixels
 a cell, both on the sRGB scale).
@@ -162,12 +163,13 @@ def ssim(a, b):
 
 
 def score(coverage, light, sigma_cells):
-    """SSIM of the blurred drawing against the picture, after the tone fit."""
+    """SSIM of the blurred drawing against the picture seen at the same
+    distance (blurred alike), after the tone fit."""
     height, width = coverage.shape
     seen = ndimage.gaussian_filter(1.0 - coverage, sigma_cells * CELL, mode="nearest")
     small = (width * SCORE_CELL // CELL, height * SCORE_CELL // CELL)
     seen = to_srgb(resize_light(seen, *small))
-    target = to_srgb(resize_light(light, *small))
+    target = to_srgb(resize_light(ndimage.gaussian_filter(light, sigma_cells * CELL, mode="nearest"), *small))
     design = np.stack([seen.ravel(), np.ones(seen.size)], axis=1)
     fit, *_ = np.linalg.lstsq(design, target.ravel(), rcond=None)
     fitted = (design @ fit).reshape(seen.shape)

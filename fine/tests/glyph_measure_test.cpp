@@ -116,6 +116,19 @@ TEST(Agreeing_Glyphs, GivesTheMeanOfTheScaledFonts) {
   EXPECT_NEAR(kept[2].quarters[3], (0.3f + 0.58f * scale) / 2, 1e-6);
 }
 
+TEST(Without_Dark_Outliers, DropsTheDarkestThatStandApart) {
+  auto ink = [](const std::vector<Glyph_Ink>& glyphs) {
+    std::vector<float> inks;
+    for (const auto& g : glyphs) inks.push_back(g.ink);
+    return inks;
+  };
+  EXPECT_EQ(ink(Without_Dark_Outliers(Font_Of(0.3f, 0.305f, 0.55f))), (std::vector<float>{0.3f, 0.305f}));
+  EXPECT_EQ(ink(Without_Dark_Outliers(Font_Of(0.3f, 0.5f, 0.55f))), (std::vector<float>{0.3f}));
+  EXPECT_EQ(ink(Without_Dark_Outliers(Font_Of(0.3f, 0.305f, 0.31f))), (std::vector<float>{0.3f, 0.305f, 0.31f}));
+  // A lone character stays.
+  EXPECT_EQ(Without_Dark_Outliers({{u'a', 0.5f, {}}}).size(), 1u);
+}
+
 TEST(Builtin_Glyphs, IsAPaletteOfManySteps) {
   const auto glyphs = Builtin_Glyphs();
   ASSERT_GT(glyphs.size(), 1000u);  // far more steps than the default's 41 levels
@@ -129,7 +142,7 @@ TEST(Builtin_Glyphs, IsAPaletteOfManySteps) {
     ASSERT_EQ(To_Cp932(Text(1, glyphs[i].code)).size(), 2u);
   }
   // No gap between neighbouring steps that error diffusion could not bridge.
-  for (size_t i = 1; i < glyphs.size(); ++i) ASSERT_LT(glyphs[i].ink - glyphs[i - 1].ink, 0.1f) << i;
+  for (size_t i = 1; i < glyphs.size(); ++i) ASSERT_LE(glyphs[i].ink - glyphs[i - 1].ink, 0.05f) << i;
 }
 
 }  // namespace

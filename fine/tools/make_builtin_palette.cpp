@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
     fonts.push_back(std::move(measured.glyphs));
     families.push_back(measured.family);
   }
-  const auto palette = glyphora::fine::Ink_Palette::From_Glyphs(glyphora::fine::Agreeing_Glyphs(fonts));
+  const auto palette = glyphora::fine::Ink_Palette::From_Glyphs(
+      glyphora::fine::Without_Dark_Outliers(glyphora::fine::Agreeing_Glyphs(fonts)));
   if (!palette || palette->Glyphs().size() < 100) {
     std::cerr << "make_builtin_palette: the fonts agree on too few characters\n";
     return 1;
