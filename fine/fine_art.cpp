@@ -20,6 +20,10 @@ constexpr size_t Candidates = 128;
 // The narrowest range of the picture's light (sRGB scale) that is stretched
 // over the palette: a nearly flat picture keeps nearly its own tone.
 constexpr float Narrowest_Range = 0.2f;
+// The share of cells at each end of the picture's range that is let go to
+// full paper or full ink: a few specks of highlight or shadow would otherwise
+// flatten the contrast of everything else.
+constexpr double Tail_Share = 0.03;
 constexpr float Correction_Steps = 40.0f;
 
 float Percentile(std::vector<float> values, double share) {
@@ -85,8 +89,8 @@ Tone_Map::Tone_Map(const Tone_Grid& grid, const Ink_Palette& palette, const Fine
   for (int y = 0; y < grid.Rows(); ++y) {
     for (int x = 0; x < grid.Columns(); ++x) lights.push_back(To_Srgb(grid.Cell(x, y)));
   }
-  low_ = Percentile(lights, 0.01);
-  high_ = Percentile(lights, 0.99);
+  low_ = Percentile(lights, Tail_Share);
+  high_ = Percentile(lights, 1 - Tail_Share);
   // A narrow range is widened into the margins in proportion to their sizes,
   // so that a flat picture keeps its own level.
   if (high_ - low_ < Narrowest_Range) {

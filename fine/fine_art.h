@@ -24,7 +24,7 @@ struct Fine_Settings {
 
 // The ink each cell should have before diffusion: 0 for white, the palette's
 // darkest for the darkest part of the picture. The picture's own range (its
-// 1st to 99th percentile of cell light, widened to at least a fifth of the
+// 3rd to 97th percentile of cell light, widened to at least a fifth of the
 // scale) is stretched over the palette's, on the sRGB scale, where equal steps
 // look equal.
 class Tone_Map {

@@ -81,7 +81,13 @@ std::vector<Glyph_Ink> Agreeing_Glyphs(const std::vector<std::vector<Glyph_Ink>>
 
 std::vector<Glyph_Ink> Without_Dark_Outliers(std::vector<Glyph_Ink> glyphs, float largest_step) {
   std::sort(glyphs.begin(), glyphs.end(), [](const Glyph_Ink& a, const Glyph_Ink& b) { return a.ink < b.ink; });
-  while (glyphs.size() > 1 && glyphs.back().ink - glyphs[glyphs.size() - 2].ink > largest_step) glyphs.pop_back();
+  // Only the darkest few are looked at: a gap lower down is part of the palette.
+  const size_t looked_at = std::max<size_t>(glyphs.size() / 100, 2);
+  size_t keep = glyphs.size();
+  for (size_t i = glyphs.size(); i-- > 1 && glyphs.size() - i <= looked_at;) {
+    if (glyphs[i].ink - glyphs[i - 1].ink > largest_step) keep = i;
+  }
+  glyphs.resize(keep);
   return glyphs;
 }
 

@@ -31,9 +31,9 @@ std::vector<Glyph_Ink> Agreeing_Glyphs(const std::vector<std::vector<Glyph_Ink>>
 
 // The glyphs without the few darkest that stand apart from the rest: solid
 // symbols (■, ●) are far darker than the densest kanji, and a tone between
-// can only be made by mixing the two, which shows as coarse grain. From the
-// darkest down, a character is dropped while the next lighter one is more
-// than `largest_step` lighter.
+// can only be made by mixing the two, which shows as coarse grain. Among the
+// darkest hundredth (at least two), the lowest step larger than
+// `largest_step` cuts off every character above it.
 std::vector<Glyph_Ink> Without_Dark_Outliers(std::vector<Glyph_Ink> glyphs, float largest_step = 0.01f);
 
 }  // namespace glyphora::fine

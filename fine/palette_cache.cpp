@@ -21,7 +21,7 @@ namespace glyphora::fine {
 namespace {
 
 // Changes whenever measuring gives other numbers for the same font.
-constexpr const char* Measure_Version = "measure 2";
+constexpr const char* Measure_Version = "measure 3";
 
 uint64_t Fnv1a(const std::string& text) {
   uint64_t hash = 14695981039346656037ull;

@@ -123,7 +123,7 @@ TEST(Without_Dark_Outliers, DropsTheDarkestThatStandApart) {
     return inks;
   };
   EXPECT_EQ(ink(Without_Dark_Outliers(Font_Of(0.3f, 0.305f, 0.55f))), (std::vector<float>{0.3f, 0.305f}));
-  EXPECT_EQ(ink(Without_Dark_Outliers(Font_Of(0.3f, 0.5f, 0.55f))), (std::vector<float>{0.3f}));
+  EXPECT_EQ(ink(Without_Dark_Outliers(Font_Of(0.3f, 0.5f, 0.505f))), (std::vector<float>{0.3f}));
   EXPECT_EQ(ink(Without_Dark_Outliers(Font_Of(0.3f, 0.305f, 0.31f))), (std::vector<float>{0.3f, 0.305f, 0.31f}));
   // A lone character stays.
   EXPECT_EQ(Without_Dark_Outliers({{u'a', 0.5f, {}}}).size(), 1u);
