@@ -128,12 +128,6 @@ def block_element(char, width):
     return tile
 
 
-def char_width_cells(char):
-    """2 for a full-width character, 1 for a half-width one."""
-    import unicodedata
-    return 2 if unicodedata.east_asian_width(char) in ("F", "W") else 1
-
-
 def draw_text(lines, font, full_width):
     """Coverage of the lines, one cell per character: full_width says whether
     the tool's cells are square (glyphora) or half as wide (the others)."""
@@ -194,10 +188,6 @@ def glyphora_lines(text):
     return [line for line in lines[1:] if line]  # the header first
 
 
-def peer_lines(text):
-    return [line for line in text.split("\n") if line.strip("\x1b[?25hl")]
-
-
 def strip_escapes(text):
     import re
     return re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", text)
@@ -239,7 +229,7 @@ def evaluate(glyphora, picture_set, font_name, font_file, face, widths, sigmas, 
         for name, path in picture_set:
             light = picture_light(path)
             for tool, full, make in tools(glyphora, font_arg):
-                coverage, lines = tool_coverage(tool, full, make(path, width), font)
+                coverage, _ = tool_coverage(tool, full, make(path, width), font)
                 height, canvas_width = coverage.shape
                 fitted_light = resize_light(light, canvas_width, height)
                 for sigma in sigmas:
@@ -285,15 +275,41 @@ def print_tables(font_name, results, picture_names):
     sys.stdout.flush()
 
 
+def print_summary(all_results, picture_set):
+    """One table of the means: a column for each font, width and sigma; then
+    whether the targets hold in each."""
+    columns = [(font, width, sigma) for font, results in all_results.items() for (width, sigma) in results]
+    print("\n### Summary: mean SSIM after tone fit\n")
+    print("| tool | " + " | ".join(f"{font}, {width} col., σ {sigma}" for font, width, sigma in columns) + " |")
+    print("|---|" + "---|" * len(columns))
+    tools_seen = list(next(iter(all_results.values()))[columns[0][1:]].keys())
+    for tool in tools_seen:
+        cells = [statistics.mean(all_results[f][(w, s)][tool]) for f, w, s in columns]
+        print(f"| {tool} | " + " | ".join(f"{c:.3f}" for c in cells) + " |")
+    colour = [not pictures.black_and_white(path) for _, path in picture_set]
+    print("\n| target | " + " | ".join(f"{font}, {width}, σ {sigma}" for font, width, sigma in columns) + " |")
+    print("|---|" + "---|" * len(columns))
+    checks = []
+    for f, w, s in columns:
+        r = all_results[f][(w, s)]
+        fine, builtin, dithered = r["glyphora --fine --font"], r["glyphora --fine"], r["chafa --dither diffusion"]
+        mean_ok = statistics.mean(fine) > statistics.mean(dithered)
+        each_ok = sum(1 for i, c in enumerate(colour) if c and fine[i] <= dithered[i])
+        builtin_ok = statistics.mean(builtin) > max(statistics.mean(r["jp2a --invert"]), statistics.mean(r["chafa"]))
+        checks.append((mean_ok, each_ok, builtin_ok))
+    print("| --font: mean above chafa --dither diffusion | " +
+          " | ".join("yes" if c[0] else "no" for c in checks) + " |")
+    print("| --font: pictures (not black-and-white) at or below it | " + " | ".join(str(c[1]) for c in checks) + " |")
+    print("| built-in: mean above jp2a and plain chafa | " + " | ".join("yes" if c[2] else "no" for c in checks) + " |")
+
+
 def contact_sheet(path, picture_set, drawn, width):
     """Picture | default | fine | best peer, one picture a row, at `width` columns."""
     tile_w = 320
     rows = []
     for name, picture in picture_set:
         light = picture_light(picture)
-        peers = {p: drawn[(name, p)] for p in PEERS}
-        best = max(peers, key=lambda p: 0)  # chafa dithered, today's best by this measure
-        best = "chafa --dither diffusion"
+        best = "chafa --dither diffusion"  # the best peer by this measure on the mean
         columns = [1.0 - resize_light(light, *fit_size(light.shape, tile_w))]
         for tool in ("glyphora (default)", "glyphora --fine", best):
             coverage = drawn[(name, tool)]
@@ -308,6 +324,7 @@ def contact_sheet(path, picture_set, drawn, width):
     header = np.ones((28, sheet.shape[1]))
     image = Image.fromarray((to_srgb(np.vstack([header, sheet])) * 255).astype(np.uint8), mode="L")
     draw = ImageDraw.Draw(image)
+    best = "chafa --dither diffusion"
     for i, label in enumerate(("picture", "glyphora (default)", "glyphora --fine", best)):
         draw.text((i * (tile_w + 8) + 4, 6), label, fill=0)
     image.save(path, optimize=True)
@@ -335,6 +352,7 @@ def main():
     widths = [int(w) for w in args.widths.split(",")]
     sigmas = [float(s) for s in args.sigmas.split(",")]
     print(f"Pictures: {', '.join(name for name, _ in picture_set)}.")
+    all_results = {}
     for index, entry in enumerate(args.fonts.split(",")):
         font_name, spec = entry.split("=", 1)
         face = 0
@@ -344,6 +362,8 @@ def main():
         results = evaluate(args.glyphora, picture_set, font_name, spec, face, widths, sigmas,
                            args.sheet if index == 0 else None)
         print_tables(font_name, results, [name for name, _ in picture_set])
+        all_results[font_name] = results
+    print_summary(all_results, picture_set)
 
 
 if __name__ == "__main__":
