@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace glyphora::fine {
@@ -33,50 +34,72 @@ float Percentile(std::vector<float> values, double share) {
   return values[k];
 }
 
-// The palette's characters near `ink`: at most `Candidates`, the nearest first
-// found by widening from the lower bound in both directions.
-std::pair<size_t, size_t> Nearest_Range(const Ink_Palette& palette, float ink) {
-  const auto glyphs = palette.Glyphs();
-  size_t low = palette.Lower_Bound(ink);
-  size_t high = low;  // the range is [low, high)
-  while (high - low < Candidates && (low > 0 || high < glyphs.size())) {
-    const bool take_low =
-        high >= glyphs.size() || (low > 0 && ink - glyphs[low - 1].ink <= glyphs[high].ink - ink);
-    if (take_low) {
-      --low;
-    } else {
-      ++high;
-    }
-  }
-  return {low, high};
-}
-
 struct Cell_Target {
   float ink;                                    // the cell's own ink
   std::array<float, Quarter_Count> deviation;  // each quarter's ink less the cell's
 };
 
-const Glyph_Ink& Best_Glyph(const Ink_Palette& palette, float wanted, const Cell_Target& target) {
-  const auto glyphs = palette.Glyphs();
-  const auto [low, high] = Nearest_Range(palette, wanted);
-  const Glyph_Ink* best = &glyphs[low];
-  float best_cost = INFINITY;
-  for (size_t i = low; i < high; ++i) {
-    const Glyph_Ink& g = glyphs[i];
-    const float amount = g.ink - wanted;
-    float shape = 0;
-    for (size_t q = 0; q < Quarter_Count; ++q) {
-      const float miss = (g.quarters[q] - g.ink) - target.deviation[q];
-      shape += miss * miss;
-    }
-    const float cost = amount * amount + Structure_Weight * shape / Quarter_Count;
-    if (cost < best_cost) {
-      best_cost = cost;
-      best = &g;
+// The palette laid out for the search: inks in one array, and each
+// character's shape (its quarters' ink less its own) in another, so that the
+// loop over the candidates reads memory in order.
+class Search_Palette {
+ public:
+  explicit Search_Palette(const Ink_Palette& palette) : glyphs_(palette.Glyphs()) {
+    inks_.reserve(glyphs_.size());
+    shapes_.reserve(glyphs_.size());
+    for (const Glyph_Ink& g : glyphs_) {
+      inks_.push_back(g.ink);
+      shapes_.push_back({g.quarters[0] - g.ink, g.quarters[1] - g.ink, g.quarters[2] - g.ink, g.quarters[3] - g.ink});
     }
   }
-  return *best;
-}
+
+  // The `Candidates` characters nearest in ink, [low, high): of two equally
+  // near, the lighter. The window starts at the first place from which moving
+  // one further right would not bring a character nearer.
+  std::pair<size_t, size_t> Nearest_Range(float ink) const {
+    const size_t count = inks_.size();
+    if (count <= Candidates) return {0, count};
+    const auto bound = static_cast<size_t>(std::lower_bound(inks_.begin(), inks_.end(), ink) - inks_.begin());
+    size_t low = bound > Candidates ? bound - Candidates : 0;
+    size_t high = std::min(bound, count - Candidates);  // the window's start lies in [low, high]
+    while (low < high) {
+      const size_t middle = low + (high - low) / 2;
+      // Moving the window from `middle` one right swaps inks_[middle] for
+      // inks_[middle + Candidates]: worth it only if that one is nearer.
+      if (ink - inks_[middle] <= inks_[middle + Candidates] - ink) {
+        high = middle;
+      } else {
+        low = middle + 1;
+      }
+    }
+    return {low, low + Candidates};
+  }
+
+  const Glyph_Ink& Best(float wanted, const Cell_Target& target) const {
+    const auto [low, high] = Nearest_Range(wanted);
+    size_t best = low;
+    float best_cost = INFINITY;
+    for (size_t i = low; i < high; ++i) {
+      const float amount = inks_[i] - wanted;
+      float shape = 0;
+      for (size_t q = 0; q < Quarter_Count; ++q) {
+        const float miss = shapes_[i][q] - target.deviation[q];
+        shape += miss * miss;
+      }
+      const float cost = amount * amount + Structure_Weight * shape / Quarter_Count;
+      if (cost < best_cost) {
+        best_cost = cost;
+        best = i;
+      }
+    }
+    return glyphs_[best];
+  }
+
+ private:
+  std::span<const Glyph_Ink> glyphs_;
+  std::vector<float> inks_;
+  std::vector<std::array<float, Quarter_Count>> shapes_;
+};
 
 }  // namespace
 
@@ -84,13 +107,14 @@ Tone_Map::Tone_Map(const Tone_Grid& grid, const Ink_Palette& palette, const Fine
     : paper_darkest_(To_Srgb(1.0f - palette.Darkest())),
       shift_(static_cast<float>(settings.correction) / Correction_Steps),
       negative_(settings.negative) {
+  // Percentiles of the light itself: the sRGB scale keeps their order.
   std::vector<float> lights;
   lights.reserve(static_cast<size_t>(grid.Columns()) * static_cast<size_t>(grid.Rows()));
   for (int y = 0; y < grid.Rows(); ++y) {
-    for (int x = 0; x < grid.Columns(); ++x) lights.push_back(To_Srgb(grid.Cell(x, y)));
+    for (int x = 0; x < grid.Columns(); ++x) lights.push_back(grid.Cell(x, y));
   }
-  low_ = Percentile(lights, Tail_Share);
-  high_ = Percentile(lights, 1 - Tail_Share);
+  low_ = To_Srgb(Percentile(lights, Tail_Share));
+  high_ = To_Srgb(Percentile(lights, 1 - Tail_Share));
   // A narrow range is widened into the margins in proportion to their sizes,
   // so that a flat picture keeps its own level.
   if (high_ - low_ < Narrowest_Range) {
@@ -111,6 +135,7 @@ float Tone_Map::Ink_For(float light) const {
 bool Write_Fine_Rows(const Tone_Grid& grid, const Ink_Palette& palette, const Fine_Settings& settings,
                      const Fine_Row_Sink& take) {
   const Tone_Map map(grid, palette, settings);
+  const Search_Palette search(palette);
   const int columns = grid.Columns();
   // The error carried into this row and the next, with a cell of margin on
   // each side so that the edges need no tests.
@@ -135,7 +160,7 @@ bool Write_Fine_Rows(const Tone_Grid& grid, const Ink_Palette& palette, const Fi
       }
       for (float& deviation : target.deviation) deviation -= quarters_mean;
       const float wanted = std::clamp(target.ink + this_row[at], lightest, darkest);
-      const Glyph_Ink& glyph = Best_Glyph(palette, wanted, target);
+      const Glyph_Ink& glyph = search.Best(wanted, target);
       line[static_cast<size_t>(x)] = glyph.code;
       const float error = wanted - glyph.ink;
       this_row[static_cast<size_t>(static_cast<int>(at) + step)] += error * 7 / 16;
