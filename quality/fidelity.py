@@ -275,32 +275,39 @@ def print_tables(font_name, results, picture_names):
     sys.stdout.flush()
 
 
+SUMMARY_TOOLS = [
+    ("glyphora (default)", "glyphora default"), ("glyphora --fine", "`--fine`"),
+    ("glyphora --fine --font", "`--fine --font`"), ("jp2a --invert", "jp2a `--invert`"), ("chafa", "chafa"),
+    ("chafa --dither diffusion", "chafa `--dither diffusion`"), ("each cell its ideal tone", "each cell its ideal tone"),
+    ("a flat grey page", "flat grey"),
+]
+
+
 def print_summary(all_results, picture_set):
-    """One table of the means: a column for each font, width and sigma; then
-    whether the targets hold in each."""
-    columns = [(font, width, sigma) for font, results in all_results.items() for (width, sigma) in results]
-    print("\n### Summary: mean SSIM after tone fit\n")
-    print("| tool | " + " | ".join(f"{font}, {width} col., σ {sigma}" for font, width, sigma in columns) + " |")
-    print("|---|" + "---|" * len(columns))
-    tools_seen = list(next(iter(all_results.values()))[columns[0][1:]].keys())
-    for tool in tools_seen:
-        cells = [statistics.mean(all_results[f][(w, s)][tool]) for f, w, s in columns]
-        print(f"| {tool} | " + " | ".join(f"{c:.3f}" for c in cells) + " |")
+    """The means in one table, a row for each font, width and sigma. In bold:
+    --fine --font above chafa --dither diffusion, and --fine (built-in) above
+    both jp2a and plain chafa; last, the pictures (black-and-white ones aside)
+    where --fine --font is not above chafa --dither diffusion."""
     colour = [not pictures.black_and_white(path) for _, path in picture_set]
-    print("\n| target | " + " | ".join(f"{font}, {width}, σ {sigma}" for font, width, sigma in columns) + " |")
-    print("|---|" + "---|" * len(columns))
-    checks = []
-    for f, w, s in columns:
-        r = all_results[f][(w, s)]
-        fine, builtin, dithered = r["glyphora --fine --font"], r["glyphora --fine"], r["chafa --dither diffusion"]
-        mean_ok = statistics.mean(fine) > statistics.mean(dithered)
-        each_ok = sum(1 for i, c in enumerate(colour) if c and fine[i] <= dithered[i])
-        builtin_ok = statistics.mean(builtin) > max(statistics.mean(r["jp2a --invert"]), statistics.mean(r["chafa"]))
-        checks.append((mean_ok, each_ok, builtin_ok))
-    print("| --font: mean above chafa --dither diffusion | " +
-          " | ".join("yes" if c[0] else "no" for c in checks) + " |")
-    print("| --font: pictures (not black-and-white) at or below it | " + " | ".join(str(c[1]) for c in checks) + " |")
-    print("| built-in: mean above jp2a and plain chafa | " + " | ".join("yes" if c[2] else "no" for c in checks) + " |")
+    print("\n### Summary: mean SSIM after tone fit\n")
+    print("| font read in | columns | σ | " + " | ".join(label for _, label in SUMMARY_TOOLS) +
+          " | `--font` pictures not above chafa dithered (black-and-white aside) |")
+    print("|---|---|---|" + "---|" * (len(SUMMARY_TOOLS) + 1))
+    for font, results in all_results.items():
+        for (width, sigma), per_tool in results.items():
+            mean = {tool: statistics.mean(scores) for tool, scores in per_tool.items()}
+            cells = []
+            for tool, _ in SUMMARY_TOOLS:
+                text = f"{mean[tool]:.3f}"
+                if tool == "glyphora --fine --font" and mean[tool] > mean["chafa --dither diffusion"]:
+                    text = f"**{text}**"
+                if tool == "glyphora --fine" and mean[tool] > max(mean["jp2a --invert"], mean["chafa"]):
+                    text = f"**{text}**"
+                cells.append(text)
+            fine, dithered = per_tool["glyphora --fine --font"], per_tool["chafa --dither diffusion"]
+            below = [picture_set[i][0] for i in range(len(fine)) if colour[i] and fine[i] <= dithered[i]]
+            count = f"{len(below)}: " + ", ".join(below) if 0 < len(below) <= 3 else f"{len(below)} of {sum(colour)}"
+            print(f"| {font} | {width} | {sigma:g} | " + " | ".join(cells) + f" | {count} |")
 
 
 def contact_sheet(path, picture_set, drawn, width):
