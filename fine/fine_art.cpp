@@ -35,8 +35,8 @@ float Percentile(std::vector<float> values, double share) {
 }
 
 struct Cell_Target {
-  float ink;                                    // the cell's own ink
-  std::array<float, Quarter_Count> deviation;  // each quarter's ink less the cell's
+  float ink;                                   // the ink of the cell's mean light
+  std::array<float, Quarter_Count> deviation;  // each quarter's ink less the quarters' mean
 };
 
 // The palette laid out for the search: inks in one array, and each
