@@ -19,6 +19,8 @@ import sys
 import time
 
 WIDTH = 160
+# The font whose first measurement (--font with an empty cache) is timed.
+FONT = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"
 
 
 def make_inputs(work, sample):
@@ -63,6 +65,7 @@ def commands_for(name, path, glyphora):
     is_jpeg = path.endswith(".jpg")
     tools = {
         "glyphora": [glyphora, "-w", str(WIDTH), path],
+        "glyphora --fine": [glyphora, "--fine", "-w", str(WIDTH), path],
         "jp2a": ["jp2a", f"--width={WIDTH}", path] if is_jpeg else None,
         "chafa": ["chafa", "--format=symbols", f"--size={WIDTH}x", "--animate=off", path],
         "img2txt": ["img2txt", "-W", str(WIDTH), path],
@@ -72,6 +75,12 @@ def commands_for(name, path, glyphora):
     if name == "60x56 sample":
         tools["empty process"] = ["/bin/true"]
         tools["jp2a"] = None
+        # A font measured afresh each time (its cache emptied first), and read
+        # from the cache.
+        cache = os.path.join(os.path.dirname(os.path.abspath(glyphora)), "bench-font-cache")
+        font_run = f"env XDG_CACHE_HOME={cache} {glyphora} --font {FONT} -w {WIDTH} {path}"
+        tools["--font, first"] = ["sh", "-c", f"rm -rf {cache} && exec {font_run}"]
+        tools["--font, cached"] = ["sh", "-c", f"exec {font_run}"]
     return {tool: command for tool, command in tools.items() if command}
 
 
@@ -124,7 +133,7 @@ def median_memory_mb(values):
 
 
 def report(samples, inputs, rounds):
-    tools = ["glyphora", "jp2a", "chafa", "img2txt"]
+    tools = ["glyphora", "glyphora --fine", "jp2a", "chafa", "img2txt"]
     print(f"Medians of {rounds} interleaved rounds, {WIDTH} characters per line.")
     print("JPEG rows: time as a ratio to a full djpeg decode of the same file.")
     print("Wall time first, processor time (user and system) in brackets.")
@@ -143,7 +152,7 @@ def report(samples, inputs, rounds):
                 continue
             seconds = median_time(values)
             processor = median_processor_time(values)
-            if tool != "glyphora":
+            if not tool.startswith("glyphora"):
                 peer_times.append(seconds)
                 peer_processor_times.append(processor)
             if reference:
@@ -165,6 +174,19 @@ def report(samples, inputs, rounds):
             versus += (f"; empty process {empty * 1000:.1f} ms, glyphora +{(glyphora_time - empty) * 1000:.1f} ms"
                        f" (+{extra * 1000:.1f} ms)")
         print(f"| {name} | " + " | ".join(cells) + f" | {versus} |")
+    print()
+    print("| input | --fine vs default (wall, processor) |")
+    print("|---|---|")
+    for name in inputs:
+        default, fine = samples[(name, "glyphora")], samples[(name, "glyphora --fine")]
+        print(f"| {name} | {median_time(fine) / median_time(default):.2f}× "
+              f"({median_processor_time(fine) / median_processor_time(default):.2f}×) |")
+    first, cached = samples.get(("60x56 sample", "--font, first")), samples.get(("60x56 sample", "--font, cached"))
+    if first and cached:
+        print()
+        print(f"--font {os.path.basename(FONT)} on the sample: {median_time(first) * 1000:.0f} ms when the font "
+              f"is measured ({median_memory_mb(first):.1f} MB), {median_time(cached) * 1000:.0f} ms with its "
+              f"palette from the cache (both include a shell that starts it).")
 
 
 def main():

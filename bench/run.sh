@@ -8,7 +8,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-peers=(jp2a chafa caca-utils libjpeg-turbo-progs imagemagick time python3)
+peers=(jp2a chafa caca-utils libjpeg-turbo-progs imagemagick time python3 fonts-ipafont-gothic)
 missing=()
 for p in "${peers[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -33,6 +33,13 @@ constexpr Option_Definition Known_Options[] = {
     {0, "encoding", "ENC", N_("utf-8 (default) or cp932")},
     {0, "seed", "N", N_("start value of the character generator, 0 to 16777215\n"
                         "(default 327680, the same text on every run)")},
+    {0, "fine", nullptr, N_("fine text art: each character chosen by its measured\n"
+                            "ink and shape, tones spread by error diffusion\n"
+                            "(no chance involved; --seed changes nothing)")},
+    {0, "font", "FILE", N_("with --fine (implied): choose the characters for the\n"
+                           "font the text will be read in, a TrueType or OpenType\n"
+                           "file (FILE:N for the Nth font of a collection, from 0);\n"
+                           "measured once, then kept in ~/.cache/glyphora")},
     {'h', "help", nullptr, N_("show this help and exit")},
     {0, "version", nullptr, N_("show the version and exit")},
 };
@@ -111,6 +118,12 @@ std::string Apply(const Option_Definition& option, const std::string& value, Cli
   } else if (name == "output") {
     if (value.empty()) return _("--output needs a file name");
     options.output = value;
+  } else if (name == "font") {
+    if (value.empty()) return _("--font needs a font file");
+    options.font = value;
+    options.fine = true;
+  } else if (name == "fine") {
+    options.fine = true;
   } else if (name == "negative") {
     options.negative = true;
   } else if (name == "help") {

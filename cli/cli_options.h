@@ -24,6 +24,8 @@ struct Cli_Options {
   std::optional<std::string> output;  // absent: standard output
   Encoding encoding = Encoding::Utf8;
   uint32_t seed = Random_Source::Start_Value;
+  bool fine = false;                // fine text art from measured ink (--fine, or --font)
+  std::optional<std::string> font;  // the font the text will be read in; absent: the built-in palette
   bool help = false;
   bool version = false;
 };

@@ -3,15 +3,18 @@
 // grid scaled with the core's stretch rule, into a stream channel.
 #include "cli/glyphora_cli.h"
 
+#include <functional>
 #include <istream>
 
 #include "cli/cli_options.h"
+#include "cli/fine_mode.h"
 #include "cli/grid_picture.h"
 #include "cli/messages.h"
 #include "cli/row_source.h"
 #include "cli/replacing_file.h"
 #include "cli/sample_picture.h"
 #include "cli/stream_channel.h"
+#include "fine/palette_cache.h"
 #include "glyphora_version.h"
 
 namespace glyphora::cli {
@@ -45,12 +48,13 @@ Text_Art_Settings Settings_Of(const Cli_Options& options) {
   return {Header_Path(options), static_cast<int16_t>(options.correction), options.negative};
 }
 
-// The header and every row into `out`, through the conversion core's row loop.
-// False when the stream refused a write.
-bool Write_To_Stream(const Cli_Options& options, const Grid_Picture& grid, Byte_Sink& out) {
+// Writes the header and every row into a channel; false when it refused a write.
+using Art_Writer = std::function<bool(Output_Channel&)>;
+
+// The text art into `out`. False when the stream refused a write.
+bool Write_To_Stream(const Cli_Options& options, const Art_Writer& write, Byte_Sink& out) {
   Stream_Channel channel(out, options.encoding);
-  Random_Source random(options.seed);
-  return Write_Text_Art(grid, Settings_Of(options), channel, random) && channel.Finish();
+  return write(channel) && channel.Finish();
 }
 
 // A message on standard error, at once.
@@ -64,16 +68,26 @@ int Fail(Byte_Sink& err, const std::string& subject, const std::string& why) {
   return Exit_Failed;
 }
 
-int Write_Output(const Cli_Options& options, const Grid_Picture& grid, Byte_Sink& out, Byte_Sink& err) {
+// A picture too tall for the row counters is squeezed into the most rows.
+void Warn_If_Capped(const Cli_Options& options, const Grid_Size& size, int width, int height, Byte_Sink& err) {
+  if (!size.capped) return;
+  Say(err, std::string(Program_Name) + ": " +
+               Format(_("warning: %s (%sx%s) is too tall for %s characters per line; it is squeezed into %s lines"),
+                      {Source_Name(options), std::to_string(width), std::to_string(height),
+                       std::to_string(options.width), std::to_string(Max_Grid_Rows)}) +
+               "\n");
+}
+
+int Write_Output(const Cli_Options& options, const Art_Writer& write, Byte_Sink& out, Byte_Sink& err) {
   if (!options.output) {
-    return Write_To_Stream(options, grid, out) ? Exit_Ok : Fail(err, _("standard output"), _("cannot be written"));
+    return Write_To_Stream(options, write, out) ? Exit_Ok : Fail(err, _("standard output"), _("cannot be written"));
   }
   Replacing_File file;
   std::string why;
   if (!file.Open(*options.output, why)) return Fail(err, *options.output, why);
   // A refused write leaves the stream failed, and the commit then reports it.
   Stream_Sink sink(file.Stream());
-  Write_To_Stream(options, grid, sink);
+  Write_To_Stream(options, write, sink);
   if (!file.Commit(why)) return Fail(err, *options.output, why);
   return Exit_Ok;
 }
@@ -97,6 +111,13 @@ int Run_Glyphora(const std::vector<std::string>& args, Byte_Input& in, Byte_Sink
                                                                                                    : Exit_Failed;
   }
 
+  // A font that cannot be measured is reported before any picture is read.
+  Fine_Palette fine_palette;
+  if (options.fine) {
+    fine_palette = Palette_For(options, fine::Cache_Folder());
+    if (!fine_palette.palette) return Fail(err, *options.font, fine_palette.error);
+  }
+
   // Only the source pixels the grid takes are read: the grid's size comes
   // from the header, and the reader is then asked for those rows and columns.
   std::string error;
@@ -108,16 +129,28 @@ int Run_Glyphora(const std::vector<std::string>& args, Byte_Input& in, Byte_Sink
   const int width = opened.source->Width();
   const int height = opened.source->Height();
   const Grid_Size size = Grid_For(width, height, options.width);
+  if (options.fine) {
+    // Fine art takes every source pixel: each cell is the mean of its area.
+    const fine::Tone_Grid tones = Sample_Picture(*opened.source, size, error);
+    if (!error.empty()) return Fail(err, Source_Name(options), error);
+    Warn_If_Capped(options, size, width, height, err);
+    return Write_Output(
+        options,
+        [&](Output_Channel& channel) {
+          return Write_Fine_Art(tones, *fine_palette.palette, Header_Path(options), options, channel);
+        },
+        out, err);
+  }
   const Grid_Picture grid(*opened.source, size, error);
   if (!error.empty()) return Fail(err, Source_Name(options), error);
-  if (size.capped) {
-    Say(err, std::string(Program_Name) + ": " +
-                 Format(_("warning: %s (%sx%s) is too tall for %s characters per line; it is squeezed into %s lines"),
-                        {Source_Name(options), std::to_string(width), std::to_string(height),
-                         std::to_string(options.width), std::to_string(Max_Grid_Rows)}) +
-                 "\n");
-  }
-  return Write_Output(options, grid, out, err);
+  Warn_If_Capped(options, size, width, height, err);
+  return Write_Output(
+      options,
+      [&](Output_Channel& channel) {
+        Random_Source random(options.seed);
+        return Write_Text_Art(grid, Settings_Of(options), channel, random);
+      },
+      out, err);
 }
 
 int Run_Glyphora(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {

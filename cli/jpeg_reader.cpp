@@ -177,6 +177,24 @@ class Jpeg_Source : public Row_Source {
     return true;
   }
 
+  // libjpeg scales by 1/2, 1/4 or 1/8 within its inverse transform: at 1/8 it
+  // takes each block's mean and does no transform at all. No libjpeg call here
+  // can fail: it only works out the output size.
+  void Prefer_Reduced(int min_width, int min_height) override {
+    for (const unsigned denominator : {8u, 4u, 2u}) {
+      const auto reduced_width = (info_.image_width + denominator - 1) / denominator;
+      const auto reduced_height = (info_.image_height + denominator - 1) / denominator;
+      if (reduced_width < static_cast<unsigned>(min_width) || reduced_height < static_cast<unsigned>(min_height))
+        continue;
+      info_.scale_num = 1;
+      info_.scale_denom = denominator;
+      jpeg_calc_output_dimensions(&info_);
+      width_ = static_cast<int>(info_.output_width);
+      height_ = static_cast<int>(info_.output_height);
+      return;
+    }
+  }
+
   std::string Read(std::span<const int> rows, std::span<const int> columns, const Row_Sink& take) override {
     const size_t count = Column_Count(columns);
     std::vector<int32_t> colours(count);

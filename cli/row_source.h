@@ -33,6 +33,13 @@ class Row_Source {
   // picture cannot be read, or empty.
   virtual std::string Read(std::span<const int> rows, std::span<const int> columns, const Row_Sink& take) = 0;
 
+  // Asks, before Read, for the picture reduced by a whole factor where the
+  // format gives that for less work than the whole picture (JPEG scales in its
+  // transform, giving block means), as long as it keeps at least `min_width`
+  // by `min_height` pixels. Width and Height then give the reduced size. Most
+  // readers give the picture as it is.
+  virtual void Prefer_Reduced(int /*min_width*/, int /*min_height*/) {}
+
  protected:
   // How many colours a read gives each row, and the source column of the
   // c-th: no columns asked for means every column in order.

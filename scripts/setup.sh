@@ -21,6 +21,10 @@ native_packages=(
   libc6-dev  # its static archive: the front end is linked fully static
   googletest libgtest-dev
   libjpeg62-turbo-dev libgif-dev libpng-dev zlib1g-dev
+  # FreeType's static archive and what it was built with, for --fine and --font
+  libfreetype-dev libbrotli-dev
+  # the built-in palette of --fine is measured from these fonts at build time
+  fonts-ipafont-gothic fonts-noto-cjk
   locales
   # The front end's message catalogues (msgfmt), its manual pages (help2man
   # makes them from --help; mandoc and groff check them), its bash completion

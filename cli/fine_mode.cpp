@@ -1,0 +1,66 @@
+// Fine mode's steps, each a thin use of the fine core (fine/).
+#include "cli/fine_mode.h"
+
+#include <vector>
+
+#include "cli/messages.h"
+#include "fine/builtin_palette.h"
+#include "fine/fine_art.h"
+#include "fine/palette_cache.h"
+
+namespace glyphora::cli {
+
+namespace {
+
+// Source pixels per quarter-cell, at the least, that a reduced picture keeps:
+// two a side, so that area sampling still takes the mean of each block.
+constexpr int Pixels_Per_Quarter = 2;
+
+// What the fine core says of a font that it cannot use, in English: marked
+// here for the catalogues, translated where it is shown.
+[[maybe_unused]] constexpr const char* Font_Errors[] = {
+    N_("no such file"),
+    N_("cannot be read"),
+    N_("is a folder, not a font file"),
+    N_("FreeType cannot start"),
+    N_("not a font file FreeType can read"),
+    N_("not an outline font"),
+    N_("the font cannot be drawn at the size it is measured at"),
+    N_("not a Japanese font (it has no kana or kanji)"),
+};
+
+}  // namespace
+
+Fine_Palette Palette_For(const Cli_Options& options, const std::string& cache_folder) {
+  Fine_Palette result;
+  if (!options.font) {
+    const auto glyphs = fine::Builtin_Glyphs();
+    result.palette = fine::Ink_Palette::From_Glyphs({glyphs.begin(), glyphs.end()});
+    return result;
+  }
+  fine::Palette_Load load = fine::Load_Font_Palette(fine::Parse_Font_Choice(*options.font), cache_folder);
+  result.palette = std::move(load.palette);
+  if (!load.error.empty()) result.error = _(load.error.c_str());
+  return result;
+}
+
+fine::Tone_Grid Sample_Picture(Row_Source& source, const Grid_Size& grid, std::string& error) {
+  source.Prefer_Reduced(2 * Pixels_Per_Quarter * grid.columns, 2 * Pixels_Per_Quarter * grid.rows);
+  fine::Tone_Grid tones(source.Width(), source.Height(), grid.columns, grid.rows);
+  std::vector<int> rows(static_cast<size_t>(source.Height()));
+  for (size_t y = 0; y < rows.size(); ++y) rows[y] = static_cast<int>(y);
+  error = source.Read(rows, {}, [&tones](int y, const int32_t* colours) { tones.Add_Row(y, colours); });
+  return tones;
+}
+
+bool Write_Fine_Art(const fine::Tone_Grid& tones, const fine::Ink_Palette& palette, const Text& picture_file,
+                    const Cli_Options& options, Output_Channel& channel) {
+  const auto correction = static_cast<int16_t>(options.correction);
+  const Text header = Header_Line(picture_file, tones.Columns(), tones.Rows(), correction, options.negative) +
+                      Text(Fine_Header_Mark);
+  if (!channel.Write_Header(header)) return false;
+  return fine::Write_Fine_Rows(tones, palette, {correction, options.negative},
+                               [&channel](Text_View row) { return channel.Write_Line(row); });
+}
+
+}  // namespace glyphora::cli

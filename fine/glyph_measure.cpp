@@ -1,0 +1,150 @@
+// FreeType renders each glyph at a fixed size without hinting (the reader's
+// size is unknown, and unhinted outlines keep the design's proportions); the
+// grey levels it gives are the share of each pixel covered, so their sums are
+// areas of ink.
+#include "fine/glyph_measure.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "platform/cp932.h"
+
+namespace glyphora::fine {
+
+namespace {
+
+// Pixels per em: enough that a stroke is several pixels wide, few enough that
+// a font of 7,000 characters is measured in well under a second.
+constexpr int Cell_Pixels = 48;
+
+// Lead bytes 0xF0 to 0xF9 are the user-defined area: no font agrees on it.
+bool Is_Lead_Byte(int byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xEF) || (byte >= 0xFA && byte <= 0xFC);
+}
+bool Is_Trail_Byte(int byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
+
+// Owns FreeType's library and one face, freed on every path.
+class Font_Face {
+ public:
+  Font_Face(const std::string& path, int face, std::string& error) {
+    if (FT_Init_FreeType(&library_) != 0) {
+      library_ = nullptr;
+      error = "FreeType cannot start";
+      return;
+    }
+    if (FT_New_Face(library_, path.c_str(), face, &face_) != 0) {
+      face_ = nullptr;
+      error = "not a font file FreeType can read";
+    } else if (!FT_IS_SCALABLE(face_)) {
+      error = "not an outline font";
+    } else if (FT_Set_Pixel_Sizes(face_, Cell_Pixels, Cell_Pixels) != 0) {
+      error = "the font cannot be drawn at the size it is measured at";
+    }
+  }
+  ~Font_Face() {
+    if (face_) FT_Done_Face(face_);
+    if (library_) FT_Done_FreeType(library_);
+  }
+  Font_Face(const Font_Face&) = delete;
+  Font_Face& operator=(const Font_Face&) = delete;
+
+  FT_Face Face() const { return face_; }
+
+ private:
+  FT_Library library_ = nullptr;
+  FT_Face face_ = nullptr;
+};
+
+// The baseline's distance from the top of the cell: the ascent's share of the
+// font's height (ascent plus descent) of one em, as text editors lay out a line.
+int Baseline_From_Top(FT_Face face) {
+  const double ascent = face->ascender;
+  const double descent = -static_cast<double>(face->descender);
+  const double share = ascent + descent > 0 ? ascent / (ascent + descent) : 0.88;
+  return static_cast<int>(std::lround(share * Cell_Pixels));
+}
+
+// The ink of the glyph just rendered into `face->glyph`, its pen at the cell's
+// left edge on the baseline. Ink outside the cell is not counted.
+Glyph_Ink Count_Ink(FT_Face face, int baseline) {
+  const FT_Bitmap& bitmap = face->glyph->bitmap;
+  const int left = face->glyph->bitmap_left;
+  const int top = baseline - face->glyph->bitmap_top;
+  constexpr int Half = Cell_Pixels / 2;
+  std::array<double, Quarter_Count> sums{};
+  const double levels = bitmap.num_grays > 1 ? bitmap.num_grays - 1 : 1;
+  for (unsigned row = 0; row < bitmap.rows; ++row) {
+    const int y = top + static_cast<int>(row);
+    if (y < 0 || y >= Cell_Pixels) continue;
+    const unsigned char* line = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+    for (unsigned column = 0; column < bitmap.width; ++column) {
+      const int x = left + static_cast<int>(column);
+      if (x < 0 || x >= Cell_Pixels || line[column] == 0) continue;
+      sums[static_cast<size_t>((y >= Half ? 2 : 0) + (x >= Half ? 1 : 0))] += line[column] / levels;
+    }
+  }
+  Glyph_Ink glyph;
+  constexpr double Quarter_Area = Half * Half;
+  double total = 0;
+  for (int q = 0; q < Quarter_Count; ++q) {
+    glyph.quarters[static_cast<size_t>(q)] = static_cast<float>(sums[static_cast<size_t>(q)] / Quarter_Area);
+    total += sums[static_cast<size_t>(q)];
+  }
+  glyph.ink = static_cast<float>(total / (Quarter_Area * Quarter_Count));
+  return glyph;
+}
+
+}  // namespace
+
+std::vector<char16_t> Full_Width_Characters() {
+  std::set<char16_t> found;
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (!Is_Lead_Byte(lead)) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      if (!Is_Trail_Byte(trail)) continue;
+      const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      const Text text = From_Cp932(std::string_view(bytes, 2));
+      if (text.size() != 1 || text[0] == u'\uFFFD' || text[0] < 0x80) continue;
+      if (text[0] >= 0xE000 && text[0] <= 0xF8FF) continue;  // private use
+      // Only characters that go back to two bytes: the output is written in
+      // code page 932, and a character of one byte would break the grid.
+      if (To_Cp932(text).size() != 2) continue;
+      found.insert(text[0]);
+    }
+  }
+  return {found.begin(), found.end()};
+}
+
+Font_Measure Measure_Font(const std::string& path, int face_index) {
+  Font_Measure result;
+  Font_Face font(path, face_index, result.error);
+  if (!result.error.empty()) return result;
+  FT_Face face = font.Face();
+  if (face->family_name) result.family = face->family_name;
+  // A font without kana and kanji is not a Japanese font: its few full-width
+  // symbols would make art of boxes.
+  if (FT_Get_Char_Index(face, u'\u3042') == 0 || FT_Get_Char_Index(face, u'\u4E00') == 0) {
+    result.error = "not a Japanese font (it has no kana or kanji)";
+    return result;
+  }
+  const int baseline = Baseline_From_Top(face);
+  for (const char16_t code : Full_Width_Characters()) {
+    const FT_UInt index = FT_Get_Char_Index(face, code);
+    // The ideographic space draws nothing in any font and is always there.
+    if (index == 0 && code != u'\u3000') continue;
+    if (index != 0 && FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL) != 0)
+      continue;
+    Glyph_Ink glyph = index == 0 ? Glyph_Ink{} : Count_Ink(face, baseline);
+    // A character that is not full-width in this font would not fill its cell.
+    if (index != 0 && std::abs(static_cast<double>(face->glyph->advance.x) / 64.0 - Cell_Pixels) > Cell_Pixels * 0.1) continue;
+    glyph.code = code;
+    result.glyphs.push_back(glyph);
+  }
+  return result;
+}
+
+}  // namespace glyphora::fine

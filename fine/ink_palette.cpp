@@ -1,0 +1,104 @@
+// Sorting, searching, writing and reading an ink palette.
+#include "fine/ink_palette.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <unordered_set>
+
+namespace glyphora::fine {
+
+namespace {
+
+constexpr std::string_view Format_Line = "glyphora ink palette 1";
+
+// The next line of `text` from `position`, without its line break.
+std::string_view Next_Line(std::string_view text, size_t& position) {
+  const size_t end = std::min(text.find('\n', position), text.size());
+  const std::string_view line = text.substr(position, end - position);
+  position = end + 1;
+  return line;
+}
+
+// Reads the next number of `line` after `position` (blanks skipped).
+template <typename Number>
+bool Read_Number(std::string_view line, size_t& position, Number& value, int base = 10) {
+  while (position < line.size() && line[position] == ' ') ++position;
+  const char* first = line.data() + position;
+  const char* last = line.data() + line.size();
+  std::from_chars_result result;
+  if constexpr (std::is_floating_point_v<Number>) {
+    result = std::from_chars(first, last, value);
+  } else {
+    result = std::from_chars(first, last, value, base);
+  }
+  if (result.ec != std::errc() || result.ptr == first) return false;
+  position = static_cast<size_t>(result.ptr - line.data());
+  return true;
+}
+
+bool Is_Coverage(float value) { return value >= 0.0f && value <= 1.0f; }
+
+std::optional<Glyph_Ink> Parse_Glyph(std::string_view line) {
+  size_t position = 0;
+  unsigned code = 0;
+  Glyph_Ink glyph;
+  if (!Read_Number(line, position, code, 16) || code == 0 || code > 0xFFFF) return std::nullopt;
+  glyph.code = static_cast<char16_t>(code);
+  if (!Read_Number(line, position, glyph.ink) || !Is_Coverage(glyph.ink)) return std::nullopt;
+  for (float& quarter : glyph.quarters) {
+    if (!Read_Number(line, position, quarter) || !Is_Coverage(quarter)) return std::nullopt;
+  }
+  if (position != line.size()) return std::nullopt;
+  return glyph;
+}
+
+}  // namespace
+
+std::optional<Ink_Palette> Ink_Palette::From_Glyphs(std::vector<Glyph_Ink> glyphs) {
+  std::unordered_set<char16_t> seen;
+  std::erase_if(glyphs, [&seen](const Glyph_Ink& glyph) { return !seen.insert(glyph.code).second; });
+  if (glyphs.empty()) return std::nullopt;
+  // Ties in ink are ordered by code, so that the order never depends on the input's.
+  std::sort(glyphs.begin(), glyphs.end(), [](const Glyph_Ink& a, const Glyph_Ink& b) {
+    return a.ink != b.ink ? a.ink < b.ink : a.code < b.code;
+  });
+  Ink_Palette palette;
+  palette.glyphs_ = std::move(glyphs);
+  return palette;
+}
+
+size_t Ink_Palette::Lower_Bound(float ink) const {
+  return static_cast<size_t>(
+      std::lower_bound(glyphs_.begin(), glyphs_.end(), ink,
+                       [](const Glyph_Ink& glyph, float value) { return glyph.ink < value; }) -
+      glyphs_.begin());
+}
+
+std::string Ink_Palette::Serialize() const {
+  std::string text(Format_Line);
+  text += '\n';
+  char line[96];
+  for (const Glyph_Ink& g : glyphs_) {
+    std::snprintf(line, sizeof line, "%04X %.6f %.6f %.6f %.6f %.6f\n", static_cast<unsigned>(g.code),
+                  static_cast<double>(g.ink), static_cast<double>(g.quarters[0]), static_cast<double>(g.quarters[1]),
+                  static_cast<double>(g.quarters[2]), static_cast<double>(g.quarters[3]));
+    text += line;
+  }
+  return text;
+}
+
+std::optional<Ink_Palette> Ink_Palette::Parse(std::string_view text) {
+  size_t position = 0;
+  if (Next_Line(text, position) != Format_Line) return std::nullopt;
+  std::vector<Glyph_Ink> glyphs;
+  while (position < text.size()) {
+    const std::string_view line = Next_Line(text, position);
+    const auto glyph = Parse_Glyph(line);
+    if (!glyph) return std::nullopt;
+    glyphs.push_back(*glyph);
+  }
+  return From_Glyphs(std::move(glyphs));
+}
+
+}  // namespace glyphora::fine

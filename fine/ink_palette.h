@@ -1,0 +1,48 @@
+// The characters of fine text art and how much ink each puts on its cell:
+// the share of the cell's area it covers (0 for the ideographic space) and the
+// share of each quarter of the cell, so that a character can be chosen for
+// where its ink lies as well as for how much there is. Measured from fonts
+// (glyph_measure.h), never typed in.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace glyphora::fine {
+
+// Quarters in reading order: top left, top right, bottom left, bottom right.
+inline constexpr int Quarter_Count = 4;
+
+struct Glyph_Ink {
+  char16_t code = 0;
+  float ink = 0.0f;  // mean coverage of the square cell, 0..1
+  std::array<float, Quarter_Count> quarters{};  // coverage of each quarter, 0..1
+};
+
+// The characters sorted by ink, lightest first; always holds at least one.
+class Ink_Palette {
+ public:
+  // False when `glyphs` holds no character; duplicates of a code keep the first.
+  static std::optional<Ink_Palette> From_Glyphs(std::vector<Glyph_Ink> glyphs);
+
+  std::span<const Glyph_Ink> Glyphs() const { return glyphs_; }
+  float Lightest() const { return glyphs_.front().ink; }
+  float Darkest() const { return glyphs_.back().ink; }
+  // The index of the first character whose ink is not below `ink`.
+  size_t Lower_Bound(float ink) const;
+
+  // One character a line, "XXXX ink q0 q1 q2 q3" (code in hexadecimal),
+  // after a first line that names the format; exact to 1e-6.
+  std::string Serialize() const;
+  // Nothing when `text` is not a palette in that form.
+  static std::optional<Ink_Palette> Parse(std::string_view text);
+
+ private:
+  std::vector<Glyph_Ink> glyphs_;
+};
+
+}  // namespace glyphora::fine

@@ -1,0 +1,149 @@
+// Measuring a real font, making the built-in palette, and the palette the
+// build made.
+#include "fine/glyph_measure.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "fine/builtin_palette.h"
+#include "fine/palette_builder.h"
+#include "platform/cp932.h"
+
+namespace glyphora::fine {
+namespace {
+
+const Glyph_Ink* Find(const std::vector<Glyph_Ink>& glyphs, char16_t code) {
+  for (const auto& g : glyphs) {
+    if (g.code == code) return &g;
+  }
+  return nullptr;
+}
+
+TEST(Full_Width_Characters, HoldsWhatCodePage932WritesInTwoBytes) {
+  const std::vector<char16_t> codes = Full_Width_Characters();
+  EXPECT_GT(codes.size(), 7000u);
+  EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
+  for (const char16_t expected : {u'\u3000', u'あ', u'ア', u'漢', u'■', u'＿', u'髙'}) {
+    EXPECT_TRUE(std::binary_search(codes.begin(), codes.end(), expected)) << static_cast<int>(expected);
+  }
+  // One byte (ASCII, half-width katakana), the user-defined area, and what it cannot hold.
+  for (const char16_t absent : {u'A', u'\uFF71', u'\uE000', u'\u00E9'}) {
+    EXPECT_FALSE(std::binary_search(codes.begin(), codes.end(), absent)) << static_cast<int>(absent);
+  }
+  for (const char16_t code : codes) ASSERT_EQ(To_Cp932(Text(1, code)).size(), 2u) << static_cast<int>(code);
+}
+
+TEST(Measure_Font, CountsWhereTheInkIs) {
+  const Font_Measure font = Measure_Font(GLYPHORA_TEST_FONT);
+  ASSERT_EQ(font.error, "");
+  EXPECT_EQ(font.family, "IPAGothic");
+  EXPECT_GT(font.glyphs.size(), 7000u);
+  const Glyph_Ink* space = Find(font.glyphs, u'\u3000');
+  const Glyph_Ink* square = Find(font.glyphs, u'■');
+  const Glyph_Ink* one = Find(font.glyphs, u'一');
+  const Glyph_Ink* low_line = Find(font.glyphs, u'＿');
+  ASSERT_TRUE(space && square && one && low_line);
+  EXPECT_EQ(space->ink, 0.0f);
+  EXPECT_GT(square->ink, 0.4f);
+  for (const float q : square->quarters) EXPECT_NEAR(q, square->ink, 0.1f);
+  EXPECT_GT(one->ink, 0.02f);
+  EXPECT_LT(one->ink, 0.1f);
+  // The low line lies at the bottom of its cell.
+  EXPECT_EQ(low_line->quarters[0] + low_line->quarters[1], 0.0f);
+  EXPECT_GT(low_line->quarters[2], 0.0f);
+  for (const auto& g : font.glyphs) {
+    const float mean = (g.quarters[0] + g.quarters[1] + g.quarters[2] + g.quarters[3]) / 4;
+    ASSERT_NEAR(mean, g.ink, 1e-5) << static_cast<int>(g.code);
+  }
+}
+
+TEST(Measure_Font, RefusesWhatIsNotAJapaneseFont) {
+  const std::string not_a_font = ::testing::TempDir() + "/not-a-font.ttf";
+  std::ofstream(not_a_font) << "this is text, not a font";
+  EXPECT_EQ(Measure_Font(not_a_font).error, "not a font file FreeType can read");
+  EXPECT_EQ(Measure_Font(::testing::TempDir() + "/missing.ttf").error, "not a font file FreeType can read");
+  // A collection has no font of this number.
+  EXPECT_NE(Measure_Font(GLYPHORA_TEST_FONT, 7).error, "");
+}
+
+// Synthetic fonts of three characters each.
+std::vector<Glyph_Ink> Font_Of(float a, float b, float c) {
+  return {{u'a', a, {a, a, a, a}}, {u'b', b, {b, b, b, b}}, {u'c', c, {c, c, c, c}}};
+}
+
+TEST(Agreeing_Glyphs, KeepsTheCharactersEveryFontAgreesOn) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<Glyph_Ink>> fonts;
+    std::u16string kept;
+  };
+  const Case cases[] = {
+      {"one font", {Font_Of(0.1f, 0.2f, 0.3f)}, u"abc"},
+      {"the same font twice", {Font_Of(0.1f, 0.2f, 0.3f), Font_Of(0.1f, 0.2f, 0.3f)}, u"abc"},
+      {"a design twice as bold", {Font_Of(0.1f, 0.2f, 0.3f), Font_Of(0.2f, 0.4f, 0.6f)}, u"abc"},
+      {"one character far darker in one font", {Font_Of(0.1f, 0.2f, 0.3f), Font_Of(0.1f, 0.35f, 0.3f)}, u"ac"},
+      {"a character missing in one font",
+       {Font_Of(0.1f, 0.2f, 0.3f), {{u'a', 0.1f, {0.1f, 0.1f, 0.1f, 0.1f}}, {u'c', 0.3f, {0.3f, 0.3f, 0.3f, 0.3f}}}},
+       u"ac"},
+  };
+  for (const Case& c : cases) {
+    std::u16string kept;
+    for (const auto& g : Agreeing_Glyphs(c.fonts)) kept += g.code;
+    EXPECT_EQ(kept, c.kept) << c.what;
+  }
+}
+
+TEST(Agreeing_Glyphs, DropsACharacterWhoseInkLiesElsewhere) {
+  // Same amount of ink, on the left in one font and on the right in the other.
+  const std::vector<Glyph_Ink> left = {{u'x', 0.2f, {0.4f, 0.0f, 0.4f, 0.0f}}, {u'y', 0.2f, {0.2f, 0.2f, 0.2f, 0.2f}}};
+  const std::vector<Glyph_Ink> right = {{u'x', 0.2f, {0.0f, 0.4f, 0.0f, 0.4f}}, {u'y', 0.2f, {0.2f, 0.2f, 0.2f, 0.2f}}};
+  const auto kept = Agreeing_Glyphs({left, right});
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].code, u'y');
+}
+
+TEST(Agreeing_Glyphs, GivesTheMeanOfTheScaledFonts) {
+  EXPECT_NEAR(Weight_Scale(Font_Of(0.1f, 0.2f, 0.3f), Font_Of(0.2f, 0.4f, 0.6f)), 0.5f, 1e-6);
+  // One character far off does not move the scale.
+  EXPECT_NEAR(Weight_Scale(Font_Of(0.1f, 0.2f, 0.3f), Font_Of(0.2f, 0.9f, 0.6f)), 0.5f, 1e-6);
+  const auto kept = Agreeing_Glyphs({Font_Of(0.1f, 0.2f, 0.3f), Font_Of(0.22f, 0.4f, 0.58f)});
+  ASSERT_EQ(kept.size(), 3u);
+  const float scale = Weight_Scale(Font_Of(0.1f, 0.2f, 0.3f), Font_Of(0.22f, 0.4f, 0.58f));
+  EXPECT_NEAR(kept[0].ink, (0.1f + 0.22f * scale) / 2, 1e-6);
+  EXPECT_NEAR(kept[2].quarters[3], (0.3f + 0.58f * scale) / 2, 1e-6);
+}
+
+TEST(Without_Dark_Outliers, DropsTheDarkestThatStandApart) {
+  auto ink = [](const std::vector<Glyph_Ink>& glyphs) {
+    std::vector<float> inks;
+    for (const auto& g : glyphs) inks.push_back(g.ink);
+    return inks;
+  };
+  EXPECT_EQ(ink(Without_Dark_Outliers(Font_Of(0.3f, 0.305f, 0.55f))), (std::vector<float>{0.3f, 0.305f}));
+  EXPECT_EQ(ink(Without_Dark_Outliers(Font_Of(0.3f, 0.5f, 0.505f))), (std::vector<float>{0.3f}));
+  EXPECT_EQ(ink(Without_Dark_Outliers(Font_Of(0.3f, 0.305f, 0.31f))), (std::vector<float>{0.3f, 0.305f, 0.31f}));
+  // A lone character stays.
+  EXPECT_EQ(Without_Dark_Outliers({{u'a', 0.5f, {}}}).size(), 1u);
+}
+
+TEST(Builtin_Glyphs, IsAPaletteOfManySteps) {
+  const auto glyphs = Builtin_Glyphs();
+  ASSERT_GT(glyphs.size(), 1000u);  // far more steps than the default's 41 levels
+  EXPECT_EQ(glyphs.front().code, u'\u3000');
+  EXPECT_EQ(glyphs.front().ink, 0.0f);
+  EXPECT_GT(glyphs.back().ink, 0.35f);
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    if (i > 0) {
+      ASSERT_LE(glyphs[i - 1].ink, glyphs[i].ink);
+    }
+    ASSERT_EQ(To_Cp932(Text(1, glyphs[i].code)).size(), 2u);
+  }
+  // No gap between neighbouring steps that error diffusion could not bridge.
+  for (size_t i = 1; i < glyphs.size(); ++i) ASSERT_LE(glyphs[i].ink - glyphs[i - 1].ink, 0.05f) << i;
+}
+
+}  // namespace
+}  // namespace glyphora::fine

@@ -1,0 +1,73 @@
+// The palette's order, search and file form.
+#include "fine/ink_palette.h"
+
+#include <gtest/gtest.h>
+
+namespace glyphora::fine {
+namespace {
+
+Glyph_Ink Glyph(char16_t code, float ink) { return {code, ink, {ink, ink, ink, ink}}; }
+
+TEST(Ink_Palette, SortsByInkThenCodeAndKeepsTheFirstOfADuplicate) {
+  const auto palette =
+      Ink_Palette::From_Glyphs({Glyph(u'B', 0.3f), Glyph(u'A', 0.1f), Glyph(u'C', 0.3f), Glyph(u'A', 0.9f)});
+  ASSERT_TRUE(palette);
+  const auto glyphs = palette->Glyphs();
+  ASSERT_EQ(glyphs.size(), 3u);
+  EXPECT_EQ(glyphs[0].code, u'A');
+  EXPECT_FLOAT_EQ(glyphs[0].ink, 0.1f);
+  EXPECT_EQ(glyphs[1].code, u'B');
+  EXPECT_EQ(glyphs[2].code, u'C');
+  EXPECT_FLOAT_EQ(palette->Lightest(), 0.1f);
+  EXPECT_FLOAT_EQ(palette->Darkest(), 0.3f);
+}
+
+TEST(Ink_Palette, HasNoneWithoutCharacters) { EXPECT_FALSE(Ink_Palette::From_Glyphs({})); }
+
+TEST(Ink_Palette, LowerBoundFindsTheFirstNotLighter) {
+  const auto palette = Ink_Palette::From_Glyphs({Glyph(1, 0.0f), Glyph(2, 0.2f), Glyph(3, 0.4f)});
+  ASSERT_TRUE(palette);
+  EXPECT_EQ(palette->Lower_Bound(-1.0f), 0u);
+  EXPECT_EQ(palette->Lower_Bound(0.2f), 1u);
+  EXPECT_EQ(palette->Lower_Bound(0.3f), 2u);
+  EXPECT_EQ(palette->Lower_Bound(0.5f), 3u);
+}
+
+TEST(Ink_Palette, ReadsBackWhatItWrites) {
+  const auto palette = Ink_Palette::From_Glyphs(
+      {{u'\u3000', 0.0f, {0, 0, 0, 0}}, {u'\u9B31', 0.412345f, {0.5f, 0.25f, 0.125f, 0.775f}}, Glyph(u'A', 1.0f)});
+  ASSERT_TRUE(palette);
+  const std::string text = palette->Serialize();
+  const auto read = Ink_Palette::Parse(text);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->Glyphs().size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    const Glyph_Ink& a = palette->Glyphs()[i];
+    const Glyph_Ink& b = read->Glyphs()[i];
+    EXPECT_EQ(a.code, b.code);
+    EXPECT_NEAR(a.ink, b.ink, 1e-6);
+    for (size_t q = 0; q < 4; ++q) EXPECT_NEAR(a.quarters[q], b.quarters[q], 1e-6);
+  }
+  EXPECT_EQ(read->Serialize(), text);
+}
+
+TEST(Ink_Palette, RefusesTextThatIsNotAPalette) {
+  const std::string head = "glyphora ink palette 1\n";
+  const std::string cases[] = {
+      "",
+      "glyphora ink palette 2\n3000 0 0 0 0 0\n",
+      head,                                          // no characters
+      head + "3000 0 0 0 0\n",                       // a quarter missing
+      head + "3000 0 0 0 0 0 0\n",                   // one number too many
+      head + "3000 1.5 0 0 0 0\n",                   // more ink than the cell
+      head + "3000 -0.1 0 0 0 0\n",                  // less than none
+      head + "0000 0 0 0 0 0\n",                     // no character
+      head + "12345 0 0 0 0 0\n",                    // beyond 16 bits
+      head + "3000 0 0 0 0 x\n",
+      head + "3000 0 0 0 0 0\n\n",                   // an empty line
+  };
+  for (const std::string& text : cases) EXPECT_FALSE(Ink_Palette::Parse(text)) << text;
+}
+
+}  // namespace
+}  // namespace glyphora::fine

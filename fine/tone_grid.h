@@ -1,0 +1,59 @@
+// The picture sampled by area for fine text art: a grid of cells, each split
+// into 2 x 2 quarters, every quarter holding the mean light of the part of the
+// picture it covers, in linear light (the eye and the page add light, not
+// sRGB numbers). The cells cover the whole picture, centred on it, each
+// W0 / columns by H0 / rows source pixels: a source pixel that a cell edge
+// cuts is shared by both sides in proportion.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace glyphora::fine {
+
+// The light of an sRGB colour 0x00BBGGRR, 0 (black) to 1 (white), linear.
+float Linear_Luminance(int32_t colour);
+// Linear light to the sRGB scale 0..1, and back.
+float To_Srgb(float linear);
+float From_Srgb(float encoded);
+
+class Tone_Grid {
+ public:
+  Tone_Grid(int source_width, int source_height, int columns, int rows);
+
+  // Source row y (each once, in any order), `source_width` colours 0x00BBGGRR.
+  void Add_Row(int y, const int32_t* colours);
+
+  int Columns() const { return columns_; }
+  int Rows() const { return rows_; }
+  // Quarter q (0 top left, 1 top right, 2 bottom left, 3 bottom right) of cell
+  // (x, y): its linear light.
+  float Quarter(int x, int y, int q) const {
+    return sub_[static_cast<size_t>(2 * y + q / 2) * sub_columns_ + static_cast<size_t>(2 * x + q % 2)];
+  }
+  float Cell(int x, int y) const {
+    return (Quarter(x, y, 0) + Quarter(x, y, 1) + Quarter(x, y, 2) + Quarter(x, y, 3)) / 4;
+  }
+
+ private:
+  // Which sub-cells one source pixel covers along one axis, and how much of
+  // each (as a share of a sub-cell): `first[p]` to `first[p + 1]` index `cells`
+  // and `weights`.
+  struct Axis {
+    std::vector<uint32_t> first;
+    std::vector<uint32_t> cells;
+    std::vector<float> weights;
+  };
+  static Axis Make_Axis(int source_extent, int sub_extent);
+
+  int columns_;
+  int rows_;
+  size_t sub_columns_;
+  Axis x_axis_;
+  Axis y_axis_;
+  std::vector<float> row_sums_;  // one source row spread over the sub-columns
+  std::vector<float> sub_;       // sub-rows x sub-columns
+};
+
+}  // namespace glyphora::fine

@@ -1,0 +1,91 @@
+// Writes the built-in palette of fine text art as C++ source, from the
+// characters that agree across the fonts named on the command line:
+//   make_builtin_palette OUTPUT.cpp FONT[:FACE] FONT[:FACE] ...
+// Run at build time, so that the table always comes from the fonts as
+// measured, never by hand.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "fine/glyph_measure.h"
+#include "fine/palette_builder.h"
+
+namespace {
+
+struct Font_Name {
+  std::string path;
+  int face = 0;
+};
+
+// "file.ttc:2" names the third font of a collection.
+Font_Name Parse_Font_Name(const std::string& text) {
+  const size_t colon = text.rfind(':');
+  if (colon != std::string::npos && colon + 1 < text.size() &&
+      text.find_first_not_of("0123456789", colon + 1) == std::string::npos) {
+    return {text.substr(0, colon), std::stoi(text.substr(colon + 1))};
+  }
+  return {text, 0};
+}
+
+std::string Source_Of(const glyphora::fine::Ink_Palette& palette, const std::vector<std::string>& families) {
+  std::string source =
+      "// Made at build time by fine/tools/make_builtin_palette.cpp; do not edit.\n"
+      "// The characters whose ink agrees in:";
+  for (const auto& family : families) source += " " + family + ";";
+  source +=
+      "\n#include \"fine/builtin_palette.h\"\n\n"
+      "namespace glyphora::fine {\n\n"
+      "namespace {\n\n"
+      "const Glyph_Ink Glyphs[] = {\n";
+  char line[160];
+  for (const auto& g : palette.Glyphs()) {
+    std::snprintf(line, sizeof line, "    {0x%04X, %.6ff, {%.6ff, %.6ff, %.6ff, %.6ff}},\n", static_cast<unsigned>(g.code),
+                  static_cast<double>(g.ink), static_cast<double>(g.quarters[0]), static_cast<double>(g.quarters[1]),
+                  static_cast<double>(g.quarters[2]), static_cast<double>(g.quarters[3]));
+    source += line;
+  }
+  source +=
+      "};\n\n"
+      "}  // namespace\n\n"
+      "std::span<const Glyph_Ink> Builtin_Glyphs() { return Glyphs; }\n\n"
+      "}  // namespace glyphora::fine\n";
+  return source;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::cerr << "usage: make_builtin_palette OUTPUT.cpp FONT[:FACE] FONT[:FACE] ...\n";
+    return 2;
+  }
+  std::vector<std::vector<glyphora::fine::Glyph_Ink>> fonts;
+  std::vector<std::string> families;
+  for (int i = 2; i < argc; ++i) {
+    const Font_Name name = Parse_Font_Name(argv[i]);
+    auto measured = glyphora::fine::Measure_Font(name.path, name.face);
+    if (!measured.error.empty()) {
+      std::cerr << "make_builtin_palette: " << argv[i] << ": " << measured.error << "\n";
+      return 1;
+    }
+    fonts.push_back(std::move(measured.glyphs));
+    families.push_back(measured.family);
+  }
+  const auto palette = glyphora::fine::Ink_Palette::From_Glyphs(
+      glyphora::fine::Without_Dark_Outliers(glyphora::fine::Agreeing_Glyphs(fonts)));
+  if (!palette || palette->Glyphs().size() < 100) {
+    std::cerr << "make_builtin_palette: the fonts agree on too few characters\n";
+    return 1;
+  }
+  std::ofstream out(argv[1], std::ios::binary);
+  out << Source_Of(*palette, families);
+  out.close();
+  if (!out) {
+    std::cerr << "make_builtin_palette: " << argv[1] << ": cannot be written\n";
+    return 1;
+  }
+  std::cerr << "make_builtin_palette: " << palette->Glyphs().size() << " characters\n";
+  return 0;
+}
