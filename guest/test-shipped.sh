@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The shipped 32-bit glyphora.exe, taken out of the release package, tested on
+# 32-bit Wine in the emulated PC (an i386 guest under qemu-system-i386), where
+# its x87 arithmetic and its Win32 calls really run:
+#   - the end-to-end scenarios of glyphora_exe_test (built for the i686 by the
+#     windows-i686-tests preset) against that exe, with the Notepad stand-in;
+#     among them the exe run as Windows 95, 98 and NT 4.0, converting into a
+#     file and storing its settings;
+#   - the cross-build comparison: the 32-bit render helper's text art, byte for
+#     byte the native front end's (build/native/cli/glyphora, run here).
+# Needs dist/ (scripts/package.sh), build/windows-i686-tests and build/native.
+# Builds the guest image first if this machine has none for its recipe.
+set -euo pipefail
+checkout=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$checkout"
+
+version=$(sed -n 's/^project(glyphora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+package="dist/glyphora-$version-win32.zip"
+tests=build/windows-i686-tests/test-bin
+cli=build/native/cli/glyphora
+for needed in "$package" "$tests/glyphora_exe_test.exe" "$tests/notepad.exe" \
+              "$tests/render_text_art.exe" "$cli"; do
+  [ -e "$needed" ] || { echo "test-shipped: $needed is missing (see scripts/test-all.sh)" >&2; exit 1; }
+done
+
+image=$(bash guest/build-image.sh)
+
+# The guest's working folder: the package's files in bin/, the test programs in
+# test-bin/ beside it, where glyphora_exe_test looks for the shipped program.
+share=build/guest/share
+rm -rf "$share"
+mkdir -p "$share/bin" "$share/test-bin" "$share/rendered"
+unzip -q -o "$package" -d "$share/bin"
+cp "$tests/glyphora_exe_test.exe" "$tests/notepad.exe" "$tests/render_text_art.exe" "$share/test-bin/"
+cp -r "$tests/fixtures" "$share/test-bin/"
+
+cases=conversion/win32/tests/cross_build_cases.txt
+{
+  echo "# name, deadline in seconds (about 4 times a normal run's), command"
+  echo "glyphora_exe_test 1800 rig test-bin/glyphora_exe_test.exe"
+  grep -v '^#' "$cases" | while read -r picture width; do
+    echo "render-$picture-$width 60 rig test-bin/render_text_art.exe" \
+         "'Z:\\mnt\\host\\test-bin\\fixtures\\$picture' $width 'Z:\\mnt\\host\\rendered\\$picture-$width.txt'"
+  done
+} >build/guest/list
+
+status=0
+bash guest/run.sh "$image" "$share" build/guest/list || status=$?
+echo "test-shipped: the cross-build comparison of the 32-bit render helper's text"
+bash conversion/win32/tests/cross_build_identity.sh --compare "$cli" "$share/rendered" \
+  conversion/win32/tests/fixtures || status=1
+if [ "$status" -eq 0 ]; then
+  echo "test-shipped: passed"
+else
+  echo "test-shipped: FAILED" >&2
+fi
+exit "$status"
