@@ -37,7 +37,7 @@ cp -r "$tests/fixtures" "$share/test-bin/"
 cases=conversion/win32/tests/cross_build_cases.txt
 {
   echo "# name, deadline in seconds (about 4 times a normal run's), command"
-  echo "glyphora_exe_test 1800 rig test-bin/glyphora_exe_test.exe"
+  echo "glyphora_exe_test 1800 GLYPHORA_TEST_TIME_SCALE=4 rig test-bin/glyphora_exe_test.exe"
   grep -v '^#' "$cases" | while read -r picture width; do
     echo "render-$picture-$width 60 rig test-bin/render_text_art.exe" \
          "'Z:\\mnt\\host\\test-bin\\fixtures\\$picture' $width 'Z:\\mnt\\host\\rendered\\$picture-$width.txt'"

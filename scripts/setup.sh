@@ -35,6 +35,10 @@ windows_packages=(
   wine wine64
   xvfb xauth fonts-ipafont-gothic
   zip unzip
+  # The 32-bit test machine (guest/): the test programs' compiler (posix
+  # threads, for GoogleTest), qemu, and what builds its Debian i386 image.
+  g++-mingw-w64-i686-posix
+  qemu-system-x86 debootstrap e2fsprogs kmod cpio
 )
 
 missing_packages() {

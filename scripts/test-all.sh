@@ -3,8 +3,10 @@
 # the native tests, the same tests built for the x87 unit (with a comparison of
 # its front end's output against the normal one), the shipped 32-bit
 # glyphora.exe and its release package, then the Windows tests under the Wine
-# rig, which also read the shipped program and the package. The tests run in
-# parallel: programs that share the desktop hold a lock and take turns.
+# rig, which also read the shipped program and the package; last, the shipped
+# program's end-to-end tests on 32-bit Windows in an emulated PC (guest/). The
+# tests run in parallel: programs that share the desktop hold a lock and take
+# turns.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -25,3 +27,9 @@ bash scripts/package.sh
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j"$jobs"
 scripts/wine-rig.sh --prefix build/windows/wineprefix session ctest --preset windows -j"$jobs"
+
+# The shipped exe out of the package, tested on 32-bit Wine in an emulated PC
+# (the machine's image is built once and kept outside the checkout).
+cmake --preset windows-i686-tests >/dev/null
+cmake --build --preset windows-i686-tests -j"$jobs"
+bash guest/test-shipped.sh
