@@ -450,7 +450,10 @@ TEST_P(Glyphora_Exe_On_Each_System, ConvertsIntoAFileAndStoresItsSettingsOnClose
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, Glyphora_Exe_On_Each_System,
-                         ::testing::Values("win95", "win98", "nt40"));
+                         ::testing::Values("win95", "win98", "nt40"),
+                         [](const ::testing::TestParamInfo<const char*>& system) {
+                           return std::string(system.param);
+                         });
 
 TEST_F(Glyphora_Exe, ClosingDuringARunStopsItAndClosesNormally) {
   Editor_Cleanup editors;
