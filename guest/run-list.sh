@@ -6,12 +6,14 @@
 # List lines are "NAME SECONDS COMMAND...", the command run by sh in the shared
 # folder; "rig PROGRAM.exe ARGS" there runs a Windows program in the session.
 set -u
+# Written straight to the shared folder, so that the host sees them as they come.
+results=${GLYPHORA_GUEST_RESULTS:-results}
 while read -r name seconds command; do
   case "$name" in '' | '#'*) continue ;; esac
   started=$(date +%s)
   status=0
-  timeout -k 10 "$seconds" sh -c "$command" >"results/$name.out" 2>&1 </dev/null || status=$?
-  echo "$status" >"results/$name.rc"
-  echo "$(($(date +%s) - started))" >"results/$name.seconds"
+  timeout -k 10 "$seconds" sh -c "$command" >"$results/$name.out" 2>&1 </dev/null || status=$?
+  echo "$status" >"$results/$name.rc"
+  echo "$(($(date +%s) - started))" >"$results/$name.seconds"
   echo "$name: exit $status after $(($(date +%s) - started)) s"
 done <list

@@ -4,9 +4,9 @@
 #
 #   run.sh [--verbose] IMAGE_DIR SHARE LIST
 #
-# SHARE is a folder holding the programs; the guest sees it as its working
-# folder (Wine's Z:\mnt\host). LIST has one line per program,
-# "NAME SECONDS COMMAND...", run in turn by sh in SHARE inside one session of
+# SHARE is a folder holding the programs; the guest runs them in a copy of it,
+# its working folder, and copies back what they leave. LIST has one line per program,
+# "NAME SECONDS COMMAND...", run in turn by sh in that folder inside one session of
 # the Wine rig, where "rig PROGRAM.exe ARGS" runs a Windows program (see
 # run-list.sh). Each program is stopped after its SECONDS; the whole machine
 # after their sum and the time to boot and start Wine, so that a guest that
@@ -36,12 +36,21 @@ cp "$list" "$share/list"
 cp "$here/run-list.sh" "$share/run-list.sh"
 rm -rf "$share/results"
 mkdir -p "$share/results"
+# The programs run in a copy of the folder on the guest's own disk: Wine maps
+# executables into memory, which a 9p share without a cache does not do
+# faithfully (pages of code read as zeros). What they leave there is copied back.
 cat >"$share/job.sh" <<'JOB'
-cd /mnt/host
+work=/tmp/glyphora-work
+mkdir -p "$work"
+cp -a /mnt/host/. "$work/"
+cd "$work"
 mkdir -p rig-bin
 printf '#!/bin/sh\nexec /opt/glyphora/wine-rig.sh --prefix /opt/glyphora/wineprefix "$@"\n' >rig-bin/rig
 chmod +x rig-bin/rig
-PATH="/mnt/host/rig-bin:$PATH" exec rig session sh ./run-list.sh
+status=0
+GLYPHORA_GUEST_RESULTS=/mnt/host/results PATH="$work/rig-bin:$PATH" rig session sh ./run-list.sh || status=$?
+cp -a -u "$work/." /mnt/host/
+exit "$status"
 JOB
 
 echo "guest: running ${#names[@]} programs (at most $budget s in all)" >&2

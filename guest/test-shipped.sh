@@ -38,10 +38,12 @@ cases=conversion/win32/tests/cross_build_cases.txt
 {
   echo "# name, deadline in seconds (about 4 times a normal run's), command"
   echo "glyphora_exe_test 1800 GLYPHORA_TEST_TIME_SCALE=4 rig test-bin/glyphora_exe_test.exe"
+  # Every case in one process of the render helper.
+  printf 'cross_build_render 300 rig test-bin/render_text_art.exe'
   grep -v '^#' "$cases" | while read -r picture width; do
-    echo "render-$picture-$width 60 rig test-bin/render_text_art.exe" \
-         "'Z:\\mnt\\host\\test-bin\\fixtures\\$picture' $width 'Z:\\mnt\\host\\rendered\\$picture-$width.txt'"
+    printf " 'test-bin\\\\fixtures\\\\%s' %s 'rendered\\\\%s-%s.txt'" "$picture" "$width" "$picture" "$width"
   done
+  echo
 } >build/guest/list
 
 status=0
