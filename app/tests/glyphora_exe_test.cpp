@@ -162,6 +162,10 @@ TEST_F(Glyphora_Exe, ControlsCarryTheirTextsRangesAndTooltips) {
 
 TEST_F(Glyphora_Exe, TabMovesTheFocusInTabOrder) {
   Start();
+  // The window may show before the program gives the picture the focus; a Tab
+  // sent to no window would be lost.
+  ASSERT_TRUE(Wait_Until("the picture to have the focus",
+                         [&] { return program_.Focused() == program_.Control(Id_Pic); }));
   const int order[] = {Id_Command1, Id_Check1, Id_Cmd_OPEN, Id_HScroll1, Id_HScroll2, Id_Pic};
   for (int id : order) {
     SCOPED_TRACE(id);
