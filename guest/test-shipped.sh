@@ -42,13 +42,10 @@ cp -r "$tests/fixtures" "$share/test-bin/"
 #   program gives up before the stand-in shows:
 #     DisplayButtonPutsTheTextArtIntoANewEditor, ClosingDuringARunStopsItAndClosesNormally,
 #     DoubleClickOnTheSealOpensOneReadme.
-#   The focus does not move on Tab in the guest (cause not yet known; the
-#   64-bit build passes): TabMovesTheFocusInTabOrder.
 not_in_guest=(
   Glyphora_Exe.DisplayButtonPutsTheTextArtIntoANewEditor
   Glyphora_Exe.ClosingDuringARunStopsItAndClosesNormally
   Glyphora_Exe.DoubleClickOnTheSealOpensOneReadme
-  Glyphora_Exe.TabMovesTheFocusInTabOrder
 )
 left_out=$(IFS=:; echo "${not_in_guest[*]}")
 echo "test-shipped: not run in the guest (see the reasons in $0): ${not_in_guest[*]}"
