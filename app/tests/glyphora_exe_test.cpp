@@ -162,10 +162,10 @@ TEST_F(Glyphora_Exe, ControlsCarryTheirTextsRangesAndTooltips) {
 
 TEST_F(Glyphora_Exe, TabMovesTheFocusInTabOrder) {
   Start();
-  // The window is shown before it is activated: a Tab sent before the picture
-  // has the focus would go nowhere.
+  // The window may show before the program gives the picture the focus; a Tab
+  // sent to no window would be lost.
   ASSERT_TRUE(Wait_Until("the picture to have the focus",
-                         [&] { return program_.Focused() == program_.Control(Id_Pic); }, 5000));
+                         [&] { return program_.Focused() == program_.Control(Id_Pic); }));
   const int order[] = {Id_Command1, Id_Check1, Id_Cmd_OPEN, Id_HScroll1, Id_HScroll2, Id_Pic};
   for (int id : order) {
     SCOPED_TRACE(id);
@@ -390,36 +390,74 @@ TEST_F(Glyphora_Exe, DisplayButtonPutsTheTextArtIntoANewEditor) {
   EXPECT_EQ(editors.New_Editors().size(), 1u);
 }
 
-TEST_F(Glyphora_Exe, LargeOutputGoesToAFileInTheRootOfC) {
-  const Text picture = folder_.File(u"tall-60x90.bmp");
-  ASSERT_TRUE(CopyFileA(To_Ansi(Program().folder + u"\\fixtures\\tall-60x90.bmp").c_str(),
-                        To_Ansi(picture).c_str(), FALSE));
-  const std::string output = "C:\\tall-60x90.txt";
-  DeleteFileA(output.c_str());
-  program_.Write_Settings("width=\" 160\"\r\nfile=" + To_Ansi(picture) + "\r\n");
+// A picture whose text art is too large for the editor at 160 characters a
+// line (the built-in one is not: 47,680 bytes), chosen from the stored settings.
+class Glyphora_Exe_Large_Output : public Glyphora_Exe {
+ protected:
+  void SetUp() override {
+    picture_ = Copy_Fixture(folder_, u"tall-60x90.bmp");
+    DeleteFileA(Output.c_str());
+    program_.Write_Settings("width=\" 160\"\r\nfile=" + To_Ansi(picture_) + "\r\n");
+  }
+  void TearDown() override {
+    DeleteFileA(Output.c_str());
+    Glyphora_Exe::TearDown();
+  }
+
+  // The display button asks whether to write a file on C:\, is answered yes,
+  // and the file then holds the header and every row of the picture.
+  void Expect_Conversion_Into_A_File() {
+    ASSERT_EQ(program_.Caption(Id_Lab_N), u"160");
+    const int rows = static_cast<int>(Size_Of(Id_Pic).cy) - 2;
+
+    Dialog_Answerer answer(u"Glyphora", IDYES);
+    PostMessageA(program_.Control(Id_Command1), BM_CLICK, 0, 0);
+    const testing::Seen_Dialog question = answer.Result();
+    EXPECT_TRUE(question.seen);
+    EXPECT_NE(question.message.find(u"ファイル『C:\\tall-60x90.txt』に出力しますか？"), Text::npos)
+        << Text_To_Utf8(question.message);
+
+    std::string text;
+    EXPECT_TRUE(Wait_Until("every row in the output file", [&] {
+      text = Read_File_Bytes(Text_From_Utf8(Output));
+      return Line_Count(text) >= static_cast<size_t>(rows) + 1;
+    })) << Line_Count(text);
+    EXPECT_EQ(Line_Count(text), static_cast<size_t>(rows) + 1);
+    EXPECT_CP932_EQ(Line(text, 0),
+                    u"■" + picture_ + u"　文字数 160×" + Text_From_Utf8(std::to_string(rows)));
+    EXPECT_EQ(Line(text, 1).size(), 320u);
+    EXPECT_GT(rows * 320, 60000);
+  }
+
+  const std::string Output = "C:\\tall-60x90.txt";
+  Text picture_;
+};
+
+TEST_F(Glyphora_Exe_Large_Output, GoesToAFileInTheRootOfC) {
   Start();
-  ASSERT_EQ(program_.Caption(Id_Lab_N), u"160");
-  const int rows = static_cast<int>(Size_Of(Id_Pic).cy) - 2;
-
-  Dialog_Answerer answer(u"Glyphora", IDYES);
-  PostMessageA(program_.Control(Id_Command1), BM_CLICK, 0, 0);
-  const testing::Seen_Dialog question = answer.Result();
-  EXPECT_TRUE(question.seen);
-  EXPECT_NE(question.message.find(u"ファイル『C:\\tall-60x90.txt』に出力しますか？"), Text::npos)
-      << Text_To_Utf8(question.message);
-
-  std::string text;
-  EXPECT_TRUE(Wait_Until("every row in the output file", [&] {
-    text = Read_File_Bytes(Text_From_Utf8(output));
-    return Line_Count(text) >= static_cast<size_t>(rows) + 1;
-  })) << Line_Count(text);
-  DeleteFileA(output.c_str());
-  EXPECT_EQ(Line_Count(text), static_cast<size_t>(rows) + 1);
-  EXPECT_CP932_EQ(Line(text, 0),
-                  u"■" + picture + u"　文字数 160×" + Text_From_Utf8(std::to_string(rows)));
-  EXPECT_EQ(Line(text, 1).size(), 320u);
-  EXPECT_GT(rows * 320, 60000);
+  Expect_Conversion_Into_A_File();
 }
+
+// Every other scenario runs as Windows 2000; the program is made for these too.
+class Glyphora_Exe_On_Each_System : public Glyphora_Exe_Large_Output,
+                                    public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Glyphora_Exe_On_Each_System, ConvertsIntoAFileAndStoresItsSettingsOnClose) {
+  App_Version version("glyphora.exe", GetParam());
+  Start();
+  Expect_Conversion_Into_A_File();
+  SetWindowPos(program_.Window(), nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ASSERT_TRUE(program_.Close());
+  EXPECT_EQ(program_.Setting("top"), std::to_string(static_cast<int>(Pixels_To_Twips(30))));
+  EXPECT_EQ(program_.Setting("left"), std::to_string(static_cast<int>(Pixels_To_Twips(40))));
+  Expect_Stored_Width("160");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, Glyphora_Exe_On_Each_System,
+                         ::testing::Values("win95", "win98", "nt40"),
+                         [](const ::testing::TestParamInfo<const char*>& system) {
+                           return std::string(system.param);
+                         });
 
 TEST_F(Glyphora_Exe, ClosingDuringARunStopsItAndClosesNormally) {
   Editor_Cleanup editors;
@@ -580,7 +618,7 @@ TEST_F(Glyphora_Exe, CriticalErrorBoxesAreOff) {
   ASSERT_NE(process, nullptr);
   HANDLE thread = CreateRemoteThread(process, nullptr, 0, get_error_mode, nullptr, 0, nullptr);
   ASSERT_NE(thread, nullptr);
-  ASSERT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(thread, testing::Scaled_Ms(10000)), WAIT_OBJECT_0);
   DWORD mode = 0;
   GetExitCodeThread(thread, &mode);
   CloseHandle(thread);
@@ -610,7 +648,7 @@ TEST_F(Glyphora_Exe, DoubleClickOnTheSealOpensOneReadme) {
   Start();
   Double_Click(program_.Control(Id_Img_HAN));
   ASSERT_NE(testing::Wait_For_New_Editor(editors.Before()), nullptr);
-  Sleep(2000);  // time for a second editor to come up, if one was started
+  Sleep(testing::Scaled_Ms(2000));  // time for a second editor to come up, if one was started
   EXPECT_EQ(editors.New_Editors().size(), 1u);
 }
 

@@ -92,7 +92,7 @@ Running_Glyphora::Running_Glyphora(const Scratch_Folder& folder) : folder_(folde
 Running_Glyphora::~Running_Glyphora() {
   if (Running()) {
     TerminateProcess(process_.hProcess, 99);
-    WaitForSingleObject(process_.hProcess, 10000);
+    WaitForSingleObject(process_.hProcess, Scaled_Ms(10000));
   }
   if (process_.hThread) CloseHandle(process_.hThread);
   if (process_.hProcess) CloseHandle(process_.hProcess);
@@ -145,7 +145,7 @@ bool Running_Glyphora::Running() const {
 bool Running_Glyphora::Close() {
   if (!Running()) return false;
   PostMessageA(window_, WM_CLOSE, 0, 0);
-  if (WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0) return false;
+  if (WaitForSingleObject(process_.hProcess, Scaled_Ms(20000)) != WAIT_OBJECT_0) return false;
   DWORD exit_code = 99;
   GetExitCodeProcess(process_.hProcess, &exit_code);
   return exit_code == 0;

@@ -42,7 +42,7 @@ HWND Wait_For_New_Editor(const std::vector<HWND>& before, DWORD timeout_ms) {
       if (!Contains(before, window)) return window;
     }
     Sleep(50);
-  } while (GetTickCount() - start < timeout_ms);
+  } while (GetTickCount() - start < Scaled_Ms(timeout_ms));
   return nullptr;
 }
 
@@ -91,10 +91,10 @@ bool Close_Editor(HWND editor) {
   HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, process_id);
   PostMessageA(editor, WM_CLOSE, 0, 0);
   if (!process) return false;
-  bool ended = WaitForSingleObject(process, Close_Timeout_Ms) == WAIT_OBJECT_0;
+  bool ended = WaitForSingleObject(process, Scaled_Ms(Close_Timeout_Ms)) == WAIT_OBJECT_0;
   if (!ended) {
     TerminateProcess(process, 99);
-    WaitForSingleObject(process, Close_Timeout_Ms);
+    WaitForSingleObject(process, Scaled_Ms(Close_Timeout_Ms));
   }
   CloseHandle(process);
   return ended;

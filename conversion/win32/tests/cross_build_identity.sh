@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
 # The Linux front end and the Windows program give the same rows of text art for
 # the same BMP or GIF picture (the header lines differ only by how the path is
-# written), interlaced GIFs and GIFs whose first frame is smaller than their
-# logical screen among them. Run by ctest in the windows build, inside the Wine
-# rig's session.
+# written), for every case of cross_build_cases.txt.
+#
 #   cross_build_identity.sh LINUX_GLYPHORA RIG PREFIX RENDER_EXE FIXTURES_DIR
+#       renders each case with RENDER_EXE under the Wine rig, then compares; run
+#       by ctest in the windows build, inside the rig's session.
+#   cross_build_identity.sh --compare LINUX_GLYPHORA RENDERED_DIR FIXTURES_DIR
+#       compares with renderings made elsewhere (the 32-bit test machine of
+#       guest/), named PICTURE-WIDTH.txt.
 set -euo pipefail
-cli=$1 rig=$2 prefix=$3 render=$4 fixtures=$5
+cases="$(dirname "${BASH_SOURCE[0]}")/cross_build_cases.txt"
+
+if [ "${1:-}" = "--compare" ]; then
+  cli=$2 rendered=$3 fixtures=$4 rig="" prefix="" render=""
+else
+  cli=$1 rig=$2 prefix=$3 render=$4 fixtures=$5
+fi
 
 if [ ! -x "$cli" ]; then
   echo "the native build's glyphora is missing: $cli (build the native preset first)" >&2
@@ -17,20 +27,29 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
-failures=0
-for picture in quad-64x48.bmp quad-64x48.gif coords-200x150.bmp framed-24x12-on-48x40.gif interlaced-64x48.gif; do
-  for width in 20 61 160; do
-    "$cli" -w "$width" --encoding cp932 -o "$work/linux.txt" "$fixtures/$picture"
+if [ -n "$render" ]; then
+  rendered="$work/rendered"
+  mkdir -p "$rendered"
+  while read -r picture width; do
     "$rig" --prefix "$prefix" "$render" "$(windows_path "$fixtures/$picture")" "$width" \
-      "$(windows_path "$work/windows.txt")"
-    if cmp -s <(tail -n +2 "$work/linux.txt") <(tail -n +2 "$work/windows.txt"); then
-      echo "same text: $picture at $width ($(wc -l <"$work/linux.txt") lines)"
-    else
-      echo "DIFFERENT text: $picture at $width" >&2
-      diff <(tail -n +2 "$work/linux.txt" | iconv -f CP932 -t UTF-8) \
-           <(tail -n +2 "$work/windows.txt" | iconv -f CP932 -t UTF-8) | head -10 >&2 || true
-      failures=$((failures + 1))
-    fi
-  done
-done
+      "$(windows_path "$rendered/$picture-$width.txt")"
+  done < <(grep -v '^#' "$cases")
+fi
+
+failures=0
+while read -r picture width; do
+  "$cli" -w "$width" --encoding cp932 -o "$work/linux.txt" "$fixtures/$picture"
+  windows="$rendered/$picture-$width.txt"
+  if [ ! -f "$windows" ]; then
+    echo "MISSING rendering: $windows" >&2
+    failures=$((failures + 1))
+  elif cmp -s <(tail -n +2 "$work/linux.txt") <(tail -n +2 "$windows"); then
+    echo "same text: $picture at $width ($(wc -l <"$work/linux.txt") lines)"
+  else
+    echo "DIFFERENT text: $picture at $width" >&2
+    diff <(tail -n +2 "$work/linux.txt" | iconv -f CP932 -t UTF-8) \
+         <(tail -n +2 "$windows" | iconv -f CP932 -t UTF-8) | head -10 >&2 || true
+    failures=$((failures + 1))
+  fi
+done < <(grep -v '^#' "$cases")
 [ "$failures" -eq 0 ]

@@ -1,8 +1,10 @@
-// render_text_art PICTURE WIDTH OUTPUT: the text art of a picture as the Windows
+// render_text_art PICTURE WIDTH OUTPUT...: the text art of a picture as the Windows
 // program makes it (picture loader, working picture, stretch, the program's
 // random source from its start, the conversion's row loop), written to OUTPUT in
-// code page 932 with CR LF. The cross-build test compares its rows with those of
-// the Linux front end, which runs the same loop over its own picture reader.
+// code page 932 with CR LF; more triples render more pictures in one process
+// (a process start is dear under emulation). The cross-build test compares its
+// rows with those of the Linux front end, which runs the same loop over its own
+// picture reader.
 #include <windows.h>
 
 #include <cstdio>
@@ -25,12 +27,29 @@ class Fixed_Width : public glyphora::Working_Picture_Host {
   glyphora::Text width_;
 };
 
+// One picture at one width into one file, from a fresh random source as the
+// program starts with.
+bool Render(HWND parent, const char* picture, const char* line_width, const char* output) {
+  using namespace glyphora;
+  Fixed_Width width(From_Ansi(line_width));
+  Working_Picture_Boxes boxes(width);
+  if (!boxes.Create(parent, {0, 0}, {10, 10}, {0, 0})) return false;
+  boxes.Pic_Resize();
+  if (!boxes.Load_Picture(From_Ansi(picture))) return false;
+
+  Text why;
+  auto channel = File_Channel::Open(From_Ansi(output), why);
+  if (!channel) return false;
+  Random_Source random;
+  return Write_Text_Art(boxes, Text_Art_Settings{boxes.Pic_File()}, *channel, random) &&
+         channel->Finish();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace glyphora;
-  if (argc != 4) {
-    std::fputs("usage: render_text_art PICTURE WIDTH OUTPUT\n", stderr);
+  if (argc < 4 || (argc - 1) % 3 != 0) {
+    std::fputs("usage: render_text_art PICTURE WIDTH OUTPUT [PICTURE WIDTH OUTPUT ...]\n", stderr);
     return 2;
   }
   WNDCLASSA window_class{};
@@ -40,18 +59,14 @@ int main(int argc, char** argv) {
   RegisterClassA(&window_class);
   HWND parent = CreateWindowA("RenderTextArtParent", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  Fixed_Width width(From_Ansi(argv[2]));
-  Working_Picture_Boxes boxes(width);
-  if (!parent || !boxes.Create(parent, {0, 0}, {10, 10}, {0, 0})) return 1;
-  boxes.Pic_Resize();
-  if (!boxes.Load_Picture(From_Ansi(argv[1]))) return 1;
-
-  Text why;
-  auto channel = File_Channel::Open(From_Ansi(argv[3]), why);
-  if (!channel) return 1;
-  Random_Source random;
-  const bool finished = Write_Text_Art(boxes, Text_Art_Settings{boxes.Pic_File()}, *channel, random) &&
-                        channel->Finish();
+  if (!parent) return 1;
+  int failures = 0;
+  for (int at = 1; at + 2 < argc; at += 3) {
+    if (!Render(parent, argv[at], argv[at + 1], argv[at + 2])) {
+      std::fprintf(stderr, "render_text_art: %s at %s failed\n", argv[at], argv[at + 1]);
+      ++failures;
+    }
+  }
   DestroyWindow(parent);
-  return finished ? 0 : 1;
+  return failures == 0 ? 0 : 1;
 }

@@ -13,6 +13,16 @@
 
 namespace glyphora::testing {
 
+DWORD Time_Scale() {
+  static const DWORD scale = [] {
+    char value[16] = {};
+    const DWORD length = GetEnvironmentVariableA("GLYPHORA_TEST_TIME_SCALE", value, sizeof value);
+    const long parsed = length > 0 && length < sizeof value ? std::strtol(value, nullptr, 10) : 1;
+    return parsed >= 1 && parsed <= 100 ? static_cast<DWORD>(parsed) : 1;
+  }();
+  return scale;
+}
+
 namespace {
 
 // Each process's parent, from one look at the process list.
@@ -191,7 +201,7 @@ Dialog_Answerer::Dialog_Answerer(Text caption, int button_id, DWORD timeout_ms)
 Dialog_Answerer::Dialog_Answerer(Text caption, std::vector<int> button_ids, DWORD timeout_ms)
     : caption_(std::move(caption)),
       button_ids_(std::move(button_ids)),
-      timeout_ms_(timeout_ms),
+      timeout_ms_(Scaled_Ms(timeout_ms)),
       answered_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
       stop_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
   thread_ = CreateThread(nullptr, 0, Watch, this, 0, nullptr);
@@ -278,7 +288,7 @@ void Dialog_Answerer::Close_Leftovers() {
 
 Child_Deadline::Child_Deadline(std::string awaited, DWORD timeout_ms)
     : awaited_(std::move(awaited)),
-      timeout_ms_(timeout_ms),
+      timeout_ms_(Scaled_Ms(timeout_ms)),
       stop_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
   thread_ = CreateThread(nullptr, 0, Watch, this, 0, nullptr);
 }
@@ -353,7 +363,7 @@ Child_Result Run_Child(Text_View command_line, DWORD timeout_ms) {
     return result;
   }
   Note_Own_Process(process.dwProcessId);
-  if (WaitForSingleObject(process.hProcess, timeout_ms) == WAIT_OBJECT_0) {
+  if (WaitForSingleObject(process.hProcess, Scaled_Ms(timeout_ms)) == WAIT_OBJECT_0) {
     result.finished = true;
     GetExitCodeProcess(process.hProcess, &result.exit_code);
   } else {

@@ -125,13 +125,23 @@ std::vector<HWND> Find_Dialogs(Text_View caption);
 // caption.
 std::vector<HWND> Own_Dialogs();
 
-// Asks the check every 50 ms until it holds or the deadline passes. On time
+// How many times the deadlines of the tests are stretched: the whole number in
+// the environment variable GLYPHORA_TEST_TIME_SCALE, 1 when it is unset. Set
+// where programs run slower than on the machines the deadlines were sized on,
+// as in the emulated 32-bit PC (guest/), so that a slow run does not fail.
+DWORD Time_Scale();
+// A deadline in milliseconds, stretched by Time_Scale().
+inline DWORD Scaled_Ms(DWORD milliseconds) { return milliseconds * Time_Scale(); }
+
+// Asks the check every 50 ms until it holds or the deadline (stretched by
+// Time_Scale()) passes. On time
 // out the result fails and names what was awaited:
 //   EXPECT_TRUE(Wait_Until("the editor to show the readme", [&] { ... }, 5000));
 template <typename Check>
 ::testing::AssertionResult Wait_Until(std::string_view awaited, Check check,
                                       DWORD timeout_ms = 20000) {
   const DWORD start = GetTickCount();
+  timeout_ms = Scaled_Ms(timeout_ms);
   while (!check()) {
     if (GetTickCount() - start > timeout_ms) {
       return ::testing::AssertionFailure()

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The shipped 32-bit glyphora.exe, taken out of the release package, tested on
+# 32-bit Wine in the emulated PC (an i386 guest under qemu-system-i386), where
+# its x87 arithmetic and its Win32 calls really run:
+#   - the end-to-end scenarios of glyphora_exe_test (built for the i686 by the
+#     windows-i686-tests preset) against that exe, with the Notepad stand-in;
+#     among them the exe run as Windows 95, 98 and NT 4.0, converting into a
+#     file and storing its settings;
+#   - the cross-build comparison: the 32-bit render helper's text art, byte for
+#     byte the native front end's (build/native/cli/glyphora, run here).
+# Needs dist/ (scripts/package.sh), build/windows-i686-tests and build/native.
+# Builds the guest image first if this machine has none for its recipe.
+set -euo pipefail
+checkout=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$checkout"
+
+version=$(sed -n 's/^project(glyphora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+package="dist/glyphora-$version-win32.zip"
+tests=build/windows-i686-tests/test-bin
+cli=build/native/cli/glyphora
+for needed in "$package" "$tests/glyphora_exe_test.exe" "$tests/notepad.exe" \
+              "$tests/render_text_art.exe" "$cli"; do
+  [ -e "$needed" ] || { echo "test-shipped: $needed is missing (see scripts/test-all.sh)" >&2; exit 1; }
+done
+
+started=$SECONDS
+image=$(bash guest/build-image.sh)
+echo "test-shipped: guest image $image ($((SECONDS - started)) s)"
+
+# The guest's working folder: the package's files in bin/, the test programs in
+# test-bin/ beside it, where glyphora_exe_test looks for the shipped program.
+share=build/guest/share
+rm -rf "$share"
+mkdir -p "$share/bin" "$share/test-bin" "$share/rendered"
+unzip -q -o "$package" -d "$share/bin"
+cp "$tests/glyphora_exe_test.exe" "$tests/notepad.exe" "$tests/render_text_art.exe" "$share/test-bin/"
+cp -r "$tests/fixtures" "$share/test-bin/"
+
+# Scenarios left out here, each with its reason; they run under the 64-bit rig.
+#   The program waits 3.1 s (31 looks, 100 ms apart) for the Notepad it starts;
+#   a new process's window takes longer than that under emulation, so the
+#   program gives up before the stand-in shows:
+#     DisplayButtonPutsTheTextArtIntoANewEditor, ClosingDuringARunStopsItAndClosesNormally,
+#     DoubleClickOnTheSealOpensOneReadme.
+not_in_guest=(
+  Glyphora_Exe.DisplayButtonPutsTheTextArtIntoANewEditor
+  Glyphora_Exe.ClosingDuringARunStopsItAndClosesNormally
+  Glyphora_Exe.DoubleClickOnTheSealOpensOneReadme
+)
+left_out=$(IFS=:; echo "${not_in_guest[*]}")
+echo "test-shipped: not run in the guest (see the reasons in $0): ${not_in_guest[*]}"
+
+cases=conversion/win32/tests/cross_build_cases.txt
+{
+  echo "# name, deadline in seconds (about 4 times a normal run's), command"
+  echo "glyphora_exe_test 1800 GLYPHORA_TEST_TIME_SCALE=4 rig test-bin/glyphora_exe_test.exe --gtest_filter=-$left_out"
+  # Every case in one process of the render helper.
+  printf 'cross_build_render 300 rig test-bin/render_text_art.exe'
+  grep -v '^#' "$cases" | while read -r picture width; do
+    printf " 'test-bin\\\\fixtures\\\\%s' %s 'rendered\\\\%s-%s.txt'" "$picture" "$width" "$picture" "$width"
+  done
+  echo
+} >build/guest/list
+
+status=0
+bash guest/run.sh "$image" "$share" build/guest/list || status=$?
+echo "test-shipped: the cross-build comparison of the 32-bit render helper's text"
+bash conversion/win32/tests/cross_build_identity.sh --compare "$cli" "$share/rendered" \
+  conversion/win32/tests/fixtures || status=1
+echo "test-shipped: $((SECONDS - started)) s in all"
+if [ "$status" -eq 0 ]; then
+  echo "test-shipped: passed"
+else
+  echo "test-shipped: FAILED" >&2
+fi
+exit "$status"
