@@ -30,9 +30,18 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 if [ -n "$render" ]; then
   rendered="$work/rendered"
   mkdir -p "$rendered"
+  # The renderer's output goes through a file: Wine may start a helper process
+  # of the session (the desktop, a service) on behalf of the first program that
+  # needs it, and that helper keeps the program's output open for as long as
+  # the session lives; ctest would wait on it until its timeout.
+  log="$work/render.log"
   while read -r picture width; do
-    "$rig" --prefix "$prefix" "$render" "$(windows_path "$fixtures/$picture")" "$width" \
-      "$(windows_path "$rendered/$picture-$width.txt")"
+    if ! "$rig" --prefix "$prefix" "$render" "$(windows_path "$fixtures/$picture")" "$width" \
+        "$(windows_path "$rendered/$picture-$width.txt")" </dev/null >"$log" 2>&1; then
+      echo "the renderer failed on $picture at $width:" >&2
+      cat "$log" >&2
+      exit 1
+    fi
   done < <(grep -v '^#' "$cases")
 fi
 
