@@ -2,11 +2,8 @@
 # guest/: the end-to-end tests of the shipped glyphora.exe, the Notepad stand-in
 # and the render helper of the cross-build comparison. The posix threads
 # flavour, as GoogleTest needs std::mutex; none of these programs is shipped.
-# Code as the shipped build's (toolchain-mingw-i686.cmake), so that the render
-# helper computes on the x87 unit exactly as glyphora.exe does.
 set(GLYPHORA_MINGW_PREFIX i686-w64-mingw32)
 set(GLYPHORA_MINGW_THREADS posix)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_FLAGS_INIT   "-march=i486 -mtune=generic -mfpmath=387 -mno-sse")
-set(CMAKE_CXX_FLAGS_INIT "-march=i486 -mtune=generic -mfpmath=387 -mno-sse")
+include(${CMAKE_CURRENT_LIST_DIR}/i686-code-flags.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/toolchain-mingw-common.cmake)

@@ -50,24 +50,10 @@ windows_packages=(
   qemu-system-x86 debootstrap e2fsprogs kmod cpio
 )
 
-missing_packages() {
-  local p
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
-  done
-}
-
 wanted=("${native_packages[@]}")
 [ -z "$fuzz" ] || wanted+=("${fuzz_packages[@]}")
 [ -n "$native_only" ] || wanted+=("${windows_packages[@]}")
-mapfile -t missing < <(missing_packages "${wanted[@]}")
-if [ "${#missing[@]}" -gt 0 ]; then
-  echo "setup: installing ${missing[*]}" >&2
-  # Another setup may be installing at the same time (parallel builds, a
-  # benchmark): wait for its package lock instead of failing.
-  $SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+bash "$(dirname "${BASH_SOURCE[0]}")/install-packages.sh" "${wanted[@]}"
 
 # help2man writes the Japanese manual page under ja_JP.UTF-8, and Wine takes
 # its ANSI code page from the locale: ja_JP.UTF-8 gives code page 932.

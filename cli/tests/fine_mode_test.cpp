@@ -12,6 +12,7 @@
 #include "cli/cli_options.h"
 #include "cli/glyphora_cli.h"
 #include "cli/tests/picture_writers.h"
+#include "cli/tests/run_in_process.h"
 #include "cli/tests/scratch_folder.h"
 #include "fine/builtin_palette.h"
 #include "platform/text.h"
@@ -20,22 +21,11 @@ namespace glyphora::cli {
 namespace {
 
 using testing::Bytes;
+using testing::Glyphora;
+using testing::Run_Output;
 using testing::Scratch_Folder;
 
 constexpr const char* Test_Font = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
-
-struct Run_Output {
-  int exit_code;
-  std::string out;
-  std::string err;
-};
-
-Run_Output Glyphora(const std::vector<std::string>& args, const Bytes& input = {}) {
-  std::istringstream in(std::string(input.begin(), input.end()));
-  std::ostringstream out, err;
-  const int code = Run_Glyphora(args, in, out, err);
-  return {code, out.str(), err.str()};
-}
 
 std::vector<Text> Lines(const std::string& utf8) {
   std::vector<Text> lines;

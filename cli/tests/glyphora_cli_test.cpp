@@ -7,26 +7,16 @@
 #include <sstream>
 
 #include "cli/tests/picture_writers.h"
+#include "cli/tests/run_in_process.h"
 #include "cli/tests/scratch_folder.h"
 
 namespace glyphora::cli {
 namespace {
 
 using testing::Bytes;
+using testing::Glyphora;
+using testing::Run_Output;
 using testing::Scratch_Folder;
-
-struct Run_Output {
-  int exit_code;
-  std::string out;
-  std::string err;
-};
-
-Run_Output Glyphora(const std::vector<std::string>& args, const std::string& input = {}) {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const int code = Run_Glyphora(args, in, out, err);
-  return {code, out.str(), err.str()};
-}
 
 std::string As_String(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 

@@ -12,6 +12,7 @@
 
 #include "cli/glyphora_cli.h"
 #include "cli/tests/picture_writers.h"
+#include "cli/tests/run_in_process.h"
 #include "cli/tests/scratch_folder.h"
 
 namespace glyphora::cli {
@@ -32,18 +33,8 @@ class Japanese_Messages {
   Japanese_Messages& operator=(const Japanese_Messages&) = delete;
 };
 
-struct Run_Output {
-  int exit_code;
-  std::string out;
-  std::string err;
-};
-
-Run_Output Glyphora(const std::vector<std::string>& args, const std::string& input = {}) {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const int code = Run_Glyphora(args, in, out, err);
-  return {code, out.str(), err.str()};
-}
+using testing::Glyphora;
+using testing::Run_Output;
 
 std::string Read_Bytes(const std::string& path) {
   std::string bytes;
