@@ -84,10 +84,14 @@ class Editor_Window final : public Window {
                                     LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)),
                                     LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION)),
                                     nullptr, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)};
+    // The caption is given once the edit area exists: the channel finds the
+    // window by its caption and takes its edit area at once, and a window
+    // seen by its caption while it was still being built had none yet.
     created_ = Register_Class(instance, editor_class) &&
-               Create_Window(0, Editor_Window_Class, caption.c_str(), WS_OVERLAPPEDWINDOW,
-                             CW_USEDEFAULT, CW_USEDEFAULT, Initial_Width, Initial_Height, nullptr,
-                             nullptr, instance);
+               Create_Window(0, Editor_Window_Class, "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                             CW_USEDEFAULT, Initial_Width, Initial_Height, nullptr, nullptr,
+                             instance);
+    if (created_) SetWindowTextA(Handle(), caption.c_str());
     return created_;
   }
 
