@@ -361,12 +361,12 @@ def main():
     print(f"Pictures: {', '.join(name for name, _ in picture_set)}.")
     all_results = {}
     for index, entry in enumerate(args.fonts.split(",")):
-        font_name, spec = entry.split("=", 1)
+        font_name, font_file = entry.split("=", 1)
         face = 0
-        if ":" in spec and spec.rsplit(":", 1)[1].isdigit():
-            spec, face_text = spec.rsplit(":", 1)
+        if ":" in font_file and font_file.rsplit(":", 1)[1].isdigit():
+            font_file, face_text = font_file.rsplit(":", 1)
             face = int(face_text)
-        results = evaluate(args.glyphora, picture_set, font_name, spec, face, widths, sigmas,
+        results = evaluate(args.glyphora, picture_set, font_name, font_file, face, widths, sigmas,
                            args.sheet if index == 0 else None)
         print_tables(font_name, results, [name for name, _ in picture_set])
         all_results[font_name] = results
