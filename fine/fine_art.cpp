@@ -5,19 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <vector>
+
+#include "fine/glyph_search.h"
 
 namespace glyphora::fine {
 
 namespace {
 
-// How much a mismatch of where the ink lies counts against a mismatch of how
-// much there is. The diffusion makes up for the amount over the neighbours; the
-// place of the ink within a cell it cannot make up.
-constexpr float Structure_Weight = 1.0f;
-// The characters weighed for one cell: the nearest in ink.
-constexpr size_t Candidates = 128;
 // The narrowest range of the picture's light (sRGB scale) that is stretched
 // over the palette: a nearly flat picture keeps nearly its own tone.
 constexpr float Narrowest_Range = 0.2f;
@@ -26,6 +21,9 @@ constexpr float Narrowest_Range = 0.2f;
 // flatten the contrast of everything else.
 constexpr double Tail_Share = 0.03;
 constexpr float Correction_Steps = 40.0f;
+// The steps of light in the tone table: between two, the curve departs from
+// a straight line by less than 2e-5 of the scale, even in the shadows.
+constexpr size_t Tone_Steps = 4096;
 
 float Percentile(std::vector<float> values, double share) {
   if (values.empty()) return 0.0f;
@@ -33,73 +31,6 @@ float Percentile(std::vector<float> values, double share) {
   std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
   return values[k];
 }
-
-struct Cell_Target {
-  float ink;                                   // the ink of the cell's mean light
-  std::array<float, Quarter_Count> deviation;  // each quarter's ink less the quarters' mean
-};
-
-// The palette laid out for the search: inks in one array, and each
-// character's shape (its quarters' ink less its own) in another, so that the
-// loop over the candidates reads memory in order.
-class Search_Palette {
- public:
-  explicit Search_Palette(const Ink_Palette& palette) : glyphs_(palette.Glyphs()) {
-    inks_.reserve(glyphs_.size());
-    shapes_.reserve(glyphs_.size());
-    for (const Glyph_Ink& g : glyphs_) {
-      inks_.push_back(g.ink);
-      shapes_.push_back({g.quarters[0] - g.ink, g.quarters[1] - g.ink, g.quarters[2] - g.ink, g.quarters[3] - g.ink});
-    }
-  }
-
-  // The `Candidates` characters nearest in ink, [low, high): of two equally
-  // near, the lighter. The window starts at the first place from which moving
-  // one further right would not bring a character nearer.
-  std::pair<size_t, size_t> Nearest_Range(float ink) const {
-    const size_t count = inks_.size();
-    if (count <= Candidates) return {0, count};
-    const auto bound = static_cast<size_t>(std::lower_bound(inks_.begin(), inks_.end(), ink) - inks_.begin());
-    size_t low = bound > Candidates ? bound - Candidates : 0;
-    size_t high = std::min(bound, count - Candidates);  // the window's start lies in [low, high]
-    while (low < high) {
-      const size_t middle = low + (high - low) / 2;
-      // Moving the window from `middle` one right swaps inks_[middle] for
-      // inks_[middle + Candidates]: worth it only if that one is nearer.
-      if (ink - inks_[middle] <= inks_[middle + Candidates] - ink) {
-        high = middle;
-      } else {
-        low = middle + 1;
-      }
-    }
-    return {low, low + Candidates};
-  }
-
-  const Glyph_Ink& Best(float wanted, const Cell_Target& target) const {
-    const auto [low, high] = Nearest_Range(wanted);
-    size_t best = low;
-    float best_cost = INFINITY;
-    for (size_t i = low; i < high; ++i) {
-      const float amount = inks_[i] - wanted;
-      float shape = 0;
-      for (size_t q = 0; q < Quarter_Count; ++q) {
-        const float miss = shapes_[i][q] - target.deviation[q];
-        shape += miss * miss;
-      }
-      const float cost = amount * amount + Structure_Weight * shape / Quarter_Count;
-      if (cost < best_cost) {
-        best_cost = cost;
-        best = i;
-      }
-    }
-    return glyphs_[best];
-  }
-
- private:
-  std::span<const Glyph_Ink> glyphs_;
-  std::vector<float> inks_;
-  std::vector<std::array<float, Quarter_Count>> shapes_;
-};
 
 }  // namespace
 
@@ -122,9 +53,20 @@ Tone_Map::Tone_Map(const Tone_Grid& grid, const Ink_Palette& palette, const Fine
     low_ -= (Narrowest_Range - (high_ - low_)) * (margins > 0 ? low_ / margins : 0.5f);
     high_ = low_ + Narrowest_Range;
   }
+  table_.resize(Tone_Steps + 1);
+  for (size_t step = 0; step <= Tone_Steps; ++step) {
+    table_[step] = Exact_Ink_For(static_cast<float>(step) / static_cast<float>(Tone_Steps));
+  }
 }
 
 float Tone_Map::Ink_For(float light) const {
+  const float place = std::clamp(light, 0.0f, 1.0f) * static_cast<float>(Tone_Steps);
+  const auto step = std::min(static_cast<size_t>(place), Tone_Steps - 1);
+  const float along = place - static_cast<float>(step);
+  return table_[step] + along * (table_[step + 1] - table_[step]);
+}
+
+float Tone_Map::Exact_Ink_For(float light) const {
   const float level = std::clamp((To_Srgb(light) - low_) / (high_ - low_), 0.0f, 1.0f);
   // 0 paper, 1 the darkest the palette has; the correction lightens.
   const float darkness = std::clamp((negative_ ? level : 1.0f - level) - shift_, 0.0f, 1.0f);
@@ -135,7 +77,8 @@ float Tone_Map::Ink_For(float light) const {
 bool Write_Fine_Rows(const Tone_Grid& grid, const Ink_Palette& palette, const Fine_Settings& settings,
                      const Fine_Row_Sink& take) {
   const Tone_Map map(grid, palette, settings);
-  const Search_Palette search(palette);
+  const Glyph_Search search(palette);
+  const auto glyphs = palette.Glyphs();
   const int columns = grid.Columns();
   // The error carried into this row and the next, with a cell of margin on
   // each side so that the edges need no tests.
@@ -152,15 +95,11 @@ bool Write_Fine_Rows(const Tone_Grid& grid, const Ink_Palette& palette, const Fi
       const auto at = static_cast<size_t>(x + 1);
       // The cell's ink follows its mean light (what a blurred view sees);
       // where the ink should lie follows its quarters' inks about their mean.
-      Cell_Target target{map.Ink_For(grid.Cell(x, y)), {}};
-      float quarters_mean = 0;
-      for (int q = 0; q < Quarter_Count; ++q) {
-        target.deviation[static_cast<size_t>(q)] = map.Ink_For(grid.Quarter(x, y, q));
-        quarters_mean += target.deviation[static_cast<size_t>(q)] / Quarter_Count;
-      }
-      for (float& deviation : target.deviation) deviation -= quarters_mean;
-      const float wanted = std::clamp(target.ink + this_row[at], lightest, darkest);
-      const Glyph_Ink& glyph = search.Best(wanted, target);
+      const float cell_ink = map.Ink_For(grid.Cell(x, y));
+      Quarter_Inks quarters;
+      for (int q = 0; q < Quarter_Count; ++q) quarters[static_cast<size_t>(q)] = map.Ink_For(grid.Quarter(x, y, q));
+      const float wanted = std::clamp(cell_ink + this_row[at], lightest, darkest);
+      const Glyph_Ink& glyph = glyphs[search.Best(wanted, quarters)];
       line[static_cast<size_t>(x)] = glyph.code;
       const float error = wanted - glyph.ink;
       this_row[static_cast<size_t>(static_cast<int>(at) + step)] += error * 7 / 16;

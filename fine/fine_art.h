@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "fine/ink_palette.h"
 #include "fine/tone_grid.h"
@@ -30,10 +31,15 @@ struct Fine_Settings {
 class Tone_Map {
  public:
   Tone_Map(const Tone_Grid& grid, const Ink_Palette& palette, const Fine_Settings& settings);
-  // The ink for a light (linear, 0..1) of the picture.
+  // The ink for a light (linear, 0..1) of the picture: read from a table,
+  // between whose steps the curve is nearly straight, as five lights a cell
+  // would otherwise cost ten powers.
   float Ink_For(float light) const;
 
  private:
+  float Exact_Ink_For(float light) const;
+
+  std::vector<float> table_;  // Exact_Ink_For at equal steps of light, 0 to 1
   float low_;            // the picture's darkest, sRGB scale
   float high_;           // its lightest
   float paper_darkest_;  // the darkest the palette shows, sRGB scale
