@@ -2,9 +2,9 @@
 #include "fine/ink_palette.h"
 
 #include <algorithm>
+#include <bitset>
 #include <charconv>
 #include <cstdio>
-#include <unordered_set>
 
 namespace glyphora::fine {
 
@@ -56,13 +56,19 @@ std::optional<Glyph_Ink> Parse_Glyph(std::string_view line) {
 }  // namespace
 
 std::optional<Ink_Palette> Ink_Palette::From_Glyphs(std::vector<Glyph_Ink> glyphs) {
-  std::unordered_set<char16_t> seen;
-  std::erase_if(glyphs, [&seen](const Glyph_Ink& glyph) { return !seen.insert(glyph.code).second; });
-  if (glyphs.empty()) return std::nullopt;
-  // Ties in ink are ordered by code, so that the order never depends on the input's.
-  std::sort(glyphs.begin(), glyphs.end(), [](const Glyph_Ink& a, const Glyph_Ink& b) {
-    return a.ink != b.ink ? a.ink < b.ink : a.code < b.code;
+  std::bitset<0x10000> seen;  // one bit a code: the built-in palette is read at every start
+  std::erase_if(glyphs, [&seen](const Glyph_Ink& glyph) {
+    const bool again = seen.test(glyph.code);
+    seen.set(glyph.code);
+    return again;
   });
+  if (glyphs.empty()) return std::nullopt;
+  // Ties in ink are ordered by code, so that the order never depends on the
+  // input's; a palette read back from its own file is in order already.
+  const auto lighter = [](const Glyph_Ink& a, const Glyph_Ink& b) {
+    return a.ink != b.ink ? a.ink < b.ink : a.code < b.code;
+  };
+  if (!std::is_sorted(glyphs.begin(), glyphs.end(), lighter)) std::sort(glyphs.begin(), glyphs.end(), lighter);
   Ink_Palette palette;
   palette.glyphs_ = std::move(glyphs);
   return palette;
