@@ -78,9 +78,11 @@ size_t Ink_Palette::Lower_Bound(float ink) const {
 std::string Ink_Palette::Serialize() const {
   std::string text(Format_Line);
   text += '\n';
+  // Nine significant digits read back as the very same float, so a palette
+  // from the cache chooses exactly the characters the measured one did.
   char line[96];
   for (const Glyph_Ink& g : glyphs_) {
-    std::snprintf(line, sizeof line, "%04X %.6f %.6f %.6f %.6f %.6f\n", static_cast<unsigned>(g.code),
+    std::snprintf(line, sizeof line, "%04X %.9g %.9g %.9g %.9g %.9g\n", static_cast<unsigned>(g.code),
                   static_cast<double>(g.ink), static_cast<double>(g.quarters[0]), static_cast<double>(g.quarters[1]),
                   static_cast<double>(g.quarters[2]), static_cast<double>(g.quarters[3]));
     text += line;

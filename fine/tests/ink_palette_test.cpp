@@ -34,19 +34,23 @@ TEST(Ink_Palette, LowerBoundFindsTheFirstNotLighter) {
 }
 
 TEST(Ink_Palette, ReadsBackWhatItWrites) {
-  const auto palette = Ink_Palette::From_Glyphs(
-      {{u'\u3000', 0.0f, {0, 0, 0, 0}}, {u'\u9B31', 0.412345f, {0.5f, 0.25f, 0.125f, 0.775f}}, Glyph(u'A', 1.0f)});
+  // Exactly: a cached palette must choose what the measured one chose, and
+  // values that six decimals would round are where a lossy form shows.
+  const auto palette = Ink_Palette::From_Glyphs({{u'\u3000', 0.0f, {0, 0, 0, 0}},
+                                                 {u'\u9B31', 0.412345678f, {0.5f, 1.0f / 3, 0.125f, 0.775f}},
+                                                 {u'\u30FB', 0.0000123f, {1e-9f, 0.0000004f, 0.99999994f, 0.1f}},
+                                                 Glyph(u'A', 1.0f)});
   ASSERT_TRUE(palette);
   const std::string text = palette->Serialize();
   const auto read = Ink_Palette::Parse(text);
   ASSERT_TRUE(read);
-  ASSERT_EQ(read->Glyphs().size(), 3u);
-  for (size_t i = 0; i < 3; ++i) {
+  ASSERT_EQ(read->Glyphs().size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
     const Glyph_Ink& a = palette->Glyphs()[i];
     const Glyph_Ink& b = read->Glyphs()[i];
     EXPECT_EQ(a.code, b.code);
-    EXPECT_NEAR(a.ink, b.ink, 1e-6);
-    for (size_t q = 0; q < 4; ++q) EXPECT_NEAR(a.quarters[q], b.quarters[q], 1e-6);
+    EXPECT_EQ(a.ink, b.ink);
+    for (size_t q = 0; q < 4; ++q) EXPECT_EQ(a.quarters[q], b.quarters[q]) << i << " " << q;
   }
   EXPECT_EQ(read->Serialize(), text);
 }
