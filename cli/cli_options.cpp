@@ -38,7 +38,9 @@ constexpr Option_Definition Known_Options[] = {
                             "(no chance involved; --seed changes nothing)")},
     {0, "font", "FILE", N_("with --fine (implied): choose the characters for the\n"
                            "font the text will be read in, a TrueType or OpenType\n"
-                           "file (FILE:N for the Nth font of a collection, from 0);\n"
+                           "file (FILE:N for the Nth font of a collection, from 0),\n"
+                           "or a font's name that fontconfig's fc-match finds\n"
+                           "(IPAGothic, \"Noto Sans CJK JP:style=Bold\");\n"
                            "measured once, then kept in ~/.cache/glyphora")},
     {'h', "help", nullptr, N_("show this help and exit")},
     {0, "version", nullptr, N_("show the version and exit")},

@@ -1,8 +1,11 @@
 // Fine mode's steps, each a thin use of the fine core (fine/).
 #include "cli/fine_mode.h"
 
+#include <sys/stat.h>
+
 #include <vector>
 
+#include "cli/font_name.h"
 #include "cli/messages.h"
 #include "fine/builtin_palette.h"
 #include "fine/fine_art.h"
@@ -29,6 +32,11 @@ constexpr int Pixels_Per_Quarter = 2;
     N_("not a Japanese font (it has no kana or kanji)"),
 };
 
+bool Names_A_File(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0;
+}
+
 }  // namespace
 
 Fine_Palette Palette_For(const Cli_Options& options, const std::string& cache_folder) {
@@ -38,9 +46,20 @@ Fine_Palette Palette_For(const Cli_Options& options, const std::string& cache_fo
     result.palette = fine::Ink_Palette::From_Glyphs({glyphs.begin(), glyphs.end()});
     return result;
   }
-  fine::Palette_Load load = fine::Load_Font_Palette(fine::Parse_Font_Choice(*options.font), cache_folder);
+  fine::Font_Choice font = fine::Parse_Font_Choice(*options.font);
+  std::string subject = *options.font;
+  if (Looks_Like_Font_Name(*options.font, Names_A_File(font.path))) {
+    const Font_Lookup found = Find_Font_By_Name(*options.font);
+    if (!found.font) {
+      result.error = found.error;
+      return result;
+    }
+    font = *found.font;
+    subject += " (" + font.path + ")";
+  }
+  fine::Palette_Load load = fine::Load_Font_Palette(font, cache_folder);
   result.palette = std::move(load.palette);
-  if (!load.error.empty()) result.error = _(load.error.c_str());
+  if (!load.error.empty()) result.error = subject + ": " + _(load.error.c_str());
   return result;
 }
 

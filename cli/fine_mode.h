@@ -21,11 +21,12 @@ inline constexpr Text_View Fine_Header_Mark = u"　精細表示";
 
 struct Fine_Palette {
   std::optional<fine::Ink_Palette> palette;
-  std::string error;  // why the font named cannot give one
+  std::string error;  // the whole message: the font named and why it cannot give one
 };
 
-// The built-in palette, or the palette of `options.font` (measured, or from
-// the cache folder when it has been measured before).
+// The built-in palette, or the palette of `options.font`, a file or a
+// fontconfig name (measured, or from the cache folder when it has been
+// measured before).
 Fine_Palette Palette_For(const Cli_Options& options, const std::string& cache_folder);
 
 // The picture read whole into a tone grid of the grid's size; on failure

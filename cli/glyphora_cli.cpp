@@ -115,7 +115,10 @@ int Run_Glyphora(const std::vector<std::string>& args, Byte_Input& in, Byte_Sink
   Fine_Palette fine_palette;
   if (options.fine) {
     fine_palette = Palette_For(options, fine::Cache_Folder());
-    if (!fine_palette.palette) return Fail(err, *options.font, fine_palette.error);
+    if (!fine_palette.palette) {
+      Say(err, std::string(Program_Name) + ": " + fine_palette.error + "\n");
+      return Exit_Failed;
+    }
   }
 
   // Only the source pixels the grid takes are read: the grid's size comes

@@ -25,6 +25,8 @@ native_packages=(
   libfreetype-dev libbrotli-dev
   # the built-in palette of --fine is measured from these fonts at build time
   fonts-ipafont-gothic fonts-noto-cjk
+  # fc-match, which finds a font given to --font by its name (tested with IPAGothic)
+  fontconfig
   locales
   # The front end's message catalogues (msgfmt), its manual pages (help2man
   # makes them from --help; mandoc and groff check them), its bash completion
