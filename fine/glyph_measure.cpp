@@ -68,14 +68,19 @@ int Baseline_From_Top(FT_Face face) {
   return static_cast<int>(std::lround(share * Cell_Pixels));
 }
 
+// The sixty-fourths of the cell whose spread within each quarter is the
+// grain: 6 pixels a side, about a stroke and its gap in a dense kanji.
+constexpr int Grain_Blocks = 8;
+constexpr int Block_Pixels = Cell_Pixels / Grain_Blocks;
+static_assert(Block_Pixels * Grain_Blocks == Cell_Pixels && Grain_Blocks % 2 == 0);
+
 // The ink of the glyph just rendered into `face->glyph`, its pen at the cell's
 // left edge on the baseline. Ink outside the cell is not counted.
 Glyph_Ink Count_Ink(FT_Face face, int baseline) {
   const FT_Bitmap& bitmap = face->glyph->bitmap;
   const int left = face->glyph->bitmap_left;
   const int top = baseline - face->glyph->bitmap_top;
-  constexpr int Half = Cell_Pixels / 2;
-  std::array<double, Quarter_Count> sums{};
+  std::array<std::array<double, Grain_Blocks>, Grain_Blocks> blocks{};  // [row][column]
   const double levels = bitmap.num_grays > 1 ? bitmap.num_grays - 1 : 1;
   for (unsigned row = 0; row < bitmap.rows; ++row) {
     const int y = top + static_cast<int>(row);
@@ -84,17 +89,36 @@ Glyph_Ink Count_Ink(FT_Face face, int baseline) {
     for (unsigned column = 0; column < bitmap.width; ++column) {
       const int x = left + static_cast<int>(column);
       if (x < 0 || x >= Cell_Pixels || line[column] == 0) continue;
-      sums[static_cast<size_t>((y >= Half ? 2 : 0) + (x >= Half ? 1 : 0))] += line[column] / levels;
+      blocks[static_cast<size_t>(y / Block_Pixels)][static_cast<size_t>(x / Block_Pixels)] += line[column] / levels;
+    }
+  }
+  // Coverage of each block, and of each quarter as the mean of its blocks.
+  constexpr double Block_Area = Block_Pixels * Block_Pixels;
+  constexpr int Half = Grain_Blocks / 2;
+  std::array<double, Quarter_Count> quarters{};
+  for (int by = 0; by < Grain_Blocks; ++by) {
+    for (int bx = 0; bx < Grain_Blocks; ++bx) {
+      double& block = blocks[static_cast<size_t>(by)][static_cast<size_t>(bx)];
+      block /= Block_Area;
+      quarters[static_cast<size_t>((by >= Half ? 2 : 0) + (bx >= Half ? 1 : 0))] += block / (Half * Half);
+    }
+  }
+  double grain = 0;
+  for (int by = 0; by < Grain_Blocks; ++by) {
+    for (int bx = 0; bx < Grain_Blocks; ++bx) {
+      const double quarter = quarters[static_cast<size_t>((by >= Half ? 2 : 0) + (bx >= Half ? 1 : 0))];
+      const double miss = blocks[static_cast<size_t>(by)][static_cast<size_t>(bx)] - quarter;
+      grain += miss * miss / (Grain_Blocks * Grain_Blocks);
     }
   }
   Glyph_Ink glyph;
-  constexpr double Quarter_Area = Half * Half;
   double total = 0;
-  for (int q = 0; q < Quarter_Count; ++q) {
-    glyph.quarters[static_cast<size_t>(q)] = static_cast<float>(sums[static_cast<size_t>(q)] / Quarter_Area);
-    total += sums[static_cast<size_t>(q)];
+  for (size_t q = 0; q < Quarter_Count; ++q) {
+    glyph.quarters[q] = static_cast<float>(quarters[q]);
+    total += quarters[q];
   }
-  glyph.ink = static_cast<float>(total / (Quarter_Area * Quarter_Count));
+  glyph.ink = static_cast<float>(total / Quarter_Count);
+  glyph.grain = static_cast<float>(grain);
   return glyph;
 }
 

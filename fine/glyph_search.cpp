@@ -49,10 +49,12 @@ std::array<float, Glyph_Search::Contrast_Count> Contrasts(const Quarter_Inks& q)
 Glyph_Search::Glyph_Search(const Ink_Palette& palette) : count_(palette.Glyphs().size()) {
   const size_t padded = Round_Up_To_Lanes(count_);
   inks_.assign(padded, Out_Of_Reach);
+  grain_costs_.assign(padded, 0.0f);
   for (auto& contrast : contrasts_) contrast.assign(padded, 0.0f);
   for (size_t i = 0; i < count_; ++i) {
     const Glyph_Ink& glyph = palette.Glyphs()[i];
     inks_[i] = glyph.ink;
+    grain_costs_[i] = Grain_Weight * glyph.grain;
     const auto contrasts = Contrasts(glyph.quarters);
     for (size_t c = 0; c < Contrast_Count; ++c) contrasts_[c][i] = contrasts[c];
   }
@@ -112,6 +114,7 @@ size_t Glyph_Search::Best(float ink, const Quarter_Inks& quarters) const {
   const Floats wanted_1 = Floats{} + wanted[1];
   const Floats wanted_2 = Floats{} + wanted[2];
   const float* inks = inks_.data();
+  const float* grain_costs = grain_costs_.data();
   const float* contrast_0 = contrasts_[0].data();
   const float* contrast_1 = contrasts_[1].data();
   const float* contrast_2 = contrasts_[2].data();
@@ -121,7 +124,7 @@ size_t Glyph_Search::Best(float ink, const Quarter_Inks& quarters) const {
     const Floats miss_1 = Load(contrast_1 + i) - wanted_1;
     const Floats miss_2 = Load(contrast_2 + i) - wanted_2;
     const Floats spread = miss_0 * miss_0 + miss_1 * miss_1 + miss_2 * miss_2;
-    const Floats cost = amount * amount + spread;
+    const Floats cost = amount * amount + spread + Load(grain_costs + i);
     const Indexes better = cost < least;
     least = better ? cost : least;
     least_at = better ? at : least_at;

@@ -30,6 +30,10 @@ class Glyph_Search {
   // how much there is. The diffusion makes up for the amount over the
   // neighbours; the place of the ink within a cell it cannot make up.
   static constexpr float Structure_Weight = 1.0f;
+  // How much a character's grain (Glyph_Ink::grain) counts against it: in
+  // an area of even tone a reader sees strokes and gaps as noise, so of
+  // characters of nearly the same ink and shape the evener is taken.
+  static constexpr float Grain_Weight = 0.01f;
 
   explicit Glyph_Search(const Ink_Palette& palette);
 
@@ -39,7 +43,8 @@ class Glyph_Search {
 
   // The index in the palette of the best character for a cell that wants
   // `ink`, with its quarters' ink as `quarters`: the least of
-  //   (ink miss)^2 + Structure_Weight * (sum of the quarters' misses^2) / 4,
+  //   (ink miss)^2 + Structure_Weight * (sum of the quarters' misses^2) / 4
+  //     + Grain_Weight * grain,
   // each quarter taken about the mean of its four; the first of equals.
   size_t Best(float ink, const Quarter_Inks& quarters) const;
 
@@ -53,6 +58,7 @@ class Glyph_Search {
 
   size_t count_;  // characters; the arrays hold a few more, never chosen, to fill the last four
   std::vector<float> inks_;
+  std::vector<float> grain_costs_;  // Grain_Weight * grain
   std::array<std::vector<float>, Contrast_Count> contrasts_;  // contrasts_[c][i]: character i's contrast c
   float lightest_ = 0;
   float steps_per_ink_ = 0;

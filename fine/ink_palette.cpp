@@ -10,7 +10,7 @@ namespace glyphora::fine {
 
 namespace {
 
-constexpr std::string_view Format_Line = "glyphora ink palette 1";
+constexpr std::string_view Format_Line = "glyphora ink palette 2";
 
 // The next line of `text` from `position`, without its line break.
 std::string_view Next_Line(std::string_view text, size_t& position) {
@@ -49,6 +49,7 @@ std::optional<Glyph_Ink> Parse_Glyph(std::string_view line) {
   for (float& quarter : glyph.quarters) {
     if (!Read_Number(line, position, quarter) || !Is_Coverage(quarter)) return std::nullopt;
   }
+  if (!Read_Number(line, position, glyph.grain) || !Is_Coverage(glyph.grain)) return std::nullopt;
   if (position != line.size()) return std::nullopt;
   return glyph;
 }
@@ -86,11 +87,11 @@ std::string Ink_Palette::Serialize() const {
   text += '\n';
   // Nine significant digits read back as the very same float, so a palette
   // from the cache chooses exactly the characters the measured one did.
-  char line[96];
+  char line[128];
   for (const Glyph_Ink& g : glyphs_) {
-    std::snprintf(line, sizeof line, "%04X %.9g %.9g %.9g %.9g %.9g\n", static_cast<unsigned>(g.code),
+    std::snprintf(line, sizeof line, "%04X %.9g %.9g %.9g %.9g %.9g %.9g\n", static_cast<unsigned>(g.code),
                   static_cast<double>(g.ink), static_cast<double>(g.quarters[0]), static_cast<double>(g.quarters[1]),
-                  static_cast<double>(g.quarters[2]), static_cast<double>(g.quarters[3]));
+                  static_cast<double>(g.quarters[2]), static_cast<double>(g.quarters[3]), static_cast<double>(g.grain));
     text += line;
   }
   return text;

@@ -1,8 +1,8 @@
 // The characters of fine text art and how much ink each puts on its cell:
 // the share of the cell's area it covers (0 for the ideographic space) and the
 // share of each quarter of the cell, so that a character can be chosen for
-// where its ink lies as well as for how much there is. Measured from fonts
-// (glyph_measure.h), never typed in.
+// where its ink lies as well as for how much there is, and how evenly it lies
+// within them. Measured from fonts (glyph_measure.h), never typed in.
 #pragma once
 
 #include <array>
@@ -21,6 +21,11 @@ struct Glyph_Ink {
   char16_t code = 0;
   float ink = 0.0f;  // mean coverage of the square cell, 0..1
   std::array<float, Quarter_Count> quarters{};  // coverage of each quarter, 0..1
+  // How unevenly the ink lies within the quarters: the mean square, over the
+  // cell's 8 x 8 sixty-fourths, of each one's coverage less its quarter's.
+  // Strokes and gaps a reader can make out at that scale show as grain in an
+  // area of even tone.
+  float grain = 0.0f;
 };
 
 // The characters sorted by ink, lightest first; always holds at least one.
@@ -35,8 +40,8 @@ class Ink_Palette {
   // The index of the first character whose ink is not below `ink`.
   size_t Lower_Bound(float ink) const;
 
-  // One character a line, "XXXX ink q0 q1 q2 q3" (code in hexadecimal),
-  // after a first line that names the format; exact to 1e-6.
+  // One character a line, "XXXX ink q0 q1 q2 q3 grain" (code in
+  // hexadecimal), after a first line that names the format; read back exactly.
   std::string Serialize() const;
   // Nothing when `text` is not a palette in that form.
   static std::optional<Ink_Palette> Parse(std::string_view text);

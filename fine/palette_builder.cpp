@@ -22,6 +22,7 @@ Glyph_Ink Scaled(const Glyph_Ink& glyph, float scale) {
   Glyph_Ink scaled = glyph;
   scaled.ink = std::min(glyph.ink * scale, 1.0f);
   for (float& q : scaled.quarters) q = std::min(q * scale, 1.0f);
+  scaled.grain = std::min(glyph.grain * scale * scale, 1.0f);  // a mean square
   return scaled;
 }
 
@@ -73,6 +74,7 @@ std::vector<Glyph_Ink> Agreeing_Glyphs(const std::vector<std::vector<Glyph_Ink>>
     for (const Glyph_Ink& v : versions) {
       mean.ink += v.ink / static_cast<float>(versions.size());
       for (size_t q = 0; q < mean.quarters.size(); ++q) mean.quarters[q] += v.quarters[q] / static_cast<float>(versions.size());
+      mean.grain += v.grain / static_cast<float>(versions.size());
     }
     kept.push_back(mean);
   }

@@ -26,6 +26,7 @@ Ink_Palette Random_Palette(size_t count, std::mt19937& random) {
     glyph.code = static_cast<char16_t>(0x4E00 + i);
     for (float& quarter : glyph.quarters) quarter = coverage(random);
     glyph.ink = (glyph.quarters[0] + glyph.quarters[1] + glyph.quarters[2] + glyph.quarters[3]) / 4;
+    glyph.grain = coverage(random) / 4;
     glyphs.push_back(glyph);
   }
   return *Ink_Palette::From_Glyphs(glyphs);
@@ -36,8 +37,8 @@ Ink_Palette Builtin() {
   return *Ink_Palette::From_Glyphs({glyphs.begin(), glyphs.end()});
 }
 
-// The cost as documented, in doubles: the ink's miss squared, and the
-// quarters' misses about each side's own mean.
+// The cost as documented, in doubles: the ink's miss squared, the quarters'
+// misses about each side's own mean, and the character's grain.
 double Cost(const Glyph_Ink& glyph, float ink, const Quarter_Inks& quarters) {
   const double glyph_mean = (glyph.quarters[0] + glyph.quarters[1] + glyph.quarters[2] + glyph.quarters[3]) / 4.0;
   const double cell_mean = (quarters[0] + quarters[1] + quarters[2] + quarters[3]) / 4.0;
@@ -47,7 +48,8 @@ double Cost(const Glyph_Ink& glyph, float ink, const Quarter_Inks& quarters) {
     spread += miss * miss;
   }
   const double amount = static_cast<double>(glyph.ink) - ink;
-  return amount * amount + Glyph_Search::Structure_Weight * spread / Quarter_Count;
+  return amount * amount + Glyph_Search::Structure_Weight * spread / Quarter_Count +
+         Glyph_Search::Grain_Weight * static_cast<double>(glyph.grain);
 }
 
 TEST(Glyph_Search, TheWindowHoldsTheCharactersNearestInInk) {
@@ -118,6 +120,16 @@ TEST(Glyph_Search, OfEqualCharactersTheFirstIsTaken) {
   const Glyph_Search search(palette);
   EXPECT_EQ(search.Best(0.1f, {0.0f, 0.2f, 0.1f, 0.1f}), 0u);
   EXPECT_EQ(search.Best(0.3f, {0.3f, 0.3f, 0.3f, 0.3f}), 0u);
+}
+
+TEST(Glyph_Search, OfCharactersAlikeInInkAndShapeTheEvenerIsTaken) {
+  std::vector<Glyph_Ink> glyphs;
+  for (size_t i = 0; i < 6; ++i) {
+    glyphs.push_back({static_cast<char16_t>(0x4E00 + i), 0.2f, {0.2f, 0.2f, 0.2f, 0.2f}, 0.05f - 0.008f * static_cast<float>(i % 3)});
+  }
+  const Ink_Palette palette = *Ink_Palette::From_Glyphs(glyphs);
+  const Glyph_Search search(palette);
+  EXPECT_EQ(palette.Glyphs()[search.Best(0.2f, {0.2f, 0.2f, 0.2f, 0.2f})].code, 0x4E02);
 }
 
 TEST(Glyph_Search, InkGoesWhereTheQuartersAreDark) {

@@ -36,9 +36,9 @@ TEST(Ink_Palette, LowerBoundFindsTheFirstNotLighter) {
 TEST(Ink_Palette, ReadsBackWhatItWrites) {
   // Exactly: a cached palette must choose what the measured one chose, and
   // values that six decimals would round are where a lossy form shows.
-  const auto palette = Ink_Palette::From_Glyphs({{u'\u3000', 0.0f, {0, 0, 0, 0}},
-                                                 {u'\u9B31', 0.412345678f, {0.5f, 1.0f / 3, 0.125f, 0.775f}},
-                                                 {u'\u30FB', 0.0000123f, {1e-9f, 0.0000004f, 0.99999994f, 0.1f}},
+  const auto palette = Ink_Palette::From_Glyphs({{u'\u3000', 0.0f, {0, 0, 0, 0}, 0.0f},
+                                                 {u'\u9B31', 0.412345678f, {0.5f, 1.0f / 3, 0.125f, 0.775f}, 0.0471234f},
+                                                 {u'\u30FB', 0.0000123f, {1e-9f, 0.0000004f, 0.99999994f, 0.1f}, 1e-7f},
                                                  Glyph(u'A', 1.0f)});
   ASSERT_TRUE(palette);
   const std::string text = palette->Serialize();
@@ -51,25 +51,28 @@ TEST(Ink_Palette, ReadsBackWhatItWrites) {
     EXPECT_EQ(a.code, b.code);
     EXPECT_EQ(a.ink, b.ink);
     for (size_t q = 0; q < 4; ++q) EXPECT_EQ(a.quarters[q], b.quarters[q]) << i << " " << q;
+    EXPECT_EQ(a.grain, b.grain) << i;
   }
   EXPECT_EQ(read->Serialize(), text);
 }
 
 TEST(Ink_Palette, RefusesTextThatIsNotAPalette) {
-  const std::string head = "glyphora ink palette 1\n";
+  const std::string head = "glyphora ink palette 2\n";
   const std::string cases[] = {
       "",
-      "glyphora ink palette 2\n3000 0 0 0 0 0\n",
+      "glyphora ink palette 1\n3000 0 0 0 0 0\n",   // the form before the grain
       head,                                          // no characters
-      head + "3000 0 0 0 0\n",                       // a quarter missing
-      head + "3000 0 0 0 0 0 0\n",                   // one number too many
-      head + "3000 1.5 0 0 0 0\n",                   // more ink than the cell
-      head + "3000 -0.1 0 0 0 0\n",                  // less than none
-      head + "0000 0 0 0 0 0\n",                     // no character
-      head + "12345 0 0 0 0 0\n",                    // beyond 16 bits
-      head + "3000 0 0 0 0 x\n",
-      head + "3000 0 0 0 0 0\n\n",                   // an empty line
+      head + "3000 0 0 0 0 0\n",                     // the grain missing
+      head + "3000 0 0 0 0 0 0 0\n",                 // one number too many
+      head + "3000 1.5 0 0 0 0 0\n",                 // more ink than the cell
+      head + "3000 -0.1 0 0 0 0 0\n",                // less than none
+      head + "3000 0 0 0 0 0 -1\n",                  // a grain below none
+      head + "0000 0 0 0 0 0 0\n",                   // no character
+      head + "12345 0 0 0 0 0 0\n",                  // beyond 16 bits
+      head + "3000 0 0 0 0 0 x\n",
+      head + "3000 0 0 0 0 0 0\n\n",                 // an empty line
   };
+  ASSERT_TRUE(Ink_Palette::Parse(head + "3000 0 0 0 0 0 0\n"));  // the cases' one fault each
   for (const std::string& text : cases) EXPECT_FALSE(Ink_Palette::Parse(text)) << text;
 }
 

@@ -41,9 +41,10 @@ std::string Source_Of(const glyphora::fine::Ink_Palette& palette, const std::vec
       "const Glyph_Ink Glyphs[] = {\n";
   char line[160];
   for (const auto& g : palette.Glyphs()) {
-    std::snprintf(line, sizeof line, "    {0x%04X, %.6ff, {%.6ff, %.6ff, %.6ff, %.6ff}},\n", static_cast<unsigned>(g.code),
-                  static_cast<double>(g.ink), static_cast<double>(g.quarters[0]), static_cast<double>(g.quarters[1]),
-                  static_cast<double>(g.quarters[2]), static_cast<double>(g.quarters[3]));
+    std::snprintf(line, sizeof line, "    {0x%04X, %#.9gf, {%#.9gf, %#.9gf, %#.9gf, %#.9gf}, %#.9gf},\n",
+                  static_cast<unsigned>(g.code), static_cast<double>(g.ink), static_cast<double>(g.quarters[0]),
+                  static_cast<double>(g.quarters[1]), static_cast<double>(g.quarters[2]),
+                  static_cast<double>(g.quarters[3]), static_cast<double>(g.grain));
     source += line;
   }
   source +=
