@@ -107,7 +107,11 @@ class Gif_Source : public Row_Source {
       if (DGifGetLine(gif, line.data(), width_) != GIF_OK) return Gif_Error(gif->Error);
       const int y = Picture_Row(stored, height_, frame.Interlace);
       if (!std::binary_search(rows.begin(), rows.end(), y)) continue;
-      for (size_t c = 0; c < count; ++c) row_colours[c] = palette[line[Source_Column(columns, c)]];
+      if (columns.empty()) {
+        for (size_t c = 0; c < count; ++c) row_colours[c] = palette[line[c]];
+      } else {
+        for (size_t c = 0; c < count; ++c) row_colours[c] = palette[line[static_cast<size_t>(columns[c])]];
+      }
       take(y, row_colours.data());
     }
     return {};

@@ -112,33 +112,49 @@ Tone_Grid::Tone_Grid(int source_width, int source_height, int columns, int rows)
       whole_pixel_share_(static_cast<float>(static_cast<double>(sub_columns_) / static_cast<double>(source_width_))),
       column_spans_(Make_Column_Spans(static_cast<int>(source_width_), 2 * columns_)),
       row_spread_(Make_Row_Spread(std::max(source_height, 1), 2 * rows_)),
-      light_(source_width_),
       row_sums_(sub_columns_),
       sub_(sub_columns_ * static_cast<size_t>(2 * rows_)) {}
 
-void Tone_Grid::Add_Row(int y, const int32_t* colours) {
+bool Tone_Grid::Takes_Row(int y) const {
   const auto row = static_cast<size_t>(y);
-  if (row + 1 >= row_spread_.first.size() || row_spread_.first[row] == row_spread_.first[row + 1]) return;
-  const Light_Tables& tables = Tables();
-  for (size_t x = 0; x < source_width_; ++x) light_[x] = Light_Of(tables, static_cast<uint32_t>(colours[x]));
-  Add_Light_Row(y, light_.data());
+  return row + 1 < row_spread_.first.size() && row_spread_.first[row] != row_spread_.first[row + 1];
 }
 
-void Tone_Grid::Add_Light_Row(int y, const float* light) {
-  const auto row = static_cast<size_t>(y);
-  if (row + 1 >= row_spread_.first.size() || row_spread_.first[row] == row_spread_.first[row + 1]) return;
+// The row's light summed over each sub-column, `light_at(x)` giving pixel x's;
+// a template so that the light is worked out where it is summed, not stored
+// and read back.
+template <typename Light_At>
+void Tone_Grid::Sum_Over_Sub_Columns(const Light_At& light_at) {
   for (size_t s = 0; s < sub_columns_; ++s) {
     const Column_Span& span = column_spans_[s];
     float whole = 0.0f;
-    for (uint32_t x = span.left + 1; x < span.right; ++x) whole += light[x];
-    row_sums_[s] = span.left_share * light[span.left] + whole_pixel_share_ * whole + span.right_share * light[span.right];
+    for (uint32_t x = span.left + 1; x < span.right; ++x) whole += light_at(x);
+    row_sums_[s] = span.left_share * light_at(span.left) + whole_pixel_share_ * whole +
+                   span.right_share * light_at(span.right);
   }
+}
+
+void Tone_Grid::Spread_Down(int y) {
+  const auto row = static_cast<size_t>(y);
   for (uint32_t i = row_spread_.first[row]; i < row_spread_.first[row + 1]; ++i) {
     float* __restrict target = sub_.data() + static_cast<size_t>(row_spread_.cells[i]) * sub_columns_;
     const float* __restrict sums = row_sums_.data();
     const float share = row_spread_.shares[i];
     for (size_t s = 0; s < sub_columns_; ++s) target[s] += share * sums[s];
   }
+}
+
+void Tone_Grid::Add_Row(int y, const int32_t* colours) {
+  if (!Takes_Row(y)) return;
+  const Light_Tables& tables = Tables();
+  Sum_Over_Sub_Columns([&](uint32_t x) { return Light_Of(tables, static_cast<uint32_t>(colours[x])); });
+  Spread_Down(y);
+}
+
+void Tone_Grid::Add_Light_Row(int y, const float* light) {
+  if (!Takes_Row(y)) return;
+  Sum_Over_Sub_Columns([light](uint32_t x) { return light[x]; });
+  Spread_Down(y);
 }
 
 }  // namespace glyphora::fine

@@ -58,6 +58,12 @@ class Tone_Grid {
   };
   static std::vector<Column_Span> Make_Column_Spans(int source_width, int sub_columns);
   static Row_Spread Make_Row_Spread(int source_height, int sub_rows);
+  // Whether source row y adds to any sub-row.
+  bool Takes_Row(int y) const;
+  template <typename Light_At>
+  void Sum_Over_Sub_Columns(const Light_At& light_at);
+  // The row's sums onto the sub-rows that source row y covers.
+  void Spread_Down(int y);
 
   int columns_;
   int rows_;
@@ -66,8 +72,7 @@ class Tone_Grid {
   float whole_pixel_share_;  // of a sub-column: sub-columns per source pixel
   std::vector<Column_Span> column_spans_;
   Row_Spread row_spread_;
-  std::vector<float> light_;     // one source row's light, pixel by pixel
-  std::vector<float> row_sums_;  // that row summed over the sub-columns
+  std::vector<float> row_sums_;  // one source row summed over the sub-columns
   std::vector<float> sub_;       // sub-rows x sub-columns
 };
 
