@@ -151,9 +151,19 @@ void Tone_Grid::Add_Row(int y, const int32_t* colours) {
   Spread_Down(y);
 }
 
-void Tone_Grid::Add_Light_Row(int y, const float* light) {
+void Tone_Grid::Add_Bgr_Row(int y, const uint8_t* bytes, size_t step) {
   if (!Takes_Row(y)) return;
-  Sum_Over_Sub_Columns([light](uint32_t x) { return light[x]; });
+  const Light_Tables& tables = Tables();
+  Sum_Over_Sub_Columns([&](uint32_t x) {
+    const uint8_t* pixel = bytes + x * step;
+    return tables.red[pixel[2]] + tables.green[pixel[1]] + tables.blue[pixel[0]];
+  });
+  Spread_Down(y);
+}
+
+void Tone_Grid::Add_Indexed_Row(int y, const uint8_t* indexes, const float* palette_light) {
+  if (!Takes_Row(y)) return;
+  Sum_Over_Sub_Columns([&](uint32_t x) { return palette_light[indexes[x]]; });
   Spread_Down(y);
 }
 

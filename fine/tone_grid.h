@@ -24,9 +24,11 @@ class Tone_Grid {
 
   // Source row y (each once, in any order), `source_width` colours 0x00BBGGRR.
   void Add_Row(int y, const int32_t* colours);
-  // The same row given as the light of each pixel (Linear_Luminance), for
-  // callers that work it out faster from what they hold.
-  void Add_Light_Row(int y, const float* light);
+  // The same row in the forms pictures store: bytes of blue, green and red,
+  // a pixel every `step` bytes; or palette indexes, with `palette_light` the
+  // Linear_Luminance of each of the palette's colours.
+  void Add_Bgr_Row(int y, const uint8_t* bytes, size_t step);
+  void Add_Indexed_Row(int y, const uint8_t* indexes, const float* palette_light);
 
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }

@@ -172,18 +172,44 @@ TEST(Tone_Grid, EverySubCellIsTheMeanOfItsRectangle) {
   }
 }
 
-TEST(Tone_Grid, LightGivenDirectlyIsTakenAsFromColours) {
-  const auto rows = Colour_Picture(11, 7);
-  const auto from_colours = Sample(rows, 3, 2);
-  Tone_Grid from_light(11, 7, 3, 2);
-  for (size_t y = 0; y < rows.size(); ++y) {
-    std::vector<float> light;
-    for (const int32_t colour : rows[y]) light.push_back(Linear_Luminance(colour));
-    from_light.Add_Light_Row(static_cast<int>(y), light.data());
+TEST(Tone_Grid, EveryFormOfRowGivesTheSameGrid) {
+  // A picture of palette indexes, and the same pixels as colours and as
+  // bytes of blue, green and red (3 a pixel, and 4 with a byte that counts
+  // for nothing).
+  constexpr int Width = 11, Height = 7;
+  const auto palette_rows = Colour_Picture(16, 16);
+  std::vector<int32_t> palette;
+  for (const auto& row : palette_rows) palette.insert(palette.end(), row.begin(), row.end());
+  std::vector<float> palette_light;
+  for (const int32_t colour : palette) palette_light.push_back(Linear_Luminance(colour));
+
+  Tone_Grid from_colours(Width, Height, 3, 2), from_bgr(Width, Height, 3, 2), from_bgrx(Width, Height, 3, 2),
+      from_indexes(Width, Height, 3, 2);
+  for (int y = 0; y < Height; ++y) {
+    std::vector<uint8_t> indexes, bgr, bgrx;
+    std::vector<int32_t> colours;
+    for (int x = 0; x < Width; ++x) {
+      const auto index = static_cast<uint8_t>((x * 97 + y * 31) % 256);
+      const auto c = static_cast<uint32_t>(palette[index]);
+      indexes.push_back(index);
+      colours.push_back(palette[index]);
+      const uint8_t blue = static_cast<uint8_t>(c >> 16), green = static_cast<uint8_t>(c >> 8), red = static_cast<uint8_t>(c);
+      bgr.insert(bgr.end(), {blue, green, red});
+      bgrx.insert(bgrx.end(), {blue, green, red, static_cast<uint8_t>(x * 51)});
+    }
+    from_colours.Add_Row(y, colours.data());
+    from_bgr.Add_Bgr_Row(y, bgr.data(), 3);
+    from_bgrx.Add_Bgr_Row(y, bgrx.data(), 4);
+    from_indexes.Add_Indexed_Row(y, indexes.data(), palette_light.data());
   }
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 3; ++x) {
-      for (int q = 0; q < 4; ++q) EXPECT_EQ(from_light.Quarter(x, y, q), from_colours.Quarter(x, y, q));
+      for (int q = 0; q < 4; ++q) {
+        const float expected = from_colours.Quarter(x, y, q);
+        EXPECT_FLOAT_EQ(from_bgr.Quarter(x, y, q), expected);
+        EXPECT_FLOAT_EQ(from_bgrx.Quarter(x, y, q), expected);
+        EXPECT_FLOAT_EQ(from_indexes.Quarter(x, y, q), expected);
+      }
     }
   }
 }
