@@ -59,9 +59,10 @@ class Row_Source {
   // picture cannot be read, or empty.
   virtual std::string Read(std::span<const int> rows, std::span<const int> columns, const Row_Sink& take) = 0;
 
-  // Reads every row whole, as Read does, each in its stored form: BMP files
-  // of 24 and 32 bits (without colour masks) give their bytes, GIF and 8-bit
-  // BMP files their palette indexes; the rest give colours, through Read.
+  // Reads every row whole, as Read does, each in the form the reader holds
+  // it: BMP files of 24 and 32 bits (without colour masks) and JPEG pictures
+  // other than CMYK give bytes, GIF and 8-bit BMP files palette indexes; the
+  // rest give colours, through Read.
   virtual std::string Read_Stored(const Stored_Row_Sink& take);
 
   // Asks, before Read, for the picture reduced by a whole factor where the
