@@ -9,7 +9,6 @@
 // past them, so that the memory held does not grow with the picture.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 
 #include "cli/row_source.h"
@@ -190,32 +189,6 @@ int32_t Pixel_From(const uint8_t* p, uint64_t x, unsigned bits, const std::vecto
   }
 }
 
-// A whole row of 24-bit, or unmasked 32-bit, pixels (blue, green, red and for
-// 32 bits an unused byte): the commonest BMP files read in full, in a loop
-// with nothing to decide per pixel. False for every other format.
-bool Convert_Whole_Row(const uint8_t* bytes, unsigned bits, const Masks& masks, int32_t* colours, size_t count) {
-  if (bits == 24) {
-    size_t c = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      // Four bytes at a time, blue green red and the next pixel's blue: byte
-      // swapped and shifted they are red green blue. The last pixel, whose
-      // fourth byte may lie past the row, is left to the loop below.
-      for (; c + 1 < count; ++c, bytes += 3) {
-        uint32_t v = 0;
-        std::memcpy(&v, bytes, sizeof v);
-        colours[c] = static_cast<int32_t>(__builtin_bswap32(v) >> 8);
-      }
-    }
-    for (; c < count; ++c, bytes += 3) colours[c] = Rgb(bytes[2], bytes[1], bytes[0]);
-    return true;
-  }
-  if (bits == 32 && !masks.used) {
-    for (size_t c = 0; c < count; ++c, bytes += 4) colours[c] = Rgb(bytes[2], bytes[1], bytes[0]);
-    return true;
-  }
-  return false;
-}
-
 // Everything a header, its colour masks and its colour table can take, with
 // the largest header and a full table of 256 colours.
 constexpr size_t Prefix_Bytes = 2048;
@@ -254,18 +227,13 @@ class Bmp_Source : public Row_Source {
       const uint64_t row_start = header_.pixel_offset + stored_row * stride_;
       // The bytes from the first pixel asked for to the last, in one read
       // when they are few; otherwise pixel by pixel.
-      // A whole row is read in one piece at any length: its bytes take no
-      // more room than its colours.
       const uint64_t first = offset_of(0);
       const uint64_t span = offset_of(count - 1) + length - first;
-      if (span <= Row_Span_Bytes || columns.empty()) {
+      if (span <= Row_Span_Bytes) {
         row_bytes.resize(static_cast<size_t>(span));
         if (!Read_At(row_start + first, row_bytes.data(), row_bytes.size())) return Problem();
-        if (!columns.empty() || !Convert_Whole_Row(row_bytes.data(), header_.bits, masks_, colours.data(), count)) {
-          for (size_t c = 0; c < count; ++c) {
-            colours[c] =
-                Pixel_From(row_bytes.data() + (offset_of(c) - first), source_x(c), header_.bits, palette_, masks_);
-          }
+        for (size_t c = 0; c < count; ++c) {
+          colours[c] = Pixel_From(row_bytes.data() + (offset_of(c) - first), source_x(c), header_.bits, palette_, masks_);
         }
       } else {
         uint64_t held_at = UINT64_MAX;  // the offset of the pixel bytes in `held`
