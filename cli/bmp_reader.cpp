@@ -249,14 +249,38 @@ class Bmp_Source : public Row_Source {
       }
       take(y, colours.data());
     }
-    // The rest must be there too, as when every row is read.
-    const uint64_t end = Data_End();
-    if (input_.Position() < end && !input_.Skip(end - input_.Position())) return Problem();
-    return {};
+    return Read_To_End();
+  }
+
+  std::string Read_Stored(const Stored_Row_Sink& take) override {
+    Stored_Row row;
+    if (header_.bits == 8) {
+      row.form = Stored_Row::Form::Indexes;
+      row.palette = palette_.data();  // 256 colours for 8 bits, past the file's table black
+    } else if (header_.bits == 24 || (header_.bits == 32 && !masks_.used)) {
+      row.form = Stored_Row::Form::Bgr;
+      row.step = header_.bits / 8;
+    } else {
+      return Row_Source::Read_Stored(take);
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(row_bytes_));
+    row.bytes = bytes.data();
+    for (uint64_t stored_row = 0; stored_row < static_cast<uint64_t>(height_); ++stored_row) {
+      if (!Read_At(header_.pixel_offset + stored_row * stride_, bytes.data(), bytes.size())) return Problem();
+      take(header_.top_down ? static_cast<int>(stored_row) : height_ - 1 - static_cast<int>(stored_row), row);
+    }
+    return Read_To_End();
   }
 
  private:
   std::string Problem() const { return input_.Error().empty() ? _(Cut_Short) : input_.Error(); }
+
+  // The rest of the pixel data must be there too, as when every row is read.
+  std::string Read_To_End() {
+    const uint64_t end = Data_End();
+    if (input_.Position() < end && !input_.Skip(end - input_.Position())) return Problem();
+    return {};
+  }
 
   // `length` bytes from `offset` on; offsets only ever grow. The pixel data
   // may begin inside the bytes already read for the header.

@@ -66,9 +66,25 @@ Fine_Palette Palette_For(const Cli_Options& options, const std::string& cache_fo
 fine::Tone_Grid Sample_Picture(Row_Source& source, const Grid_Size& grid, std::string& error) {
   source.Prefer_Reduced(2 * Pixels_Per_Quarter * grid.columns, 2 * Pixels_Per_Quarter * grid.rows);
   fine::Tone_Grid tones(source.Width(), source.Height(), grid.columns, grid.rows);
-  std::vector<int> rows(static_cast<size_t>(source.Height()));
-  for (size_t y = 0; y < rows.size(); ++y) rows[y] = static_cast<int>(y);
-  error = source.Read(rows, {}, [&tones](int y, const int32_t* colours) { tones.Add_Row(y, colours); });
+  // Each row in the form the picture stores it, so that a pixel's light is
+  // worked out from its bytes, or once for each palette colour.
+  std::vector<float> palette_light;
+  error = source.Read_Stored([&](int y, const Stored_Row& row) {
+    switch (row.form) {
+      case Stored_Row::Form::Colours:
+        tones.Add_Row(y, row.colours);
+        break;
+      case Stored_Row::Form::Bgr:
+        tones.Add_Bgr_Row(y, row.bytes, row.step);
+        break;
+      case Stored_Row::Form::Indexes:
+        if (palette_light.empty()) {
+          for (size_t i = 0; i < 256; ++i) palette_light.push_back(fine::Linear_Luminance(row.palette[i]));
+        }
+        tones.Add_Indexed_Row(y, row.bytes, palette_light.data());
+        break;
+    }
+  });
   return tones;
 }
 

@@ -88,10 +88,37 @@ class Gif_Source : public Row_Source {
   }
 
   std::string Read(std::span<const int> rows, std::span<const int> columns, const Row_Sink& take) override {
-    GifFileType* gif = gif_.get();
-    const GifImageDesc& frame = gif->Image;
-    const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
-    std::vector<int32_t> palette(256, Rgb(0, 0, 0));  // indexes past the table show black
+    const std::vector<int32_t> palette = Palette();
+    const size_t count = Column_Count(columns);
+    std::vector<int32_t> row_colours(count);
+    return Read_Lines([&](int y, const GifPixelType* line) {
+      if (!std::binary_search(rows.begin(), rows.end(), y)) return;
+      if (columns.empty()) {
+        for (size_t c = 0; c < count; ++c) row_colours[c] = palette[line[c]];
+      } else {
+        for (size_t c = 0; c < count; ++c) row_colours[c] = palette[line[static_cast<size_t>(columns[c])]];
+      }
+      take(y, row_colours.data());
+    });
+  }
+
+  std::string Read_Stored(const Stored_Row_Sink& take) override {
+    const std::vector<int32_t> palette = Palette();
+    Stored_Row row;
+    row.form = Stored_Row::Form::Indexes;
+    row.palette = palette.data();
+    return Read_Lines([&](int y, const GifPixelType* line) {
+      row.bytes = line;
+      take(y, row);
+    });
+  }
+
+ private:
+  // The frame's 256 colours: indexes past its table show black, and the
+  // transparent one white.
+  std::vector<int32_t> Palette() const {
+    const ColorMapObject* colours = gif_->Image.ColorMap ? gif_->Image.ColorMap : gif_->SColorMap;
+    std::vector<int32_t> palette(256, Rgb(0, 0, 0));
     for (int i = 0; i < std::min(colours->ColorCount, 256); ++i) {
       const GifColorType& c = colours->Colors[i];
       palette[static_cast<size_t>(i)] = Rgb(c.Red, c.Green, c.Blue);
@@ -99,21 +126,22 @@ class Gif_Source : public Row_Source {
     if (transparent_index_ >= 0 && transparent_index_ < 256) {
       palette[static_cast<size_t>(transparent_index_)] = White_Pixel;
     }
+    return palette;
+  }
 
-    const size_t count = Column_Count(columns);
+  // Decodes every line of the frame, handing each to `take` with its row in
+  // the picture.
+  template <typename Take_Line>
+  std::string Read_Lines(const Take_Line& take) {
+    GifFileType* gif = gif_.get();
     std::vector<GifPixelType> line(static_cast<size_t>(width_));
-    std::vector<int32_t> row_colours(count);
     for (int stored = 0; stored < height_; ++stored) {
       if (DGifGetLine(gif, line.data(), width_) != GIF_OK) return Gif_Error(gif->Error);
-      const int y = Picture_Row(stored, height_, frame.Interlace);
-      if (!std::binary_search(rows.begin(), rows.end(), y)) continue;
-      for (size_t c = 0; c < count; ++c) row_colours[c] = palette[line[Source_Column(columns, c)]];
-      take(y, row_colours.data());
+      take(Picture_Row(stored, height_, gif->Image.Interlace), line.data());
     }
     return {};
   }
 
- private:
   Gif_File gif_;
   int transparent_index_;
 };

@@ -204,6 +204,28 @@ class Jpeg_Source : public Row_Source {
     return error;
   }
 
+  // libjpeg writes blue, green and red in that order itself, at no cost: each
+  // row goes out as those bytes, none made a colour (Read_Rows makes as many
+  // colours as `colours` holds, here none).
+  std::string Read_Stored(const Stored_Row_Sink& take) override {
+    if (cmyk_) return Row_Source::Read_Stored(take);
+    info_.out_color_space = JCS_EXT_BGR;
+    std::vector<JSAMPLE> row(static_cast<size_t>(width_) * 3);
+    Stored_Row stored;
+    stored.form = Stored_Row::Form::Bgr;
+    stored.bytes = row.data();
+    stored.step = 3;
+    std::vector<int> rows(static_cast<size_t>(height_));
+    for (int y = 0; y < height_; ++y) rows[static_cast<size_t>(y)] = y;
+    const Row_Sink give_bytes = [&](int y, const int32_t*) { take(y, stored); };
+    std::vector<int32_t> no_colours;
+    std::string error;
+    if (!Read_Rows(rows, {}, give_bytes, no_colours, row, error) && error.empty()) {
+      error = Format(_("JPEG: %s"), {_("cannot be decoded")});
+    }
+    return error;
+  }
+
  private:
   // Asks libjpeg for the wanted rows, passing over the others, and then for
   // the last row, so that data that ends early is found wherever it ends. As

@@ -28,6 +28,16 @@ Open_Result Open_Picture(Byte_Input& input) {
   return Open_Result::Failure(_("not a BMP, GIF, JPEG or PNG picture"));
 }
 
+std::string Row_Source::Read_Stored(const Stored_Row_Sink& take) {
+  std::vector<int> rows(static_cast<size_t>(height_));
+  for (int y = 0; y < height_; ++y) rows[static_cast<size_t>(y)] = y;
+  return Read(rows, {}, [&take](int y, const int32_t* colours) {
+    Stored_Row row;
+    row.colours = colours;
+    take(y, row);
+  });
+}
+
 Decode_Result Read_Whole_Picture(Row_Source& source) {
   Decode_Result result;
   Picture& picture = result.picture;

@@ -22,6 +22,12 @@ namespace {
 
 unsigned Over_White(unsigned channel, unsigned alpha) { return (channel * alpha + 255 * (255 - alpha) + 127) / 255; }
 
+// An RGBA pixel laid over white; an opaque one, as most are, is its own colour.
+int32_t Colour_Over_White(const png_byte* p) {
+  if (p[3] == 255) return Rgb(p[0], p[1], p[2]);
+  return Rgb(Over_White(p[0], p[3]), Over_White(p[1], p[3]), Over_White(p[2], p[3]));
+}
+
 uint32_t Big_Endian_32(const uint8_t* p) {
   return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
          (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
@@ -103,10 +109,7 @@ class Png_Source : public Row_Source {
     std::vector<int32_t> colours(count);
     for (const int y : rows) {
       const png_byte* row = rgba.data() + static_cast<size_t>(y) * image_.width * 4;
-      for (size_t c = 0; c < count; ++c) {
-        const png_byte* p = row + Source_Column(columns, c) * 4;
-        colours[c] = Rgb(Over_White(p[0], p[3]), Over_White(p[1], p[3]), Over_White(p[2], p[3]));
-      }
+      for (size_t c = 0; c < count; ++c) colours[c] = Colour_Over_White(row + Source_Column(columns, c) * 4);
       take(y, colours.data());
     }
     return {};

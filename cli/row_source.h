@@ -17,10 +17,36 @@
 
 namespace glyphora::cli {
 
+// A whole row in the form the picture stores it, for a caller that takes
+// every pixel and does better without each made a colour first.
+struct Stored_Row {
+  enum class Form {
+    Colours,  // `colours`: 0x00BBGGRR, one a pixel
+    Bgr,      // `bytes`: blue, green and red, a pixel every `step` bytes (3 or 4)
+    Indexes,  // `bytes`: one a pixel, into `palette`, 256 colours, the same
+              // for every row of one read
+  };
+  Form form = Form::Colours;
+  const int32_t* colours = nullptr;
+  const uint8_t* bytes = nullptr;
+  size_t step = 0;
+  const int32_t* palette = nullptr;
+
+  // Pixel x as a colour, whatever the form.
+  int32_t Colour(size_t x) const {
+    switch (form) {
+      case Form::Bgr: return Rgb(bytes[x * step + 2], bytes[x * step + 1], bytes[x * step]);
+      case Form::Indexes: return palette[bytes[x]];
+      default: return colours[x];
+    }
+  }
+};
+
 class Row_Source {
  public:
   // Source row y (0 at the top) and its colours, one per column asked for.
   using Row_Sink = std::function<void(int y, const int32_t* colours)>;
+  using Stored_Row_Sink = std::function<void(int y, const Stored_Row& row)>;
 
   virtual ~Row_Source() = default;
   int Width() const { return width_; }
@@ -32,6 +58,12 @@ class Row_Source {
   // interlaced picture stores its rows out of order). Returns the reason the
   // picture cannot be read, or empty.
   virtual std::string Read(std::span<const int> rows, std::span<const int> columns, const Row_Sink& take) = 0;
+
+  // Reads every row whole, as Read does, each in the form the reader holds
+  // it: BMP files of 24 and 32 bits (without colour masks) and JPEG pictures
+  // other than CMYK give bytes, GIF and 8-bit BMP files palette indexes; the
+  // rest give colours, through Read.
+  virtual std::string Read_Stored(const Stored_Row_Sink& take);
 
   // Asks, before Read, for the picture reduced by a whole factor where the
   // format gives that for less work than the whole picture (JPEG scales in its

@@ -1,7 +1,12 @@
-// Area sampling: every source pixel's light is spread over the sub-cells it
-// overlaps, in proportion to the overlap, first along its row, then the row's
-// sums down onto the sub-rows it overlaps. Each sub-cell's weights add up to
-// one, so it ends as the mean of its rectangle.
+// Area sampling: each source row's pixels are turned into light, summed over
+// each sub-column (the pixels wholly inside it, and the two that its edges cut
+// in proportion to the part inside), and the row's sums are spread down onto
+// the sub-rows the row overlaps, again in proportion. Each sub-cell's shares
+// add up to one, so it ends as the mean of its rectangle.
+//
+// Positions are worked out in whole numbers: along a row of W pixels cut into
+// S sub-columns, a pixel is S units wide and a sub-column W units, so every
+// edge falls on a unit and every share is exact before its one division.
 #include "fine/tone_grid.h"
 
 #include <algorithm>
@@ -12,15 +17,37 @@ namespace glyphora::fine {
 
 namespace {
 
-std::array<float, 256> Make_Linear_Table() {
-  std::array<float, 256> table{};
-  for (int i = 0; i < 256; ++i) table[static_cast<size_t>(i)] = From_Srgb(static_cast<float>(i) / 255.0f);
-  return table;
+// Rec. 709 weights of red, green and blue in linear light.
+constexpr float Red_Weight = 0.2126f;
+constexpr float Green_Weight = 0.7152f;
+constexpr float Blue_Weight = 0.0722f;
+
+// Each channel's byte to its share of a pixel's linear light, weight included,
+// so that a pixel's light is three look-ups and two additions.
+struct Light_Tables {
+  std::array<float, 256> red;
+  std::array<float, 256> green;
+  std::array<float, 256> blue;
+};
+
+Light_Tables Make_Light_Tables() {
+  Light_Tables tables{};
+  for (size_t i = 0; i < 256; ++i) {
+    const float linear = From_Srgb(static_cast<float>(i) / 255.0f);
+    tables.red[i] = Red_Weight * linear;
+    tables.green[i] = Green_Weight * linear;
+    tables.blue[i] = Blue_Weight * linear;
+  }
+  return tables;
 }
 
-const std::array<float, 256>& Linear_Table() {
-  static const std::array<float, 256> table = Make_Linear_Table();
-  return table;
+const Light_Tables& Tables() {
+  static const Light_Tables tables = Make_Light_Tables();
+  return tables;
+}
+
+inline float Light_Of(const Light_Tables& tables, uint32_t colour) {
+  return tables.red[colour & 0xFF] + tables.green[(colour >> 8) & 0xFF] + tables.blue[(colour >> 16) & 0xFF];
 }
 
 }  // namespace
@@ -34,56 +61,110 @@ float To_Srgb(float linear) {
   return linear <= 0.0031308f ? linear * 12.92f : 1.055f * std::pow(linear, 1.0f / 2.4f) - 0.055f;
 }
 
-float Linear_Luminance(int32_t colour) {
-  const auto& table = Linear_Table();
-  const auto c = static_cast<uint32_t>(colour);
-  return 0.2126f * table[c & 0xFF] + 0.7152f * table[(c >> 8) & 0xFF] + 0.0722f * table[(c >> 16) & 0xFF];
+float Linear_Luminance(int32_t colour) { return Light_Of(Tables(), static_cast<uint32_t>(colour)); }
+
+std::vector<Tone_Grid::Column_Span> Tone_Grid::Make_Column_Spans(int source_width, int sub_columns) {
+  const auto pixel = static_cast<uint64_t>(sub_columns);  // units per source pixel
+  const auto sub = static_cast<uint64_t>(source_width);   // units per sub-column
+  std::vector<Column_Span> spans;
+  spans.reserve(static_cast<size_t>(sub_columns));
+  for (uint64_t s = 0; s < pixel; ++s) {
+    const uint64_t start = s * sub;
+    const uint64_t end = start + sub;
+    Column_Span span{};
+    span.left = static_cast<uint32_t>(start / pixel);
+    span.right = static_cast<uint32_t>((end - 1) / pixel);
+    if (span.right == span.left) {
+      span.left_share = 1.0f;
+    } else {
+      span.left_share = static_cast<float>(static_cast<double>((span.left + 1) * pixel - start) / static_cast<double>(sub));
+      span.right_share = static_cast<float>(static_cast<double>(end - span.right * pixel) / static_cast<double>(sub));
+    }
+    spans.push_back(span);
+  }
+  return spans;
 }
 
-Tone_Grid::Axis Tone_Grid::Make_Axis(int source_extent, int sub_extent) {
-  Axis axis;
-  const double scale = static_cast<double>(sub_extent) / source_extent;  // sub-cells per source pixel
-  axis.first.reserve(static_cast<size_t>(source_extent) + 1);
-  for (int p = 0; p < source_extent; ++p) {
-    axis.first.push_back(static_cast<uint32_t>(axis.cells.size()));
-    const double start = p * scale;
-    const double end = (p + 1) * scale;
-    for (auto cell = static_cast<int>(std::floor(start)); cell < sub_extent && cell < end; ++cell) {
-      const double overlap = std::min(end, cell + 1.0) - std::max(start, static_cast<double>(cell));
-      if (overlap <= 1e-12) continue;
-      axis.cells.push_back(static_cast<uint32_t>(cell));
-      axis.weights.push_back(static_cast<float>(overlap));
+Tone_Grid::Row_Spread Tone_Grid::Make_Row_Spread(int source_height, int sub_rows) {
+  const auto pixel = static_cast<uint64_t>(sub_rows);  // units per source row
+  const auto sub = static_cast<uint64_t>(source_height);  // units per sub-row
+  Row_Spread spread;
+  spread.first.reserve(static_cast<size_t>(source_height) + 1);
+  for (uint64_t y = 0; y < sub; ++y) {
+    spread.first.push_back(static_cast<uint32_t>(spread.cells.size()));
+    const uint64_t start = y * pixel;
+    const uint64_t end = start + pixel;
+    for (uint64_t cell = start / sub; cell * sub < end; ++cell) {
+      const uint64_t overlap = std::min(end, (cell + 1) * sub) - std::max(start, cell * sub);
+      spread.cells.push_back(static_cast<uint32_t>(cell));
+      spread.shares.push_back(static_cast<float>(static_cast<double>(overlap) / static_cast<double>(sub)));
     }
   }
-  axis.first.push_back(static_cast<uint32_t>(axis.cells.size()));
-  return axis;
+  spread.first.push_back(static_cast<uint32_t>(spread.cells.size()));
+  return spread;
 }
 
 Tone_Grid::Tone_Grid(int source_width, int source_height, int columns, int rows)
     : columns_(std::max(columns, 0)),
       rows_(std::max(rows, 0)),
       sub_columns_(static_cast<size_t>(2 * columns_)),
-      x_axis_(Make_Axis(std::max(source_width, 1), 2 * columns_)),
-      y_axis_(Make_Axis(std::max(source_height, 1), 2 * rows_)),
+      source_width_(static_cast<size_t>(std::max(source_width, 1))),
+      whole_pixel_share_(static_cast<float>(static_cast<double>(sub_columns_) / static_cast<double>(source_width_))),
+      column_spans_(Make_Column_Spans(static_cast<int>(source_width_), 2 * columns_)),
+      row_spread_(Make_Row_Spread(std::max(source_height, 1), 2 * rows_)),
       row_sums_(sub_columns_),
       sub_(sub_columns_ * static_cast<size_t>(2 * rows_)) {}
 
-void Tone_Grid::Add_Row(int y, const int32_t* colours) {
+bool Tone_Grid::Takes_Row(int y) const {
   const auto row = static_cast<size_t>(y);
-  if (row + 1 >= y_axis_.first.size() || y_axis_.first[row] == y_axis_.first[row + 1]) return;
-  const auto& table = Linear_Table();
-  std::fill(row_sums_.begin(), row_sums_.end(), 0.0f);
-  const size_t width = x_axis_.first.size() - 1;
-  for (size_t x = 0; x < width; ++x) {
-    const auto c = static_cast<uint32_t>(colours[x]);
-    const float light = 0.2126f * table[c & 0xFF] + 0.7152f * table[(c >> 8) & 0xFF] + 0.0722f * table[(c >> 16) & 0xFF];
-    for (uint32_t i = x_axis_.first[x]; i < x_axis_.first[x + 1]; ++i) row_sums_[x_axis_.cells[i]] += x_axis_.weights[i] * light;
+  return row + 1 < row_spread_.first.size() && row_spread_.first[row] != row_spread_.first[row + 1];
+}
+
+// The row's light summed over each sub-column, `light_at(x)` giving pixel x's;
+// a template so that the light is worked out where it is summed, not stored
+// and read back.
+template <typename Light_At>
+void Tone_Grid::Sum_Over_Sub_Columns(const Light_At& light_at) {
+  for (size_t s = 0; s < sub_columns_; ++s) {
+    const Column_Span& span = column_spans_[s];
+    float whole = 0.0f;
+    for (uint32_t x = span.left + 1; x < span.right; ++x) whole += light_at(x);
+    row_sums_[s] = span.left_share * light_at(span.left) + whole_pixel_share_ * whole +
+                   span.right_share * light_at(span.right);
   }
-  for (uint32_t i = y_axis_.first[row]; i < y_axis_.first[row + 1]; ++i) {
-    float* target = sub_.data() + static_cast<size_t>(y_axis_.cells[i]) * sub_columns_;
-    const float weight = y_axis_.weights[i];
-    for (size_t s = 0; s < sub_columns_; ++s) target[s] += weight * row_sums_[s];
+}
+
+void Tone_Grid::Spread_Down(int y) {
+  const auto row = static_cast<size_t>(y);
+  for (uint32_t i = row_spread_.first[row]; i < row_spread_.first[row + 1]; ++i) {
+    float* __restrict target = sub_.data() + static_cast<size_t>(row_spread_.cells[i]) * sub_columns_;
+    const float* __restrict sums = row_sums_.data();
+    const float share = row_spread_.shares[i];
+    for (size_t s = 0; s < sub_columns_; ++s) target[s] += share * sums[s];
   }
+}
+
+void Tone_Grid::Add_Row(int y, const int32_t* colours) {
+  if (!Takes_Row(y)) return;
+  const Light_Tables& tables = Tables();
+  Sum_Over_Sub_Columns([&](uint32_t x) { return Light_Of(tables, static_cast<uint32_t>(colours[x])); });
+  Spread_Down(y);
+}
+
+void Tone_Grid::Add_Bgr_Row(int y, const uint8_t* bytes, size_t step) {
+  if (!Takes_Row(y)) return;
+  const Light_Tables& tables = Tables();
+  Sum_Over_Sub_Columns([&](uint32_t x) {
+    const uint8_t* pixel = bytes + x * step;
+    return tables.red[pixel[2]] + tables.green[pixel[1]] + tables.blue[pixel[0]];
+  });
+  Spread_Down(y);
+}
+
+void Tone_Grid::Add_Indexed_Row(int y, const uint8_t* indexes, const float* palette_light) {
+  if (!Takes_Row(y)) return;
+  Sum_Over_Sub_Columns([&](uint32_t x) { return palette_light[indexes[x]]; });
+  Spread_Down(y);
 }
 
 }  // namespace glyphora::fine

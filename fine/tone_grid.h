@@ -24,6 +24,11 @@ class Tone_Grid {
 
   // Source row y (each once, in any order), `source_width` colours 0x00BBGGRR.
   void Add_Row(int y, const int32_t* colours);
+  // The same row in the forms pictures store: bytes of blue, green and red,
+  // a pixel every `step` bytes; or palette indexes, with `palette_light` the
+  // Linear_Luminance of each of the palette's colours.
+  void Add_Bgr_Row(int y, const uint8_t* bytes, size_t step);
+  void Add_Indexed_Row(int y, const uint8_t* indexes, const float* palette_light);
 
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
@@ -37,22 +42,39 @@ class Tone_Grid {
   }
 
  private:
-  // Which sub-cells one source pixel covers along one axis, and how much of
-  // each (as a share of a sub-cell): `first[p]` to `first[p + 1]` index `cells`
-  // and `weights`.
-  struct Axis {
+  // The source pixels one sub-column covers: `left` cut by its left edge (or
+  // holding the whole sub-column), the whole pixels after it up to `right`,
+  // and `right` cut by its right edge; each share is of the sub-column's width.
+  struct Column_Span {
+    uint32_t left;
+    uint32_t right;  // == left when one pixel holds the whole sub-column
+    float left_share;
+    float right_share;  // 0 when right == left
+  };
+  // Which sub-rows one source row covers, and how much of each: `first[y]`
+  // to `first[y + 1]` index `cells` and `shares`.
+  struct Row_Spread {
     std::vector<uint32_t> first;
     std::vector<uint32_t> cells;
-    std::vector<float> weights;
+    std::vector<float> shares;
   };
-  static Axis Make_Axis(int source_extent, int sub_extent);
+  static std::vector<Column_Span> Make_Column_Spans(int source_width, int sub_columns);
+  static Row_Spread Make_Row_Spread(int source_height, int sub_rows);
+  // Whether source row y adds to any sub-row.
+  bool Takes_Row(int y) const;
+  template <typename Light_At>
+  void Sum_Over_Sub_Columns(const Light_At& light_at);
+  // The row's sums onto the sub-rows that source row y covers.
+  void Spread_Down(int y);
 
   int columns_;
   int rows_;
   size_t sub_columns_;
-  Axis x_axis_;
-  Axis y_axis_;
-  std::vector<float> row_sums_;  // one source row spread over the sub-columns
+  size_t source_width_;
+  float whole_pixel_share_;  // of a sub-column: sub-columns per source pixel
+  std::vector<Column_Span> column_spans_;
+  Row_Spread row_spread_;
+  std::vector<float> row_sums_;  // one source row summed over the sub-columns
   std::vector<float> sub_;       // sub-rows x sub-columns
 };
 

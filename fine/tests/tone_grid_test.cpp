@@ -1,8 +1,12 @@
-// Area sampling on small pictures whose means are worked out by hand.
+// Area sampling on small pictures, against means worked out by hand and
+// against each sub-cell's mean worked out from its definition in double precision.
 #include "fine/tone_grid.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace glyphora::fine {
@@ -90,6 +94,124 @@ TEST(Tone_Grid, TheOrderOfTheRowsDoesNotMatter) {
     for (int x = 0; x < 2; ++x) cells += down.Cell(x, y) / 4.0;
   }
   EXPECT_NEAR(cells, pixels, 1e-5);
+}
+
+// Colours that vary in every channel from pixel to pixel, so that a channel's
+// weight or a pixel's place going wrong shows.
+std::vector<std::vector<int32_t>> Colour_Picture(int width, int height) {
+  std::vector<std::vector<int32_t>> rows(static_cast<size_t>(height));
+  uint32_t state = 12345;
+  for (auto& row : rows) {
+    for (int x = 0; x < width; ++x) {
+      state = state * 1103515245u + 12345u;
+      row.push_back(static_cast<int32_t>((state >> 8) & 0xFFFFFF));
+    }
+  }
+  return rows;
+}
+
+// The light of a colour worked out afresh in double precision.
+double Reference_Light(int32_t colour) {
+  const auto linear = [](uint32_t byte) {
+    const double v = byte / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  const auto c = static_cast<uint32_t>(colour);
+  return 0.2126 * linear(c & 0xFF) + 0.7152 * linear((c >> 8) & 0xFF) + 0.0722 * linear((c >> 16) & 0xFF);
+}
+
+// How much of [a, b) lies in [c, d).
+double Overlap(double a, double b, double c, double d) { return std::max(0.0, std::min(b, d) - std::max(a, c)); }
+
+// Sub-cell (sx, sy)'s mean light straight from its definition: every pixel's
+// light times the area of it inside the sub-cell's rectangle, over that area.
+double Reference_Sub_Cell(const std::vector<std::vector<int32_t>>& rows, int columns, int grid_rows, int sx, int sy) {
+  const double width = static_cast<double>(rows[0].size()), height = static_cast<double>(rows.size());
+  const double cell_w = width / (2 * columns), cell_h = height / (2 * grid_rows);
+  const double left = sx * cell_w, top = sy * cell_h;
+  double sum = 0;
+  for (size_t y = 0; y < rows.size(); ++y) {
+    const auto row_top = static_cast<double>(y);
+    const double dy = Overlap(row_top, row_top + 1, top, top + cell_h);
+    if (dy == 0) continue;
+    for (size_t x = 0; x < rows[y].size(); ++x) {
+      const auto pixel_left = static_cast<double>(x);
+      sum += dy * Overlap(pixel_left, pixel_left + 1, left, left + cell_w) * Reference_Light(rows[y][x]);
+    }
+  }
+  return sum / (cell_w * cell_h);
+}
+
+TEST(Tone_Grid, EverySubCellIsTheMeanOfItsRectangle) {
+  struct Case {
+    int width, height, columns, rows;
+  };
+  const Case cases[] = {
+      {7, 5, 2, 1},     // reduced, odd sizes: pixels cut on both axes
+      {13, 11, 3, 2},   // reduced, cut unevenly
+      {64, 48, 5, 3},   // reduced a lot
+      {6, 4, 3, 2},     // one pixel a sub-cell
+      {3, 2, 4, 5},     // enlarged: each pixel over several sub-cells
+      {5, 3, 4, 2},     // enlarged, pixels cut by sub-cell edges
+      {17, 2, 3, 4},    // reduced across, enlarged down
+      {1, 1, 3, 2},     // one pixel fills the grid
+      {1, 1, 1, 1},
+      {1, 9, 1, 2},     // one column of pixels
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " into " + std::to_string(c.columns) +
+                 "x" + std::to_string(c.rows));
+    const auto rows = Colour_Picture(c.width, c.height);
+    const auto grid = Sample(rows, c.columns, c.rows);
+    for (int y = 0; y < 2 * c.rows; ++y) {
+      for (int x = 0; x < 2 * c.columns; ++x) {
+        const float quarter = grid.Quarter(x / 2, y / 2, 2 * (y % 2) + x % 2);
+        EXPECT_NEAR(quarter, Reference_Sub_Cell(rows, c.columns, c.rows, x, y), 2e-6) << "sub-cell " << x << ", " << y;
+      }
+    }
+  }
+}
+
+TEST(Tone_Grid, EveryFormOfRowGivesTheSameGrid) {
+  // A picture of palette indexes, and the same pixels as colours and as
+  // bytes of blue, green and red (3 a pixel, and 4 with a byte that counts
+  // for nothing).
+  constexpr int Width = 11, Height = 7;
+  const auto palette_rows = Colour_Picture(16, 16);
+  std::vector<int32_t> palette;
+  for (const auto& row : palette_rows) palette.insert(palette.end(), row.begin(), row.end());
+  std::vector<float> palette_light;
+  for (const int32_t colour : palette) palette_light.push_back(Linear_Luminance(colour));
+
+  Tone_Grid from_colours(Width, Height, 3, 2), from_bgr(Width, Height, 3, 2), from_bgrx(Width, Height, 3, 2),
+      from_indexes(Width, Height, 3, 2);
+  for (int y = 0; y < Height; ++y) {
+    std::vector<uint8_t> indexes, bgr, bgrx;
+    std::vector<int32_t> colours;
+    for (int x = 0; x < Width; ++x) {
+      const auto index = static_cast<uint8_t>((x * 97 + y * 31) % 256);
+      const auto c = static_cast<uint32_t>(palette[index]);
+      indexes.push_back(index);
+      colours.push_back(palette[index]);
+      const uint8_t blue = static_cast<uint8_t>(c >> 16), green = static_cast<uint8_t>(c >> 8), red = static_cast<uint8_t>(c);
+      bgr.insert(bgr.end(), {blue, green, red});
+      bgrx.insert(bgrx.end(), {blue, green, red, static_cast<uint8_t>(x * 51)});
+    }
+    from_colours.Add_Row(y, colours.data());
+    from_bgr.Add_Bgr_Row(y, bgr.data(), 3);
+    from_bgrx.Add_Bgr_Row(y, bgrx.data(), 4);
+    from_indexes.Add_Indexed_Row(y, indexes.data(), palette_light.data());
+  }
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 3; ++x) {
+      for (int q = 0; q < 4; ++q) {
+        const float expected = from_colours.Quarter(x, y, q);
+        EXPECT_FLOAT_EQ(from_bgr.Quarter(x, y, q), expected);
+        EXPECT_FLOAT_EQ(from_bgrx.Quarter(x, y, q), expected);
+        EXPECT_FLOAT_EQ(from_indexes.Quarter(x, y, q), expected);
+      }
+    }
+  }
 }
 
 }  // namespace
