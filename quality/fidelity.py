@@ -171,7 +171,7 @@ def score(coverage, light, sigma_cells):
 
 
 def flat_cells(light, columns, rows):
-    """Each full-width cell its own mean tone: the best any character grid can do."""
+    """The coverage of each full-width cell drawn flat in its own mean tone."""
     cells = resize_light(light, columns, rows)
     return 1.0 - np.kron(cells, np.ones((CELL, CELL)))
 
@@ -240,7 +240,7 @@ def evaluate(glyphora, picture_set, font_name, font_file, face, widths, sigmas, 
             ideal = flat_cells(light, width, rows)
             canvas = resize_light(light, width * CELL, rows * CELL)
             for sigma in sigmas:
-                per_tool[sigma].setdefault("each cell its ideal tone", []).append(score(1.0 - ideal, canvas, sigma))
+                per_tool[sigma].setdefault("each cell its ideal tone", []).append(score(ideal, canvas, sigma))
                 grey = np.full(ideal.shape, 0.5)
                 per_tool[sigma].setdefault("a flat grey page", []).append(score(grey, canvas, sigma))
         for sigma in sigmas:
