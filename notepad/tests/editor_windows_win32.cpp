@@ -39,7 +39,7 @@ HWND Wait_For_New_Editor(const std::vector<HWND>& before, DWORD timeout_ms) {
   const DWORD start = GetTickCount();
   do {
     for (HWND window : Editor_Windows()) {
-      if (!Contains(before, window)) return window;
+      if (!Contains(before, window) && GetWindowTextLengthA(window) > 0) return window;
     }
     Sleep(50);
   } while (GetTickCount() - start < Scaled_Ms(timeout_ms));

@@ -20,7 +20,9 @@ inline constexpr char Editor_Class[] = "GlyphoraNotepad";
 // system's order.
 std::vector<HWND> Editor_Windows();
 
-// Waits up to the deadline for an editor window that is not among `before`.
+// Waits up to the deadline for an editor window that is not among `before`
+// and is ready: it has its caption, which the editor sets only once its edit
+// area exists. A window found by its class alone may still be being made.
 HWND Wait_For_New_Editor(const std::vector<HWND>& before, DWORD timeout_ms = 10000);
 
 // The edit area of an editor in either form: its direct "Edit" child, or the
