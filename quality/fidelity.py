@@ -6,8 +6,8 @@ gothic font on a grid of cells (a full-width character fills a square cell;
 the half-width tools' cells are half as wide, so that both cover the same
 width), dark ink on white paper. The drawing is blurred with a Gaussian of
 sigma = 1/2 or 1/4 of a full-width cell in linear light (a reader's eye at a
-normal distance), the picture is resized to the same canvas and blurred
-alike (the same eye looking at the picture), the drawing's
+normal distance; mirrored at the edges), the picture is resized to the same
+canvas and blurred alike (the same eye looking at the picture), the drawing's
 tones are fitted to the picture's with the best linear map, and the two are
 compared with SSIM (Gaussian window of 1.5 pixels, on a canvas of four pixels
 a cell, both on the sRGB scale).
@@ -160,10 +160,14 @@ def score(coverage, light, sigma_cells):
     """SSIM of the blurred drawing against the picture seen at the same
     distance (blurred alike), after the tone fit."""
     height, width = coverage.shape
-    seen = ndimage.gaussian_filter(1.0 - coverage, sigma_cells * CELL, mode="nearest")
+    # Both are mirrored at their edges, as the SSIM window is. Repeating the
+    # outermost pixel row instead would carry one row through the last
+    # characters' margins or strokes out a blur's width, and score the text's
+    # edge band against a stripe it never shows.
+    seen = ndimage.gaussian_filter(1.0 - coverage, sigma_cells * CELL, mode="reflect")
     small = (width * SCORE_CELL // CELL, height * SCORE_CELL // CELL)
     seen = to_srgb(resize_light(seen, *small))
-    target = to_srgb(resize_light(ndimage.gaussian_filter(light, sigma_cells * CELL, mode="nearest"), *small))
+    target = to_srgb(resize_light(ndimage.gaussian_filter(light, sigma_cells * CELL, mode="reflect"), *small))
     design = np.stack([seen.ravel(), np.ones(seen.size)], axis=1)
     fit, *_ = np.linalg.lstsq(design, target.ravel(), rcond=None)
     fitted = (design @ fit).reshape(seen.shape)
