@@ -68,11 +68,78 @@ int Baseline_From_Top(FT_Face face) {
   return static_cast<int>(std::lround(share * Cell_Pixels));
 }
 
-// The sixty-fourths of the cell whose spread within each quarter is the
-// grain: 6 pixels a side, about a stroke and its gap in a dense kanji.
+// The cell in sixty-fourths, 6 pixels a side: about a stroke and its gap in
+// a dense kanji.
 constexpr int Grain_Blocks = 8;
 constexpr int Block_Pixels = Cell_Pixels / Grain_Blocks;
 static_assert(Block_Pixels * Grain_Blocks == Cell_Pixels && Grain_Blocks % 2 == 0);
+using Blocks = std::array<std::array<double, Grain_Blocks>, Grain_Blocks>;  // [row][column]
+
+// How far a reader looking closely blurs the page: a Gaussian of a quarter
+// of a cell. Strokes and the gaps between them are lost in it, but the
+// cell's own pattern is not: a character whose ink gathers in the middle of
+// its cell, with paper round it, shows a lattice over an even tone.
+constexpr double Close_Blur_Blocks = Grain_Blocks / 4.0;
+
+// The weights of that blur over the cell, at each distance in blocks, with
+// the cell repeated on every side as an area of even tone repeats it.
+std::array<double, Grain_Blocks> Close_Blur_Weights() {
+  std::array<double, Grain_Blocks> weights{};
+  double sum = 0;
+  for (int d = 0; d < Grain_Blocks; ++d) {
+    for (int repeat = -3; repeat <= 3; ++repeat) {
+      const double distance = d + repeat * Grain_Blocks;
+      weights[static_cast<size_t>(d)] += std::exp(-distance * distance / (2 * Close_Blur_Blocks * Close_Blur_Blocks));
+    }
+    sum += weights[static_cast<size_t>(d)];
+  }
+  for (double& weight : weights) weight /= sum;
+  return weights;
+}
+
+Blocks Close_Blur(const Blocks& in) {
+  static const auto weights = Close_Blur_Weights();
+  const auto at = [](int i) { return static_cast<size_t>(((i % Grain_Blocks) + Grain_Blocks) % Grain_Blocks); };
+  Blocks across{}, out{};
+  for (int y = 0; y < Grain_Blocks; ++y) {
+    for (int x = 0; x < Grain_Blocks; ++x) {
+      for (int d = 0; d < Grain_Blocks; ++d) across[at(y)][at(x)] += weights[at(d)] * in[at(y)][at(x - d)];
+    }
+  }
+  for (int y = 0; y < Grain_Blocks; ++y) {
+    for (int x = 0; x < Grain_Blocks; ++x) {
+      for (int d = 0; d < Grain_Blocks; ++d) out[at(y)][at(x)] += weights[at(d)] * across[at(y - d)][at(x)];
+    }
+  }
+  return out;
+}
+
+size_t Quarter_Of_Block(int by, int bx) {
+  constexpr int Half = Grain_Blocks / 2;
+  return static_cast<size_t>((by >= Half ? 2 : 0) + (bx >= Half ? 1 : 0));
+}
+
+// The texture a reader looking closely sees that the quarters do not
+// account for: the mean square, over the blocks, of the blurred character
+// less its quarters' inks blurred alike.
+double Visible_Grain(const Blocks& blocks, const std::array<double, Quarter_Count>& quarters) {
+  Blocks quarter_blocks{};
+  for (int by = 0; by < Grain_Blocks; ++by) {
+    for (int bx = 0; bx < Grain_Blocks; ++bx) {
+      quarter_blocks[static_cast<size_t>(by)][static_cast<size_t>(bx)] = quarters[Quarter_Of_Block(by, bx)];
+    }
+  }
+  const Blocks seen = Close_Blur(blocks);
+  const Blocks seen_quarters = Close_Blur(quarter_blocks);
+  double grain = 0;
+  for (size_t by = 0; by < Grain_Blocks; ++by) {
+    for (size_t bx = 0; bx < Grain_Blocks; ++bx) {
+      const double miss = seen[by][bx] - seen_quarters[by][bx];
+      grain += miss * miss / (Grain_Blocks * Grain_Blocks);
+    }
+  }
+  return grain;
+}
 
 // The ink of the glyph just rendered into `face->glyph`, its pen at the cell's
 // left edge on the baseline. Ink outside the cell is not counted.
@@ -80,7 +147,7 @@ Glyph_Ink Count_Ink(FT_Face face, int baseline) {
   const FT_Bitmap& bitmap = face->glyph->bitmap;
   const int left = face->glyph->bitmap_left;
   const int top = baseline - face->glyph->bitmap_top;
-  std::array<std::array<double, Grain_Blocks>, Grain_Blocks> blocks{};  // [row][column]
+  Blocks blocks{};
   const double levels = bitmap.num_grays > 1 ? bitmap.num_grays - 1 : 1;
   for (unsigned row = 0; row < bitmap.rows; ++row) {
     const int y = top + static_cast<int>(row);
@@ -94,23 +161,16 @@ Glyph_Ink Count_Ink(FT_Face face, int baseline) {
   }
   // Coverage of each block, and of each quarter as the mean of its blocks.
   constexpr double Block_Area = Block_Pixels * Block_Pixels;
-  constexpr int Half = Grain_Blocks / 2;
+  constexpr int Blocks_A_Quarter = Grain_Blocks * Grain_Blocks / Quarter_Count;
   std::array<double, Quarter_Count> quarters{};
   for (int by = 0; by < Grain_Blocks; ++by) {
     for (int bx = 0; bx < Grain_Blocks; ++bx) {
       double& block = blocks[static_cast<size_t>(by)][static_cast<size_t>(bx)];
       block /= Block_Area;
-      quarters[static_cast<size_t>((by >= Half ? 2 : 0) + (bx >= Half ? 1 : 0))] += block / (Half * Half);
+      quarters[Quarter_Of_Block(by, bx)] += block / Blocks_A_Quarter;
     }
   }
-  double grain = 0;
-  for (int by = 0; by < Grain_Blocks; ++by) {
-    for (int bx = 0; bx < Grain_Blocks; ++bx) {
-      const double quarter = quarters[static_cast<size_t>((by >= Half ? 2 : 0) + (bx >= Half ? 1 : 0))];
-      const double miss = blocks[static_cast<size_t>(by)][static_cast<size_t>(bx)] - quarter;
-      grain += miss * miss / (Grain_Blocks * Grain_Blocks);
-    }
-  }
+  const double grain = Visible_Grain(blocks, quarters);
   Glyph_Ink glyph;
   double total = 0;
   for (size_t q = 0; q < Quarter_Count; ++q) {

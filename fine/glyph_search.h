@@ -31,9 +31,13 @@ class Glyph_Search {
   // neighbours; the place of the ink within a cell it cannot make up.
   static constexpr float Structure_Weight = 1.0f;
   // How much a character's grain (Glyph_Ink::grain) counts against it: in
-  // an area of even tone a reader sees strokes and gaps as noise, so of
-  // characters of nearly the same ink and shape the evener is taken.
-  static constexpr float Grain_Weight = 0.01f;
+  // an area of even tone a reader looking closely sees the pattern of ink
+  // and paper within each cell as a texture, so of characters of nearly the
+  // same ink and shape the evener is taken. The texture is the same in
+  // every cell and the picture has none, which is why it weighs more than a
+  // miss in where the ink lies: at 1 the art read closely came out 0.01 to
+  // 0.02 worse by the fidelity measure, at 10 no better and worse from afar.
+  static constexpr float Grain_Weight = 3.0f;
 
   explicit Glyph_Search(const Ink_Palette& palette);
 

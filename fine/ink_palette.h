@@ -21,10 +21,10 @@ struct Glyph_Ink {
   char16_t code = 0;
   float ink = 0.0f;  // mean coverage of the square cell, 0..1
   std::array<float, Quarter_Count> quarters{};  // coverage of each quarter, 0..1
-  // How unevenly the ink lies within the quarters: the mean square, over the
-  // cell's 8 x 8 sixty-fourths, of each one's coverage less its quarter's.
-  // Strokes and gaps a reader can make out at that scale show as grain in an
-  // area of even tone.
+  // How much texture a reader looking closely sees within the quarters:
+  // the character and its quarters' inks each blurred by a quarter of a
+  // cell (strokes and their gaps vanish, ink gathered in the middle of the
+  // cell with paper round it does not), the mean square of the difference.
   float grain = 0.0f;
 };
 

@@ -22,8 +22,8 @@ namespace {
 
 // Changes whenever measuring gives other numbers for the same font, or the
 // cache file keeps them otherwise (4: in full, where 3 rounded them; 5: the
-// grain).
-constexpr const char* Measure_Version = "measure 5";
+// grain; 6: the grain as a reader looking closely sees it).
+constexpr const char* Measure_Version = "measure 6";
 
 uint64_t Fnv1a(const std::string& text) {
   uint64_t hash = 14695981039346656037ull;

@@ -65,11 +65,13 @@ float Mean_Ink(const std::vector<Text>& rows, const Ink_Palette& palette, int fi
 
 TEST(Write_Fine_Rows, AFlatPictureKeepsItsToneOnAverage) {
   const Ink_Palette palette = Builtin();
-  // At the darkest end the diffusion has nothing darker to make up with.
+  // At the darkest end the diffusion has nothing darker to make up with, and
+  // the evenest of the darkest characters are a little lighter than the
+  // darkest of all.
   const struct {
     int grey;
     float tolerance;
-  } cases[] = {{0, 0.02f}, {40, 0.005f}, {100, 0.005f}, {128, 0.005f}, {180, 0.005f}, {230, 0.005f}, {255, 0.0f}};
+  } cases[] = {{0, 0.03f}, {40, 0.005f}, {100, 0.005f}, {128, 0.005f}, {180, 0.005f}, {230, 0.005f}, {255, 0.0f}};
   for (const auto& c : cases) {
     const auto grid = Picture(40, 30, [&c](int, int) { return c.grey; });
     const Tone_Map map(grid, palette, {});

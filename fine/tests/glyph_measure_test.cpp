@@ -54,14 +54,18 @@ TEST(Measure_Font, CountsWhereTheInkIs) {
   // The low line lies at the bottom of its cell.
   EXPECT_EQ(low_line->quarters[0] + low_line->quarters[1], 0.0f);
   EXPECT_GT(low_line->quarters[2], 0.0f);
-  // Three strokes with gaps between them are more uneven than one.
-  const Glyph_Ink* three = Find(font.glyphs, u'三');
-  ASSERT_TRUE(three);
-  EXPECT_GT(one->grain, 0.0f);
-  EXPECT_GT(three->grain, 1.5f * one->grain);
+  // One stroke across the middle, with paper above and below it, shows more
+  // texture than 口's strokes round the rim of the cell, though they hold
+  // nearly three times the ink.
+  const Glyph_Ink* box = Find(font.glyphs, u'口');
+  ASSERT_TRUE(box);
+  EXPECT_GT(box->ink, 2 * one->ink);
+  EXPECT_GT(box->grain, 0.0f);
+  EXPECT_GT(one->grain, 4 * box->grain);
   EXPECT_EQ(space->grain, 0.0f);
   for (const auto& g : font.glyphs) {
-    // The grain is a mean square of coverage less a mean of it.
+    // The grain is a mean square of coverage less its quarter's mean,
+    // blurred: no more than that before the blur.
     ASSERT_GE(g.grain, 0.0f);
     ASSERT_LE(g.grain, 0.25f);
     const float mean = (g.quarters[0] + g.quarters[1] + g.quarters[2] + g.quarters[3]) / 4;
