@@ -1,8 +1,7 @@
 // The search runs over four characters at a time in the compiler's vector
 // types (SSE registers on x86-64, NEON on ARM), keeping in each lane the least
-// cost seen and where; the four lanes are then compared, the earliest
-// character winning a tie, so that the result is the one a plain scan from
-// the lightest would give.
+// cost seen with its place marked in it (Marked); the least of the four lanes
+// is then the character a plain scan from the lightest would give.
 #include "fine/glyph_search.h"
 
 #include <algorithm>
@@ -16,7 +15,7 @@ namespace {
 
 constexpr size_t Lanes = 4;
 using Floats = float __attribute__((vector_size(Lanes * sizeof(float))));
-using Indexes = int32_t __attribute__((vector_size(Lanes * sizeof(int32_t))));
+using Bits = int32_t __attribute__((vector_size(Lanes * sizeof(int32_t))));
 
 // The ink given to the places that only fill the last four: so far from any
 // wanted ink that such a place never wins, yet its square stays finite.
@@ -29,6 +28,34 @@ Floats Load(const float* at) {
 }
 
 size_t Round_Up_To_Lanes(size_t count) { return (count + Lanes - 1) / Lanes * Lanes; }
+
+// The loop keeps the least cost seen and where it was in one number: a
+// character's place in the window is written into the lowest bits of its
+// cost. Costs are positive, and positive floats order as their bits do, so
+// the least marked cost is the least cost and, of equals, the first place;
+// costs that differ only in those bits (one part in 2^17) count as equal.
+constexpr int Place_Bits = 6;
+// The window holds Candidates places (fewer characters are filled out to a
+// multiple of four, still no more).
+static_assert((1u << Place_Bits) >= Glyph_Search::Candidates && Glyph_Search::Candidates % Lanes == 0);
+constexpr int32_t Place_Mask = (1 << Place_Bits) - 1;
+// Added to every cost, so that rounding can never take an exact match's to
+// zero or below.
+constexpr float Cost_Floor = 1e-6f;
+
+Floats Marked(Floats cost, Bits place) {
+  Bits bits;
+  std::memcpy(&bits, &cost, sizeof bits);
+  bits = (bits & ~Place_Mask) | place;
+  std::memcpy(&cost, &bits, sizeof cost);
+  return cost;
+}
+
+size_t Place_Of(float marked) {
+  int32_t bits;
+  std::memcpy(&bits, &marked, sizeof bits);
+  return static_cast<size_t>(bits & Place_Mask);
+}
 
 static_assert(Quarter_Count == 4, "the contrasts are those of a cell's 2 x 2 quarters");
 
@@ -49,14 +76,18 @@ std::array<float, Glyph_Search::Contrast_Count> Contrasts(const Quarter_Inks& q)
 Glyph_Search::Glyph_Search(const Ink_Palette& palette) : count_(palette.Glyphs().size()) {
   const size_t padded = Round_Up_To_Lanes(count_);
   inks_.assign(padded, Out_Of_Reach);
-  grain_costs_.assign(padded, 0.0f);
+  bases_.assign(padded, Out_Of_Reach * Out_Of_Reach);
   for (auto& contrast : contrasts_) contrast.assign(padded, 0.0f);
   for (size_t i = 0; i < count_; ++i) {
     const Glyph_Ink& glyph = palette.Glyphs()[i];
     inks_[i] = glyph.ink;
-    grain_costs_[i] = Grain_Weight * glyph.grain;
     const auto contrasts = Contrasts(glyph.quarters);
-    for (size_t c = 0; c < Contrast_Count; ++c) contrasts_[c][i] = contrasts[c];
+    float base = glyph.ink * glyph.ink + Grain_Weight * glyph.grain;
+    for (size_t c = 0; c < Contrast_Count; ++c) {
+      contrasts_[c][i] = contrasts[c];
+      base += contrasts[c] * contrasts[c];
+    }
+    bases_[i] = base;
   }
   Make_Start_Table();
 }
@@ -104,41 +135,34 @@ size_t Glyph_Search::Best(float ink, const Quarter_Inks& quarters) const {
   // With fewer characters than Candidates the window is the whole palette,
   // and its last four are filled out with places that never win.
   const size_t end = low + Round_Up_To_Lanes(high - low);
-  Floats least = {INFINITY, INFINITY, INFINITY, INFINITY};
-  const auto first = static_cast<int32_t>(low);
-  Indexes least_at = {first, first, first, first};
-  Indexes at = {first, first + 1, first + 2, first + 3};
-  // Everything the loop reads, in locals, so that it stays in registers.
+  // The cost opened out, (g - w)^2 = g^2 - 2gw + w^2 for the ink and each
+  // contrast: the squares of the character's own measures (and its grain)
+  // are its base, the wanted's squares are the same for every character,
+  // which leaves four products a character and one sum.
   const auto wanted = Contrasts(quarters);
-  const Floats wanted_0 = Floats{} + wanted[0];
-  const Floats wanted_1 = Floats{} + wanted[1];
-  const Floats wanted_2 = Floats{} + wanted[2];
+  const float wanted_squares = ink * ink + wanted[0] * wanted[0] + wanted[1] * wanted[1] + wanted[2] * wanted[2];
+  const Floats lift = Floats{} + (wanted_squares + Cost_Floor);
+  const Floats by_ink = Floats{} - 2 * ink;
+  const Floats by_0 = Floats{} - 2 * wanted[0];
+  const Floats by_1 = Floats{} - 2 * wanted[1];
+  const Floats by_2 = Floats{} - 2 * wanted[2];
+  // Everything the loop reads, in locals, so that it stays in registers.
+  const float* bases = bases_.data();
   const float* inks = inks_.data();
-  const float* grain_costs = grain_costs_.data();
   const float* contrast_0 = contrasts_[0].data();
   const float* contrast_1 = contrasts_[1].data();
   const float* contrast_2 = contrasts_[2].data();
-  for (size_t i = low; i < end; i += Lanes, at += static_cast<int32_t>(Lanes)) {
-    const Floats amount = Load(inks + i) - ink;
-    const Floats miss_0 = Load(contrast_0 + i) - wanted_0;
-    const Floats miss_1 = Load(contrast_1 + i) - wanted_1;
-    const Floats miss_2 = Load(contrast_2 + i) - wanted_2;
-    const Floats spread = miss_0 * miss_0 + miss_1 * miss_1 + miss_2 * miss_2;
-    const Floats cost = amount * amount + spread + Load(grain_costs + i);
-    const Indexes better = cost < least;
-    least = better ? cost : least;
-    least_at = better ? at : least_at;
+  Floats least = {INFINITY, INFINITY, INFINITY, INFINITY};
+  Bits place = {0, 1, 2, 3};
+  for (size_t i = low; i < end; i += Lanes, place += static_cast<int32_t>(Lanes)) {
+    const Floats cost = Load(bases + i) + Load(inks + i) * by_ink + Load(contrast_0 + i) * by_0 +
+                        Load(contrast_1 + i) * by_1 + Load(contrast_2 + i) * by_2 + lift;
+    const Floats marked = Marked(cost, place);
+    least = marked < least ? marked : least;
   }
-  size_t best = static_cast<size_t>(least_at[0]);
-  float best_cost = least[0];
-  for (size_t lane = 1; lane < Lanes; ++lane) {
-    const auto lane_at = static_cast<size_t>(least_at[lane]);
-    if (least[lane] < best_cost || (least[lane] == best_cost && lane_at < best)) {
-      best_cost = least[lane];
-      best = lane_at;
-    }
-  }
-  return best;
+  float best = least[0];
+  for (size_t lane = 1; lane < Lanes; ++lane) best = std::min(best, least[lane]);
+  return low + Place_Of(best);
 }
 
 }  // namespace glyphora::fine

@@ -49,7 +49,8 @@ class Glyph_Search {
   // `ink`, with its quarters' ink as `quarters`: the least of
   //   (ink miss)^2 + Structure_Weight * (sum of the quarters' misses^2) / 4
   //     + Grain_Weight * grain,
-  // each quarter taken about the mean of its four; the first of equals.
+  // each quarter taken about the mean of its four; the first of equals
+  // (costs that differ by less than one part in 2^17 count as equal).
   size_t Best(float ink, const Quarter_Inks& quarters) const;
 
  private:
@@ -62,7 +63,9 @@ class Glyph_Search {
 
   size_t count_;  // characters; the arrays hold a few more, never chosen, to fill the last four
   std::vector<float> inks_;
-  std::vector<float> grain_costs_;  // Grain_Weight * grain
+  // ink^2 + the contrasts' squares + Grain_Weight * grain: what a
+  // character's cost holds whatever the cell wants.
+  std::vector<float> bases_;
   std::array<std::vector<float>, Contrast_Count> contrasts_;  // contrasts_[c][i]: character i's contrast c
   float lightest_ = 0;
   float steps_per_ink_ = 0;
