@@ -21,15 +21,25 @@ constexpr float Narrowest_Range = 0.2f;
 // flatten the contrast of everything else.
 constexpr double Tail_Share = 0.03;
 constexpr float Correction_Steps = 40.0f;
-// The steps of light in the tone table: between two, the curve departs from
-// a straight line by less than 2e-5 of the scale, even in the shadows.
-constexpr size_t Tone_Steps = 4096;
 
-float Percentile(std::vector<float> values, double share) {
-  if (values.empty()) return 0.0f;
-  const auto k = static_cast<size_t>(std::lround(share * static_cast<double>(values.size() - 1)));
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
-  return values[k];
+struct Range {
+  float low;
+  float high;
+};
+
+// The values at two shares of the way through `values` in order (low_share
+// below high_share), found in place: once the higher is in its place, every
+// value before it is no greater, and the lower is among them.
+Range Percentiles(std::vector<float>& values, double low_share, double high_share) {
+  if (values.empty()) return {0.0f, 0.0f};
+  const auto rank = [&values](double share) {
+    return static_cast<std::ptrdiff_t>(std::lround(share * static_cast<double>(values.size() - 1)));
+  };
+  const auto high = values.begin() + rank(high_share);
+  const auto low = values.begin() + rank(low_share);
+  std::nth_element(values.begin(), high, values.end());
+  std::nth_element(values.begin(), low, high);
+  return {low == high ? *high : *low, *high};
 }
 
 }  // namespace
@@ -44,8 +54,9 @@ Tone_Map::Tone_Map(const Tone_Grid& grid, const Ink_Palette& palette, const Fine
   for (int y = 0; y < grid.Rows(); ++y) {
     for (int x = 0; x < grid.Columns(); ++x) lights.push_back(grid.Cell(x, y));
   }
-  low_ = To_Srgb(Percentile(lights, Tail_Share));
-  high_ = To_Srgb(Percentile(lights, 1 - Tail_Share));
+  const Range range = Percentiles(lights, Tail_Share, 1 - Tail_Share);
+  low_ = To_Srgb(range.low);
+  high_ = To_Srgb(range.high);
   // A narrow range is widened into the margins in proportion to their sizes,
   // so that a flat picture keeps its own level.
   if (high_ - low_ < Narrowest_Range) {
@@ -57,13 +68,6 @@ Tone_Map::Tone_Map(const Tone_Grid& grid, const Ink_Palette& palette, const Fine
   for (size_t step = 0; step <= Tone_Steps; ++step) {
     table_[step] = Exact_Ink_For(static_cast<float>(step) / static_cast<float>(Tone_Steps));
   }
-}
-
-float Tone_Map::Ink_For(float light) const {
-  const float place = std::clamp(light, 0.0f, 1.0f) * static_cast<float>(Tone_Steps);
-  const auto step = std::min(static_cast<size_t>(place), Tone_Steps - 1);
-  const float along = place - static_cast<float>(step);
-  return table_[step] + along * (table_[step + 1] - table_[step]);
 }
 
 float Tone_Map::Exact_Ink_For(float light) const {

@@ -8,6 +8,8 @@
 // the same text.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -34,9 +36,18 @@ class Tone_Map {
   // The ink for a light (linear, 0..1) of the picture: read from a table,
   // between whose steps the curve is nearly straight, as five lights a cell
   // would otherwise cost ten powers.
-  float Ink_For(float light) const;
+  float Ink_For(float light) const {
+    const float place = std::clamp(light, 0.0f, 1.0f) * static_cast<float>(Tone_Steps);
+    const auto step = std::min(static_cast<size_t>(place), Tone_Steps - 1);
+    const float along = place - static_cast<float>(step);
+    return table_[step] + along * (table_[step + 1] - table_[step]);
+  }
 
  private:
+  // The steps of light in the table: between two, the curve departs from
+  // a straight line by less than 2e-5 of the scale, even in the shadows.
+  static constexpr size_t Tone_Steps = 4096;
+
   float Exact_Ink_For(float light) const;
 
   std::vector<float> table_;  // Exact_Ink_For at equal steps of light, 0 to 1
