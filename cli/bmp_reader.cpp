@@ -196,6 +196,9 @@ constexpr size_t Prefix_Bytes = 2048;
 // A row's pixels asked for are read in one piece up to this many bytes.
 constexpr uint64_t Row_Span_Bytes = 65536;
 
+// Where every row is wanted, whole rows are read this many bytes at a time.
+constexpr uint64_t Band_Bytes = 65536;
+
 constexpr const char* Cut_Short = N_("the BMP pixel data is cut short");
 
 class Bmp_Source : public Row_Source {
@@ -263,11 +266,21 @@ class Bmp_Source : public Row_Source {
     } else {
       return Row_Source::Read_Stored(take);
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(row_bytes_));
-    row.bytes = bytes.data();
-    for (uint64_t stored_row = 0; stored_row < static_cast<uint64_t>(height_); ++stored_row) {
-      if (!Read_At(header_.pixel_offset + stored_row * stride_, bytes.data(), bytes.size())) return Problem();
-      take(header_.top_down ? static_cast<int>(stored_row) : height_ - 1 - static_cast<int>(stored_row), row);
+    // Rows are read a band at a time: a few large reads instead of one or
+    // more for every row.
+    const uint64_t rows = static_cast<uint64_t>(height_);
+    const uint64_t band_rows = std::clamp<uint64_t>(Band_Bytes / stride_, 1, rows);
+    std::vector<uint8_t> band(static_cast<size_t>((band_rows - 1) * stride_ + row_bytes_));
+    for (uint64_t first = 0; first < rows; first += band_rows) {
+      const uint64_t count = std::min(band_rows, rows - first);
+      // The last row of a band without its padding, which the file's last row may lack.
+      const auto length = static_cast<size_t>((count - 1) * stride_ + row_bytes_);
+      if (!Read_At(header_.pixel_offset + first * stride_, band.data(), length)) return Problem();
+      for (uint64_t i = 0; i < count; ++i) {
+        const uint64_t stored_row = first + i;
+        row.bytes = band.data() + i * stride_;
+        take(header_.top_down ? static_cast<int>(stored_row) : height_ - 1 - static_cast<int>(stored_row), row);
+      }
     }
     return Read_To_End();
   }

@@ -130,6 +130,14 @@ uint8_t* Byte_Input::Buffer() {
 size_t Byte_Input::Read(uint8_t* dest, size_t wanted) {
   size_t done = 0;
   while (done < wanted) {
+    if (pending_.empty() && buffer_size_ > 0 && wanted - done >= buffer_size_) {
+      // As much as the buffer holds or more: straight into `dest`, saving a copy.
+      const size_t count = Read_From_Origin(dest + done, wanted - done);
+      if (count == 0) break;
+      position_ += count;
+      done += count;
+      continue;
+    }
     if (pending_.empty() && !Fill(wanted - done)) break;
     const size_t take = std::min(wanted - done, pending_.size());
     std::memcpy(dest + done, pending_.data(), take);

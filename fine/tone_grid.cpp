@@ -127,9 +127,16 @@ template <typename Light_At>
 void Tone_Grid::Sum_Over_Sub_Columns(const Light_At& light_at) {
   for (size_t s = 0; s < sub_columns_; ++s) {
     const Column_Span& span = column_spans_[s];
-    float whole = 0.0f;
-    for (uint32_t x = span.left + 1; x < span.right; ++x) whole += light_at(x);
-    row_sums_[s] = span.left_share * light_at(span.left) + whole_pixel_share_ * whole +
+    // Two sums taken in turn: an addition waits for the one before it, and
+    // with two chains neighbouring pixels are added at the same time.
+    float whole_even = 0.0f, whole_odd = 0.0f;
+    uint32_t x = span.left + 1;
+    for (; x + 1 < span.right; x += 2) {
+      whole_even += light_at(x);
+      whole_odd += light_at(x + 1);
+    }
+    if (x < span.right) whole_even += light_at(x);
+    row_sums_[s] = span.left_share * light_at(span.left) + whole_pixel_share_ * (whole_even + whole_odd) +
                    span.right_share * light_at(span.right);
   }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +50,39 @@ TEST(Byte_Input, SameBytesFromMemoryFileAndStream) {
     EXPECT_FALSE(input.Skip(1));
     uint8_t byte = 0;
     EXPECT_EQ(input.Read(&byte, 1), 0u);
+    EXPECT_EQ(input.Error(), "");
+  }
+}
+
+// Reads as large as the buffer or larger, some after part of a buffer, one
+// running past the end: the bytes, positions and counts of small ones.
+TEST(Byte_Input, LargeReadsGiveTheSameBytes) {
+  testing::Bytes bytes(70000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 13 + i / 257);
+  testing::Scratch_Folder folder;
+  testing::Write_File(folder.Path("bytes"), bytes);
+  for (const std::string kind : {"memory", "file", "stream"}) {
+    SCOPED_TRACE(kind);
+    std::istringstream stream(std::string(bytes.begin(), bytes.end()));
+    std::string error;
+    Byte_Input input = kind == "memory" ? Byte_Input::From_Memory(bytes)
+                       : kind == "file" ? Byte_Input::From_File(folder.Path("bytes"), error)
+                                        : Byte_Input::From_Stream(stream);
+    ASSERT_EQ(error, "");
+    size_t at = 0;
+    for (const size_t count : {size_t{10}, size_t{30000}, size_t{16384}, size_t{3}, size_t{20000}}) {
+      std::vector<uint8_t> got(count);
+      ASSERT_EQ(input.Read(got.data(), count), count);
+      EXPECT_EQ(got, std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                          bytes.begin() + static_cast<std::ptrdiff_t>(at + count)));
+      at += count;
+      EXPECT_EQ(input.Position(), at);
+    }
+    std::vector<uint8_t> rest(20000);
+    ASSERT_EQ(input.Read(rest.data(), rest.size()), bytes.size() - at);
+    EXPECT_TRUE(std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(), rest.begin()));
+    EXPECT_EQ(input.Position(), bytes.size());
+    EXPECT_TRUE(input.Ended());
     EXPECT_EQ(input.Error(), "");
   }
 }
