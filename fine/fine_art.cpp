@@ -4,6 +4,8 @@
 #include "fine/fine_art.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -27,19 +29,45 @@ struct Range {
   float high;
 };
 
-// The values at two shares of the way through `values` in order (low_share
-// below high_share), found in place: once the higher is in its place, every
-// value before it is no greater, and the lower is among them.
-Range Percentiles(std::vector<float>& values, double low_share, double high_share) {
-  if (values.empty()) return {0.0f, 0.0f};
-  const auto rank = [&values](double share) {
-    return static_cast<std::ptrdiff_t>(std::lround(share * static_cast<double>(values.size() - 1)));
+// Steps of light the cells are counted in to find a percentile.
+constexpr size_t Light_Steps = 1024;
+
+size_t Step_Of(float light) {
+  return std::min(static_cast<size_t>(std::max(light, 0.0f) * static_cast<float>(Light_Steps)), Light_Steps - 1);
+}
+
+template <typename Visit>
+void For_Each_Cell_Light(const Tone_Grid& grid, const Visit& visit) {
+  for (int y = 0; y < grid.Rows(); ++y) {
+    for (int x = 0; x < grid.Columns(); ++x) visit(grid.Cell(x, y));
+  }
+}
+
+// The cells' lights at two shares of the way through them in order, found by
+// counting rather than by sorting a copy of them all: the cells are counted
+// in equal steps of light, which names the step that holds each wanted rank,
+// and only that step's lights are then kept and put in order. Each page of
+// memory a copy would take costs more than going through the grid again.
+Range Percentiles(const Tone_Grid& grid, double low_share, double high_share) {
+  const size_t cells = static_cast<size_t>(grid.Columns()) * static_cast<size_t>(grid.Rows());
+  if (cells == 0) return {0.0f, 0.0f};
+  std::array<uint32_t, Light_Steps> counts{};
+  For_Each_Cell_Light(grid, [&counts](float light) { ++counts[Step_Of(light)]; });
+  const auto light_at_share = [&](double share) {
+    const auto rank = static_cast<size_t>(std::lround(share * static_cast<double>(cells - 1)));
+    size_t step = 0;
+    size_t below = 0;  // cells in the steps before `step`
+    while (below + counts[step] <= rank) below += counts[step++];
+    std::vector<float> lights;
+    lights.reserve(counts[step]);
+    For_Each_Cell_Light(grid, [&](float light) {
+      if (Step_Of(light) == step) lights.push_back(light);
+    });
+    const auto nth = lights.begin() + static_cast<std::ptrdiff_t>(rank - below);
+    std::nth_element(lights.begin(), nth, lights.end());
+    return *nth;
   };
-  const auto high = values.begin() + rank(high_share);
-  const auto low = values.begin() + rank(low_share);
-  std::nth_element(values.begin(), high, values.end());
-  std::nth_element(values.begin(), low, high);
-  return {low == high ? *high : *low, *high};
+  return {light_at_share(low_share), light_at_share(high_share)};
 }
 
 }  // namespace
@@ -49,12 +77,7 @@ Tone_Map::Tone_Map(const Tone_Grid& grid, const Ink_Palette& palette, const Fine
       shift_(static_cast<float>(settings.correction) / Correction_Steps),
       negative_(settings.negative) {
   // Percentiles of the light itself: the sRGB scale keeps their order.
-  std::vector<float> lights;
-  lights.reserve(static_cast<size_t>(grid.Columns()) * static_cast<size_t>(grid.Rows()));
-  for (int y = 0; y < grid.Rows(); ++y) {
-    for (int x = 0; x < grid.Columns(); ++x) lights.push_back(grid.Cell(x, y));
-  }
-  const Range range = Percentiles(lights, Tail_Share, 1 - Tail_Share);
+  const Range range = Percentiles(grid, Tail_Share, 1 - Tail_Share);
   low_ = To_Srgb(range.low);
   high_ = To_Srgb(range.high);
   // A narrow range is widened into the margins in proportion to their sizes,
