@@ -42,8 +42,7 @@ bool Names_A_File(const std::string& path) {
 Fine_Palette Palette_For(const Cli_Options& options, const std::string& cache_folder) {
   Fine_Palette result;
   if (!options.font) {
-    const auto glyphs = fine::Builtin_Glyphs();
-    result.palette = fine::Ink_Palette::From_Glyphs({glyphs.begin(), glyphs.end()});
+    result.palette = fine::Ink_Palette::Of_Sorted(fine::Builtin_Glyphs());
     return result;
   }
   fine::Font_Choice font = fine::Parse_Font_Choice(*options.font);

@@ -71,8 +71,26 @@ std::optional<Ink_Palette> Ink_Palette::From_Glyphs(std::vector<Glyph_Ink> glyph
   };
   if (!std::is_sorted(glyphs.begin(), glyphs.end(), lighter)) std::sort(glyphs.begin(), glyphs.end(), lighter);
   Ink_Palette palette;
-  palette.glyphs_ = std::move(glyphs);
+  palette.owned_ = std::move(glyphs);
+  palette.glyphs_ = palette.owned_;
   return palette;
+}
+
+Ink_Palette Ink_Palette::Of_Sorted(std::span<const Glyph_Ink> glyphs) {
+  Ink_Palette palette;
+  palette.glyphs_ = glyphs;
+  return palette;
+}
+
+Ink_Palette::Ink_Palette(const Ink_Palette& other)
+    : owned_(other.owned_), glyphs_(owned_.empty() ? other.glyphs_ : std::span<const Glyph_Ink>(owned_)) {}
+
+Ink_Palette& Ink_Palette::operator=(const Ink_Palette& other) {
+  if (this != &other) {
+    owned_ = other.owned_;
+    glyphs_ = owned_.empty() ? other.glyphs_ : std::span<const Glyph_Ink>(owned_);
+  }
+  return *this;
 }
 
 size_t Ink_Palette::Lower_Bound(float ink) const {

@@ -33,6 +33,16 @@ class Ink_Palette {
  public:
   // False when `glyphs` holds no character; duplicates of a code keep the first.
   static std::optional<Ink_Palette> From_Glyphs(std::vector<Glyph_Ink> glyphs);
+  // A palette over characters that stay for the whole run and are already
+  // in its order, each code once (the built-in palette): read where they
+  // are, not copied, as fine text art of a small picture would otherwise
+  // spend a good part of its time putting the copy into fresh memory.
+  static Ink_Palette Of_Sorted(std::span<const Glyph_Ink> glyphs);
+
+  Ink_Palette(const Ink_Palette& other);
+  Ink_Palette& operator=(const Ink_Palette& other);
+  Ink_Palette(Ink_Palette&&) noexcept = default;  // a vector moved keeps its storage
+  Ink_Palette& operator=(Ink_Palette&&) noexcept = default;
 
   std::span<const Glyph_Ink> Glyphs() const { return glyphs_; }
   float Lightest() const { return glyphs_.front().ink; }
@@ -47,7 +57,10 @@ class Ink_Palette {
   static std::optional<Ink_Palette> Parse(std::string_view text);
 
  private:
-  std::vector<Glyph_Ink> glyphs_;
+  Ink_Palette() = default;
+
+  std::vector<Glyph_Ink> owned_;  // empty when the characters are kept elsewhere
+  std::span<const Glyph_Ink> glyphs_;  // owned_ or those kept elsewhere
 };
 
 }  // namespace glyphora::fine

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <set>
 
 #include "fine/builtin_palette.h"
 #include "fine/palette_builder.h"
@@ -148,10 +149,15 @@ TEST(Builtin_Glyphs, IsAPaletteOfManySteps) {
   EXPECT_EQ(glyphs.front().code, u'\u3000');
   EXPECT_EQ(glyphs.front().ink, 0.0f);
   EXPECT_GT(glyphs.back().ink, 0.35f);
+  // In a palette's own order (by ink, then by code), each code once: the
+  // program reads it where it is, without sorting it again.
+  std::set<char16_t> codes;
   for (size_t i = 0; i < glyphs.size(); ++i) {
     if (i > 0) {
-      ASSERT_LE(glyphs[i - 1].ink, glyphs[i].ink);
+      ASSERT_TRUE(glyphs[i - 1].ink < glyphs[i].ink ||
+                  (glyphs[i - 1].ink == glyphs[i].ink && glyphs[i - 1].code < glyphs[i].code));
     }
+    ASSERT_TRUE(codes.insert(glyphs[i].code).second);
     ASSERT_EQ(To_Cp932(Text(1, glyphs[i].code)).size(), 2u);
   }
   // No gap between neighbouring steps that error diffusion could not bridge.

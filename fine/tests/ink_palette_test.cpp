@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 namespace glyphora::fine {
 namespace {
 
@@ -23,6 +26,30 @@ TEST(Ink_Palette, SortsByInkThenCodeAndKeepsTheFirstOfADuplicate) {
 }
 
 TEST(Ink_Palette, HasNoneWithoutCharacters) { EXPECT_FALSE(Ink_Palette::From_Glyphs({})); }
+
+// A copy owns what it reads when its original did, so that it outlives the
+// original; one over characters kept elsewhere reads them where they are.
+TEST(Ink_Palette, CopiesAndMovesKeepTheirCharacters) {
+  std::optional<Ink_Palette> owning = Ink_Palette::From_Glyphs({Glyph(u'A', 0.1f), Glyph(u'B', 0.2f)});
+  ASSERT_TRUE(owning);
+  const Ink_Palette copied = *owning;
+  Ink_Palette assigned = *Ink_Palette::From_Glyphs({Glyph(u'Z', 0.5f)});
+  assigned = *owning;
+  const Ink_Palette moved = std::move(*owning);
+  owning.reset();
+  for (const Ink_Palette* palette : {&copied, static_cast<const Ink_Palette*>(&assigned), &moved}) {
+    ASSERT_EQ(palette->Glyphs().size(), 2u);
+    EXPECT_EQ(palette->Glyphs()[1].code, u'B');
+    EXPECT_FLOAT_EQ(palette->Darkest(), 0.2f);
+  }
+
+  static const Glyph_Ink kept[] = {Glyph(u'C', 0.0f), Glyph(u'D', 0.3f)};
+  const Ink_Palette in_place = Ink_Palette::Of_Sorted(kept);
+  const Ink_Palette copy_in_place = in_place;
+  EXPECT_EQ(in_place.Glyphs().data(), kept);
+  EXPECT_EQ(copy_in_place.Glyphs().data(), kept);
+  EXPECT_FLOAT_EQ(copy_in_place.Darkest(), 0.3f);
+}
 
 TEST(Ink_Palette, LowerBoundFindsTheFirstNotLighter) {
   const auto palette = Ink_Palette::From_Glyphs({Glyph(1, 0.0f), Glyph(2, 0.2f), Glyph(3, 0.4f)});
