@@ -39,7 +39,8 @@ size_t Step_Of(float light) {
 template <typename Visit>
 void For_Each_Cell_Light(const Tone_Grid& grid, const Visit& visit) {
   for (int y = 0; y < grid.Rows(); ++y) {
-    for (int x = 0; x < grid.Columns(); ++x) visit(grid.Cell(x, y));
+    const Tone_Grid::Cell_Row row = grid.Row(y);
+    for (int x = 0; x < grid.Columns(); ++x) visit(row.Cell(x));
   }
 }
 
@@ -117,14 +118,15 @@ bool Write_Fine_Rows(const Tone_Grid& grid, const Ink_Palette& palette, const Fi
     const bool forward = y % 2 == 0;
     const int step = forward ? 1 : -1;
     std::fill(next_row.begin(), next_row.end(), 0.0f);
+    const Tone_Grid::Cell_Row cells = grid.Row(y);
     for (int i = 0; i < columns; ++i) {
       const int x = forward ? i : columns - 1 - i;
       const auto at = static_cast<size_t>(x + 1);
       // The cell's ink follows its mean light (what a blurred view sees);
       // where the ink should lie follows its quarters' inks about their mean.
-      const float cell_ink = map.Ink_For(grid.Cell(x, y));
+      const float cell_ink = map.Ink_For(cells.Cell(x));
       Quarter_Inks quarters;
-      for (int q = 0; q < Quarter_Count; ++q) quarters[static_cast<size_t>(q)] = map.Ink_For(grid.Quarter(x, y, q));
+      for (int q = 0; q < Quarter_Count; ++q) quarters[static_cast<size_t>(q)] = map.Ink_For(cells.Quarter(x, q));
       const float wanted = std::clamp(cell_ink + this_row[at], lightest, darkest);
       const Glyph_Ink& glyph = glyphs[search.Best(wanted, quarters)];
       line[static_cast<size_t>(x)] = glyph.code;

@@ -104,6 +104,26 @@ Tone_Grid::Row_Spread Tone_Grid::Make_Row_Spread(int source_height, int sub_rows
   return spread;
 }
 
+Tone_Grid::Row_Sources Tone_Grid::Make_Row_Sources(const Row_Spread& spread, size_t sub_rows) {
+  std::vector<uint32_t> counts(sub_rows);
+  for (const uint32_t cell : spread.cells) ++counts[cell];
+  Row_Sources sources;
+  sources.first.assign(sub_rows + 1, 0);
+  for (size_t r = 0; r < sub_rows; ++r) sources.first[r + 1] = sources.first[r] + counts[r];
+  sources.rows.resize(spread.cells.size());
+  sources.shares.resize(spread.cells.size());
+  std::vector<uint32_t> next(sources.first.begin(), sources.first.end() - 1);
+  // Source rows in order, so each sub-row's sources come top first.
+  for (size_t y = 0; y + 1 < spread.first.size(); ++y) {
+    for (uint32_t i = spread.first[y]; i < spread.first[y + 1]; ++i) {
+      const uint32_t at = next[spread.cells[i]]++;
+      sources.rows[at] = static_cast<uint32_t>(y);
+      sources.shares[at] = spread.shares[i];
+    }
+  }
+  return sources;
+}
+
 Tone_Grid::Tone_Grid(int source_width, int source_height, int columns, int rows)
     : columns_(std::max(columns, 0)),
       rows_(std::max(rows, 0)),
@@ -113,18 +133,59 @@ Tone_Grid::Tone_Grid(int source_width, int source_height, int columns, int rows)
       column_spans_(Make_Column_Spans(static_cast<int>(source_width_), 2 * columns_)),
       row_spread_(Make_Row_Spread(std::max(source_height, 1), 2 * rows_)),
       row_sums_(sub_columns_),
-      sub_(sub_columns_ * static_cast<size_t>(2 * rows_)) {}
+      rows_kept_(std::max(source_height, 1) < 2 * rows_) {
+  const size_t sub_rows = static_cast<size_t>(2 * rows_);
+  if (rows_kept_) {
+    row_sources_ = Make_Row_Sources(row_spread_, sub_rows);
+    sub_.resize(sub_columns_ * static_cast<size_t>(std::max(source_height, 1)));
+    read_row_.resize(2 * sub_columns_);
+  } else {
+    sub_.resize(sub_columns_ * sub_rows);
+  }
+}
 
 bool Tone_Grid::Takes_Row(int y) const {
   const auto row = static_cast<size_t>(y);
   return row + 1 < row_spread_.first.size() && row_spread_.first[row] != row_spread_.first[row + 1];
 }
 
+float* Tone_Grid::Sums_For(int y) {
+  return rows_kept_ ? sub_.data() + static_cast<size_t>(y) * sub_columns_ : row_sums_.data();
+}
+
+float Tone_Grid::Sub_Cell(size_t sub_column, size_t sub_row) const {
+  if (!rows_kept_) return sub_[sub_row * sub_columns_ + sub_column];
+  float sum = 0.0f;
+  for (uint32_t i = row_sources_.first[sub_row]; i < row_sources_.first[sub_row + 1]; ++i) {
+    sum += row_sources_.shares[i] * sub_[static_cast<size_t>(row_sources_.rows[i]) * sub_columns_ + sub_column];
+  }
+  return sum;
+}
+
+// Sub-row `sub_row` made from the kept source rows it covers, into `out`.
+void Tone_Grid::Spread_Up_Sub_Row(size_t sub_row, float* __restrict out) const {
+  std::fill(out, out + sub_columns_, 0.0f);
+  for (uint32_t i = row_sources_.first[sub_row]; i < row_sources_.first[sub_row + 1]; ++i) {
+    const float* __restrict sums = sub_.data() + static_cast<size_t>(row_sources_.rows[i]) * sub_columns_;
+    const float share = row_sources_.shares[i];
+    for (size_t s = 0; s < sub_columns_; ++s) out[s] += share * sums[s];
+  }
+}
+
+Tone_Grid::Cell_Row Tone_Grid::Row(int y) const {
+  const auto top = static_cast<size_t>(2 * y);
+  if (!rows_kept_) return {sub_.data() + top * sub_columns_, sub_.data() + (top + 1) * sub_columns_};
+  Spread_Up_Sub_Row(top, read_row_.data());
+  Spread_Up_Sub_Row(top + 1, read_row_.data() + sub_columns_);
+  return {read_row_.data(), read_row_.data() + sub_columns_};
+}
+
 // The row's light summed over each sub-column, `light_at(x)` giving pixel x's;
 // a template so that the light is worked out where it is summed, not stored
 // and read back.
 template <typename Light_At>
-void Tone_Grid::Sum_Over_Sub_Columns(const Light_At& light_at) {
+void Tone_Grid::Sum_Over_Sub_Columns(int y, const Light_At& light_at) {
+  float* __restrict sums = Sums_For(y);
   for (size_t s = 0; s < sub_columns_; ++s) {
     const Column_Span& span = column_spans_[s];
     // Two sums taken in turn: an addition waits for the one before it, and
@@ -136,12 +197,13 @@ void Tone_Grid::Sum_Over_Sub_Columns(const Light_At& light_at) {
       whole_odd += light_at(x + 1);
     }
     if (x < span.right) whole_even += light_at(x);
-    row_sums_[s] = span.left_share * light_at(span.left) + whole_pixel_share_ * (whole_even + whole_odd) +
+    sums[s] = span.left_share * light_at(span.left) + whole_pixel_share_ * (whole_even + whole_odd) +
                    span.right_share * light_at(span.right);
   }
 }
 
 void Tone_Grid::Spread_Down(int y) {
+  if (rows_kept_) return;  // spread when read
   const auto row = static_cast<size_t>(y);
   for (uint32_t i = row_spread_.first[row]; i < row_spread_.first[row + 1]; ++i) {
     float* __restrict target = sub_.data() + static_cast<size_t>(row_spread_.cells[i]) * sub_columns_;
@@ -154,14 +216,14 @@ void Tone_Grid::Spread_Down(int y) {
 void Tone_Grid::Add_Row(int y, const int32_t* colours) {
   if (!Takes_Row(y)) return;
   const Light_Tables& tables = Tables();
-  Sum_Over_Sub_Columns([&](uint32_t x) { return Light_Of(tables, static_cast<uint32_t>(colours[x])); });
+  Sum_Over_Sub_Columns(y, [&](uint32_t x) { return Light_Of(tables, static_cast<uint32_t>(colours[x])); });
   Spread_Down(y);
 }
 
 void Tone_Grid::Add_Bgr_Row(int y, const uint8_t* bytes, size_t step) {
   if (!Takes_Row(y)) return;
   const Light_Tables& tables = Tables();
-  Sum_Over_Sub_Columns([&](uint32_t x) {
+  Sum_Over_Sub_Columns(y, [&](uint32_t x) {
     const uint8_t* pixel = bytes + x * step;
     return tables.red[pixel[2]] + tables.green[pixel[1]] + tables.blue[pixel[0]];
   });
@@ -170,7 +232,7 @@ void Tone_Grid::Add_Bgr_Row(int y, const uint8_t* bytes, size_t step) {
 
 void Tone_Grid::Add_Indexed_Row(int y, const uint8_t* indexes, const float* palette_light) {
   if (!Takes_Row(y)) return;
-  Sum_Over_Sub_Columns([&](uint32_t x) { return palette_light[indexes[x]]; });
+  Sum_Over_Sub_Columns(y, [&](uint32_t x) { return palette_light[indexes[x]]; });
   Spread_Down(y);
 }
 

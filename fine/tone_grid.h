@@ -32,11 +32,21 @@ class Tone_Grid {
 
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
+
+  // The quarters of one row of cells: its top and its bottom sub-row, each
+  // 2 x Columns() lights, left to right.
+  struct Cell_Row {
+    const float* top;
+    const float* bottom;
+    float Quarter(int x, int q) const { return (q < 2 ? top : bottom)[2 * x + q % 2]; }
+    float Cell(int x) const { return (top[2 * x] + top[2 * x + 1] + bottom[2 * x] + bottom[2 * x + 1]) / 4; }
+  };
+  // Cell row y, once every source row is in; valid until the next call.
+  Cell_Row Row(int y) const;
+
   // Quarter q (0 top left, 1 top right, 2 bottom left, 3 bottom right) of cell
-  // (x, y): its linear light.
-  float Quarter(int x, int y, int q) const {
-    return sub_[static_cast<size_t>(2 * y + q / 2) * sub_columns_ + static_cast<size_t>(2 * x + q % 2)];
-  }
+  // (x, y): its linear light. One at a time; Row reads a row faster.
+  float Quarter(int x, int y, int q) const { return Sub_Cell(2 * x + q % 2, 2 * y + q / 2); }
   float Cell(int x, int y) const {
     return (Quarter(x, y, 0) + Quarter(x, y, 1) + Quarter(x, y, 2) + Quarter(x, y, 3)) / 4;
   }
@@ -58,12 +68,24 @@ class Tone_Grid {
     std::vector<uint32_t> cells;
     std::vector<float> shares;
   };
+  // The source rows one sub-row covers, and how much of each: `first[r]` to
+  // `first[r + 1]` index `rows` and `shares` (Row_Spread turned round).
+  struct Row_Sources {
+    std::vector<uint32_t> first;
+    std::vector<uint32_t> rows;
+    std::vector<float> shares;
+  };
   static std::vector<Column_Span> Make_Column_Spans(int source_width, int sub_columns);
   static Row_Spread Make_Row_Spread(int source_height, int sub_rows);
+  static Row_Sources Make_Row_Sources(const Row_Spread& spread, size_t sub_rows);
   // Whether source row y adds to any sub-row.
   bool Takes_Row(int y) const;
+  // Where source row y's sums over the sub-columns go.
+  float* Sums_For(int y);
+  float Sub_Cell(size_t sub_column, size_t sub_row) const;
+  void Spread_Up_Sub_Row(size_t sub_row, float* out) const;
   template <typename Light_At>
-  void Sum_Over_Sub_Columns(const Light_At& light_at);
+  void Sum_Over_Sub_Columns(int y, const Light_At& light_at);
   // The row's sums onto the sub-rows that source row y covers.
   void Spread_Down(int y);
 
@@ -75,7 +97,15 @@ class Tone_Grid {
   std::vector<Column_Span> column_spans_;
   Row_Spread row_spread_;
   std::vector<float> row_sums_;  // one source row summed over the sub-columns
-  std::vector<float> sub_;       // sub-rows x sub-columns
+  // When the picture has fewer rows than the grid has sub-rows (a small
+  // picture enlarged), each source row's sums are kept as they are and
+  // spread over the sub-rows only when a row of cells is read: far less
+  // memory than the sub-rows, and fresh memory costs more than the spreading.
+  bool rows_kept_;
+  Row_Sources row_sources_;  // when rows_kept_
+  // rows_kept_ ? source rows x sub-columns : sub-rows x sub-columns
+  std::vector<float> sub_;
+  mutable std::vector<float> read_row_;  // when rows_kept_: the two sub-rows Row gave last
 };
 
 }  // namespace glyphora::fine

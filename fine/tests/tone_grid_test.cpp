@@ -169,6 +169,14 @@ TEST(Tone_Grid, EverySubCellIsTheMeanOfItsRectangle) {
         EXPECT_NEAR(quarter, Reference_Sub_Cell(rows, c.columns, c.rows, x, y), 2e-6) << "sub-cell " << x << ", " << y;
       }
     }
+    // A whole row of cells read at once holds the same lights.
+    for (int y = 0; y < c.rows; ++y) {
+      const Tone_Grid::Cell_Row row = grid.Row(y);
+      for (int x = 0; x < c.columns; ++x) {
+        for (int q = 0; q < 4; ++q) EXPECT_EQ(row.Quarter(x, q), grid.Quarter(x, y, q)) << x << ", " << y << ", " << q;
+        EXPECT_EQ(row.Cell(x), grid.Cell(x, y));
+      }
+    }
   }
 }
 
