@@ -169,12 +169,16 @@ TEST(Tone_Grid, EverySubCellIsTheMeanOfItsRectangle) {
         EXPECT_NEAR(quarter, Reference_Sub_Cell(rows, c.columns, c.rows, x, y), 2e-6) << "sub-cell " << x << ", " << y;
       }
     }
-    // A whole row of cells read at once holds the same lights.
+    // A whole row of cells read at once holds the same lights (to the last
+    // bit or so: on the x87 unit a sum kept in a register has more bits than
+    // one stored).
     for (int y = 0; y < c.rows; ++y) {
       const Tone_Grid::Cell_Row row = grid.Row(y);
       for (int x = 0; x < c.columns; ++x) {
-        for (int q = 0; q < 4; ++q) EXPECT_EQ(row.Quarter(x, q), grid.Quarter(x, y, q)) << x << ", " << y << ", " << q;
-        EXPECT_EQ(row.Cell(x), grid.Cell(x, y));
+        for (int q = 0; q < 4; ++q) {
+          EXPECT_FLOAT_EQ(row.Quarter(x, q), grid.Quarter(x, y, q)) << x << ", " << y << ", " << q;
+        }
+        EXPECT_FLOAT_EQ(row.Cell(x), grid.Cell(x, y));
       }
     }
   }
