@@ -198,7 +198,7 @@ void Tone_Grid::Sum_Over_Sub_Columns(int y, const Light_At& light_at) {
     }
     if (x < span.right) whole_even += light_at(x);
     sums[s] = span.left_share * light_at(span.left) + whole_pixel_share_ * (whole_even + whole_odd) +
-                   span.right_share * light_at(span.right);
+              span.right_share * light_at(span.right);
   }
 }
 
