@@ -99,16 +99,17 @@ std::array<double, Grain_Blocks> Close_Blur_Weights() {
 
 Blocks Close_Blur(const Blocks& in) {
   static const auto weights = Close_Blur_Weights();
-  const auto at = [](int i) { return static_cast<size_t>(((i % Grain_Blocks) + Grain_Blocks) % Grain_Blocks); };
+  // The block `d` before `i`, round the cell's edge.
+  const auto before = [](size_t i, size_t d) { return (i + Grain_Blocks - d) % Grain_Blocks; };
   Blocks across{}, out{};
-  for (int y = 0; y < Grain_Blocks; ++y) {
-    for (int x = 0; x < Grain_Blocks; ++x) {
-      for (int d = 0; d < Grain_Blocks; ++d) across[at(y)][at(x)] += weights[at(d)] * in[at(y)][at(x - d)];
+  for (size_t y = 0; y < Grain_Blocks; ++y) {
+    for (size_t x = 0; x < Grain_Blocks; ++x) {
+      for (size_t d = 0; d < Grain_Blocks; ++d) across[y][x] += weights[d] * in[y][before(x, d)];
     }
   }
-  for (int y = 0; y < Grain_Blocks; ++y) {
-    for (int x = 0; x < Grain_Blocks; ++x) {
-      for (int d = 0; d < Grain_Blocks; ++d) out[at(y)][at(x)] += weights[at(d)] * across[at(y - d)][at(x)];
+  for (size_t y = 0; y < Grain_Blocks; ++y) {
+    for (size_t x = 0; x < Grain_Blocks; ++x) {
+      for (size_t d = 0; d < Grain_Blocks; ++d) out[y][x] += weights[d] * across[before(y, d)][x];
     }
   }
   return out;
