@@ -116,24 +116,58 @@ stop_session() {
   fi
 }
 
+# Starts a private Xvfb and sets DISPLAY. Xvfb writes its display number to
+# file descriptor 3 once it is ready; ours is a fifo we already hold open both
+# ways, handed down as that descriptor, so no open by name can race the fifo's
+# removal. A server that has not answered in 30 seconds is stopped and another
+# started, twice at most; what the last one printed is shown when all fail.
+# The number Xvfb writes to descriptor 8, waiting a second at a time for up to
+# 30 while the server lives; fails at once when it has ended.
+read_display_number() {
+  local number second
+  for second in $(seq 30); do
+    if read -r -t 1 number <&8; then
+      echo "$number"
+      return 0
+    fi
+    kill -0 "$xvfb_pid" 2>/dev/null || return 1
+  done
+  return 1
+}
+
+start_xvfb() {
+  local fifo log display_number attempt
+  log=$(mktemp)
+  for attempt in 1 2 3; do
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    exec 8<>"$fifo"
+    rm -f "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>&8 8<&- >"$log" 2>&1 &
+    xvfb_pid=$!
+    trap stop_session EXIT
+    if display_number=$(read_display_number); then
+      exec 8<&-
+      rm -f "$log"
+      export DISPLAY=":$display_number"
+      return 0
+    fi
+    exec 8<&-
+    echo "wine-rig: Xvfb gave no display (attempt $attempt of 3)" >&2
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  done
+  echo "wine-rig: Xvfb did not start; it printed:" >&2
+  tail -n 20 "$log" >&2
+  rm -f "$log"
+  exit 1
+}
+
 start_session() {
   ensure_prefix
   if [ -z "${DISPLAY:-}" ]; then
-    local fifo display_number
-    fifo=$(mktemp -u)
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    trap stop_session EXIT
-    # Xvfb writes its display number once it is ready; it may also fail to start.
-    exec 8<>"$fifo"
-    rm -f "$fifo"
-    if ! read -r -t 30 display_number <&8; then
-      echo "wine-rig: Xvfb did not start" >&2
-      exit 1
-    fi
-    exec 8<&-
-    export DISPLAY=":$display_number"
+    start_xvfb
   fi
   trap stop_session EXIT
   trap 'exit 130' INT TERM
