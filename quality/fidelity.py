@@ -182,6 +182,14 @@ def flat_cells(light, columns, rows):
 
 # ---------------------------------------------------------------- the tools
 
+def flat_at_drawn_ink(coverage):
+    """Each full-width cell of a drawing filled flat with its own mean ink:
+    the tones the characters were chosen for, without their shapes."""
+    rows, columns = coverage.shape[0] // CELL, coverage.shape[1] // CELL
+    means = coverage[: rows * CELL, : columns * CELL].reshape(rows, CELL, columns, CELL).mean(axis=(1, 3))
+    return np.kron(means, np.ones((CELL, CELL)))
+
+
 def run(command):
     result = subprocess.run(command, capture_output=True, check=True)
     return result.stdout.decode("utf-8")
@@ -212,6 +220,9 @@ def tools(glyphora, font_arg):
 
 
 PEERS = ("jp2a --invert", "chafa", "chafa --dither diffusion")
+# A reference that tells the tones --fine chose from the shapes it drew them
+# with: its characters' cells each filled flat with the ink drawn there.
+FLAT_CHOICE = "--fine --font, each cell flat at its character's ink"
 
 
 def tool_coverage(name, full_width, command, font):
@@ -240,6 +251,10 @@ def evaluate(glyphora, picture_set, font_name, font_file, face, widths, sigmas, 
                     per_tool[sigma].setdefault(tool, []).append(score(coverage, fitted_light, sigma))
                 if width == widths[0]:
                     drawn[(name, tool)] = coverage
+                if tool == "glyphora --fine --font":
+                    flat = flat_at_drawn_ink(coverage)
+                    for sigma in sigmas:
+                        per_tool[sigma].setdefault(FLAT_CHOICE, []).append(score(flat, fitted_light, sigma))
             rows = glyphora_rows(glyphora, path, width)
             ideal = flat_cells(light, width, rows)
             canvas = resize_light(light, width * CELL, rows * CELL)
@@ -283,6 +298,7 @@ SUMMARY_TOOLS = [
     ("glyphora (default)", "glyphora default"), ("glyphora --fine", "`--fine`"),
     ("glyphora --fine --font", "`--fine --font`"), ("jp2a --invert", "jp2a `--invert`"), ("chafa", "chafa"),
     ("chafa --dither diffusion", "chafa `--dither diffusion`"), ("each cell its ideal tone", "each cell its ideal tone"),
+    (FLAT_CHOICE, "`--fine --font`, each cell flat at its character's ink"),
     ("a flat grey page", "flat grey"),
 ]
 
