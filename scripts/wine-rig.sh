@@ -116,16 +116,11 @@ stop_session() {
   fi
 }
 
-# Starts a private Xvfb and sets DISPLAY. Xvfb writes its display number to
-# file descriptor 3 once it is ready; ours is a fifo we already hold open both
-# ways, handed down as that descriptor, so no open by name can race the fifo's
-# removal. A server that has not answered in 30 seconds is stopped and another
-# started, twice at most; what the last one printed is shown when all fail.
 # The number Xvfb writes to descriptor 8, waiting a second at a time for up to
 # 30 while the server lives; fails at once when it has ended.
 read_display_number() {
-  local number second
-  for second in $(seq 30); do
+  local number _
+  for _ in $(seq 30); do
     if read -r -t 1 number <&8; then
       echo "$number"
       return 0
@@ -135,6 +130,11 @@ read_display_number() {
   return 1
 }
 
+# Starts a private Xvfb and sets DISPLAY. Xvfb writes its display number to
+# file descriptor 3 once it is ready; ours is a fifo we already hold open both
+# ways, handed down as that descriptor, so no open by name can race the fifo's
+# removal. A server that has not answered in 30 seconds is stopped and another
+# started, twice at most; what the last one printed is shown when all fail.
 start_xvfb() {
   local fifo log display_number attempt
   log=$(mktemp)
