@@ -12,11 +12,7 @@ checkout="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-passed=0 failed=0
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAILED: $name" >&2; failed=$((failed + 1)); fi
-}
+source "$checkout/scripts/tests/checks.sh"
 
 # --- The recipe hash.
 source "$checkout/guest/recipe.sh"
@@ -119,5 +115,4 @@ GUEST_PLAYS=crash bash "$checkout/guest/run.sh" "$image" "$share" "$work/list" >
 check "a crashed guest fails the run" test "$status" -ne 0
 check "and says so" grep -q "before its job finished" "$work/out"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_done

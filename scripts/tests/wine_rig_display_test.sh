@@ -9,11 +9,7 @@ rig="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/wine-rig.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-passed=0 failed=0
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAILED: $name" >&2; failed=$((failed + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 mkdir -p "$work/bin" "$work/prefix"
 touch "$work/prefix/.glyphora-ready"
@@ -37,5 +33,4 @@ check "shows what the server printed" grep -q "server already running" "$work/er
 check "tries three times" test "$(wc -l <"$work/starts")" -eq 3
 check "gives up without waiting out its time (took ${took} s)" test "$took" -lt 20
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_done

@@ -7,11 +7,7 @@ rig="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/wine-rig.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-passed=0 failed=0
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAILED: $name" >&2; failed=$((failed + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 # A folder with someone's files in it.
 mkdir -p "$work/build-tree/sub"
@@ -31,5 +27,4 @@ GLYPHORA_RIG_QUIET=1 DISPLAY=:0 "$rig" --prefix "$work/a-file" -- none.exe 2>"$w
 check "refuses a file" test "$status" -ne 0
 check "keeps the file" grep -q data "$work/a-file"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_done
