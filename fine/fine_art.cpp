@@ -20,8 +20,13 @@ namespace {
 constexpr float Narrowest_Range = 0.2f;
 // The share of cells at each end of the picture's range that is let go to
 // full paper or full ink: a few specks of highlight or shadow would otherwise
-// flatten the contrast of everything else.
-constexpr double Tail_Share = 0.03;
+// flatten the contrast of everything else. Paper is the one tone that shows
+// no grain, so a cell let go to it loses little. The cells at the ink end are
+// where strokes and the deepest shadows lie, and the darkest characters are
+// the grainiest: a larger share let go there would draw a thin stroke and a
+// thick one, or a shadow and its core, alike. Only specks go there.
+constexpr double Paper_Tail_Share = 0.03;
+constexpr double Ink_Tail_Share = 0.005;
 constexpr float Correction_Steps = 40.0f;
 
 struct Range {
@@ -77,8 +82,11 @@ Tone_Map::Tone_Map(const Tone_Grid& grid, const Ink_Palette& palette, const Fine
     : paper_darkest_(To_Srgb(1.0f - palette.Darkest())),
       shift_(static_cast<float>(settings.correction) / Correction_Steps),
       negative_(settings.negative) {
-  // Percentiles of the light itself: the sRGB scale keeps their order.
-  const Range range = Percentiles(grid, Tail_Share, 1 - Tail_Share);
+  // Percentiles of the light itself: the sRGB scale keeps their order. In a
+  // negative the picture's light end is the one that takes the ink.
+  const double dark_tail = negative_ ? Paper_Tail_Share : Ink_Tail_Share;
+  const double light_tail = negative_ ? Ink_Tail_Share : Paper_Tail_Share;
+  const Range range = Percentiles(grid, dark_tail, 1 - light_tail);
   low_ = To_Srgb(range.low);
   high_ = To_Srgb(range.high);
   // A narrow range is widened into the margins in proportion to their sizes,

@@ -27,9 +27,10 @@ struct Fine_Settings {
 
 // The ink each cell should have before diffusion: 0 for white, the palette's
 // darkest for the darkest part of the picture. The picture's own range (its
-// 3rd to 97th percentile of cell light, widened to at least a fifth of the
-// scale) is stretched over the palette's, on the sRGB scale, where equal steps
-// look equal.
+// cell light from the percentile that lets 3 % of the cells go to paper to
+// the one that lets half a percent go to full ink, widened to at least a
+// fifth of the scale) is stretched over the palette's, on the sRGB scale,
+// where equal steps look equal.
 class Tone_Map {
  public:
   Tone_Map(const Tone_Grid& grid, const Ink_Palette& palette, const Fine_Settings& settings);

@@ -108,6 +108,45 @@ TEST(Write_Fine_Rows, ARampRunsFromPaperToTheDarkestInk) {
   EXPECT_GT(Mean_Ink(rows, palette, 60, 63), palette.Darkest() * 0.85f);
 }
 
+TEST(Write_Fine_Rows, AThinStrokeAndAThickOneAreNotDrawnAlike) {
+  const Ink_Palette palette = Builtin();
+  // Two strokes a column each (2.5 % of the cells apiece) on a light ground:
+  // a darker and a lighter. Only specks may go to full ink, so the lighter
+  // stroke keeps less ink than the darker; in a negative the picture's light
+  // end is the one that takes the ink.
+  const struct {
+    bool negative;
+    int darker, lighter;  // the strokes' greys, as the ink sees them
+    int ground_from, ground_to;
+  } cases[] = {{false, 0, 100, 250, 150}, {true, 255, 155, 5, 105}};
+  for (const auto& c : cases) {
+    const auto grid = Picture(40, 30, [&c](int x, int) {
+      const int column = x / 2;
+      if (column == 10) return c.darker;
+      if (column == 30) return c.lighter;
+      return c.ground_from + (c.ground_to - c.ground_from) * column / 39;
+    });
+    const auto rows = Rows_Of(grid, palette, {0, c.negative});
+    const float darker = Mean_Ink(rows, palette, 10, 10);
+    const float lighter = Mean_Ink(rows, palette, 30, 30);
+    EXPECT_GT(darker, palette.Darkest() * 0.9f) << "negative " << c.negative;
+    EXPECT_LT(lighter, darker - 0.05f) << "negative " << c.negative;
+  }
+}
+
+TEST(Write_Fine_Rows, AFewHighlightsGoToPaperAndLeaveTheRestItsContrast) {
+  const Ink_Palette palette = Builtin();
+  // A ground from grey 60 to 180 with one column of white (2.5 % of the
+  // cells): the white is let go, so the ground's lightest end is paper.
+  const auto grid = Picture(40, 30, [](int x, int) {
+    const int column = x / 2;
+    return column == 20 ? 255 : 60 + 120 * column / 39;
+  });
+  const auto rows = Rows_Of(grid, palette);
+  EXPECT_LT(Mean_Ink(rows, palette, 38, 39), 0.02f);
+  EXPECT_LT(Mean_Ink(rows, palette, 20, 20), 0.01f);
+}
+
 TEST(Write_Fine_Rows, NegativeAndCorrectionAsInTheDefaultMode) {
   const Ink_Palette palette = Builtin();
   const auto grid = Picture(32, 16, [](int x, int) { return x < 32 ? 230 : 30; });
