@@ -108,12 +108,13 @@ TEST(Write_Fine_Rows, ARampRunsFromPaperToTheDarkestInk) {
   EXPECT_GT(Mean_Ink(rows, palette, 60, 63), palette.Darkest() * 0.85f);
 }
 
-TEST(Write_Fine_Rows, AThinStrokeAndAThickOneAreNotDrawnAlike) {
+TEST(Write_Fine_Rows, ADarkerStrokeAndALighterOneAreNotDrawnAlike) {
   const Ink_Palette palette = Builtin();
   // Two strokes a column each (2.5 % of the cells apiece) on a light ground:
-  // a darker and a lighter. Only specks may go to full ink, so the lighter
-  // stroke keeps less ink than the darker; in a negative the picture's light
-  // end is the one that takes the ink.
+  // a darker and a lighter, as a thick stroke and a thin one leave their
+  // cells. Only specks may go to full ink, so the lighter stroke keeps less
+  // ink than the darker; in a negative the picture's light end is the one
+  // that takes the ink.
   const struct {
     bool negative;
     int darker, lighter;  // the strokes' greys, as the ink sees them
