@@ -16,6 +16,7 @@ namespace {
 using testing::Bmp_Layout;
 using testing::Bytes;
 using testing::Gif_Frame;
+using testing::Jpeg_Options;
 using testing::Make_Bmp;
 
 constexpr int32_t Red = Rgb(255, 0, 0), Green = Rgb(0, 255, 0), Blue = Rgb(0, 0, 255);
@@ -362,6 +363,44 @@ TEST(Decode_Jpeg, BrokenFilesAreRefused) {
     const Decode_Result result = Decode_Jpeg(c.file);
     EXPECT_FALSE(result.Ok());
     EXPECT_EQ(result.error.rfind("JPEG: ", 0), 0u) << result.error;
+  }
+}
+
+// In a narrow picture of little detail a row of blocks is a byte or two, so
+// the Huffman decoder reads up to the end marker while several rows are still
+// to come: the file is whole all the same. The same file cut in its data and
+// closed with an end marker is not.
+TEST(Decode_Jpeg, NarrowTallPicturesAreWholeAndCutOnesAreNot) {
+  const struct {
+    const char* name;
+    int width;
+    int height;
+    Jpeg_Options coding;
+  } cases[] = {
+      {"1 x 2000, standard tables", 1, 2000, {.quality = 75}},
+      {"1 x 2600, standard tables", 1, 2600, {.quality = 92}},
+      {"1 x 2800, tables made for it", 1, 2800, {.optimized_tables = true, .quality = 92}},
+      {"8 x 3000, tables made for it", 8, 3000, {.optimized_tables = true, .quality = 75}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Picture ramp(c.width, c.height);
+    for (int y = 0; y < c.height; ++y) {
+      const auto level = static_cast<unsigned>(y * 255 / (c.height - 1));
+      for (int x = 0; x < c.width; ++x) ramp.Set(x, y, Rgb(level, level, level));
+    }
+    Jpeg_Options options = c.coding;
+    options.grey = true;
+    const Bytes whole = testing::Make_Jpeg(ramp, options);
+    const Decode_Result result = Decode_Jpeg(whole);
+    EXPECT_TRUE(result.Ok()) << result.error;
+    if (!result.Ok()) continue;
+    EXPECT_TRUE(Near(result.picture.At(0, 0), Rgb(0, 0, 0), 8));
+    EXPECT_TRUE(Near(result.picture.At(c.width - 1, c.height - 1), Rgb(255, 255, 255), 8));
+
+    Bytes cut(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2));
+    cut.insert(cut.end(), {0xFF, 0xD9});
+    EXPECT_EQ(Decode_Jpeg(cut).error, "JPEG: the file is cut short");
   }
 }
 

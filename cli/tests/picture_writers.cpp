@@ -216,6 +216,8 @@ Bytes Make_Jpeg(const Picture& picture, const Jpeg_Options& options) {
     info.comp_info[0].v_samp_factor = options.v_sampling;
     info.restart_in_rows = options.restart_rows;
     info.arith_code = options.arithmetic ? TRUE : FALSE;
+    info.optimize_coding = options.optimized_tables ? TRUE : FALSE;
+    jpeg_set_quality(&info, options.quality, TRUE);
     if (options.progressive) jpeg_simple_progression(&info);
   };
   return Compress(picture.width, picture.height, grey ? 1 : 3, grey ? JCS_GRAYSCALE : JCS_RGB, adjust,

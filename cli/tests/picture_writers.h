@@ -55,6 +55,8 @@ struct Jpeg_Options {
   int v_sampling = 1;
   int restart_rows = 0;  // a restart marker every so many rows of blocks
   bool arithmetic = false;
+  bool optimized_tables = false;  // Huffman tables made for this picture, as many encoders do
+  int quality = 95;
 };
 Bytes Make_Jpeg(const Picture& picture, const Jpeg_Options& options);
 // A progressive grey JPEG with the given scans, each {Ss, Se, Ah, Al}: the
