@@ -3,6 +3,8 @@
 // grid scaled with the core's stretch rule, into a stream channel.
 #include "cli/glyphora_cli.h"
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <istream>
 
@@ -78,6 +80,15 @@ void Warn_If_Capped(const Cli_Options& options, const Grid_Size& size, int width
                "\n");
 }
 
+// True when -o names the picture file itself, by whatever path: the text would
+// take the picture's place, and the picture would be lost.
+bool Output_Is_The_Picture(const Cli_Options& options) {
+  if (!options.output || !options.picture || *options.picture == "-") return false;
+  struct stat output {}, picture {};
+  return ::stat(options.output->c_str(), &output) == 0 && ::stat(options.picture->c_str(), &picture) == 0 &&
+         output.st_dev == picture.st_dev && output.st_ino == picture.st_ino;
+}
+
 int Write_Output(const Cli_Options& options, const Art_Writer& write, Byte_Sink& out, Byte_Sink& err) {
   if (!options.output) {
     return Write_To_Stream(options, write, out) ? Exit_Ok : Fail(err, _("standard output"), _("cannot be written"));
@@ -109,6 +120,10 @@ int Run_Glyphora(const std::vector<std::string>& args, Byte_Input& in, Byte_Sink
   if (options.version) {
     return out.Write(std::string(Program_Name) + " " + GLYPHORA_VERSION_TEXT + "\n") && out.Flush() ? Exit_Ok
                                                                                                    : Exit_Failed;
+  }
+
+  if (Output_Is_The_Picture(options)) {
+    return Fail(err, *options.output, _("is the picture itself; the text would take its place"));
   }
 
   // A font that cannot be measured is reported before any picture is read.

@@ -182,6 +182,22 @@ TEST(Run_Glyphora, FailedOutputLeavesNothingBehind) {
   }
 }
 
+TEST(Run_Glyphora, OutputOverThePictureIsRefused) {
+  Scratch_Folder folder;
+  const std::string picture = folder.Path("in.bmp");
+  testing::Write_File(picture, Small_Bmp());
+  const std::string same_by_another_path = folder.Path("./in.bmp");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"-o", picture, picture}, {"--fine", "-o", same_by_another_path, picture}}) {
+    SCOPED_TRACE(args[0] + " " + args[2]);
+    const Run_Output run = Glyphora(args, "");
+    EXPECT_EQ(run.exit_code, Exit_Failed);
+    EXPECT_EQ(run.err, "glyphora: " + args[args.size() - 2] + ": is the picture itself; the text would take its place\n");
+    EXPECT_EQ(testing::Read_File(picture), Small_Bmp());
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"in.bmp"}));
+  }
+}
+
 TEST(Run_Glyphora, AbsurdSizeIsRefusedNamingTheFile) {
   Scratch_Folder folder;
   Bytes huge = Small_Bmp();
