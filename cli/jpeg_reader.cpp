@@ -81,22 +81,25 @@ int32_t From_Cmyk(const JSAMPLE* p, bool adobe_inverted) {
   return Rgb(c * k / 255, m * k / 255, y * k / 255);
 }
 
-// True when arithmetic-coded picture data has run into a marker before its
-// last row of blocks, other than the restart marker a file with restart
-// intervals has between them: the rest would be made up, and the arithmetic
-// decoder says nothing when that happens. The Huffman decoder warns when it
-// needs bits that are not there (On_Message gives up then), but only reaching
-// the marker proves nothing there: it reads a few bytes ahead, and in a narrow
-// picture of little detail those hold the last rows of blocks. An arithmetic
-// decoder reads little ahead, so this can still refuse such a picture coded
-// that way, a rare kind, rather than pass a file cut short.
+// True when arithmetic-coded picture data has run into a marker other than
+// the end of the picture (or a restart marker, in a file with restart
+// intervals) before its last row of blocks: the rest would be made up, and
+// the arithmetic decoder says nothing when that happens. The end marker may
+// come early in a whole file: the coder leaves out the zero bytes its data
+// ends with, and the rows of blocks of an even area, a white page's bottom
+// half say, are nothing but those. (A file cut short and then closed with an
+// end marker reads the same; nothing tells the two apart.)
+// The Huffman decoder warns when it needs bits that are not there (On_Message
+// gives up then); reaching a marker proves nothing there either, as it reads a
+// few bytes ahead, and in a narrow picture of little detail those hold the
+// last rows of blocks.
 // No source of ours ever makes jpeg_read_scanlines wait for data, so a row it
 // does not give is one it cannot.
 bool Data_Ended_Early(const jpeg_decompress_struct& info) {
   if (!info.arith_code) return false;
   const int marker = info.unread_marker;
   const bool restart = info.restart_interval != 0 && marker >= 0xD0 && marker <= 0xD7;
-  return marker != 0 && !restart && info.input_iMCU_row + 1 < info.total_iMCU_rows;
+  return marker != 0 && marker != JPEG_EOI && !restart && info.input_iMCU_row + 1 < info.total_iMCU_rows;
 }
 
 // libjpeg's data source over our input: it takes the input's buffered chunks

@@ -3,6 +3,7 @@
 // the codec's tolerance, PNG opacity over white.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include <zlib.h>
@@ -401,6 +402,40 @@ TEST(Decode_Jpeg, NarrowTallPicturesAreWholeAndCutOnesAreNot) {
     Bytes cut(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2));
     cut.insert(cut.end(), {0xFF, 0xD9});
     EXPECT_EQ(Decode_Jpeg(cut).error, "JPEG: the file is cut short");
+  }
+}
+
+// The arithmetic coder leaves out the zero bytes its data ends with, and an
+// even area codes to nothing but those: such a file reaches its end marker
+// rows of blocks before its last. It is whole; data that runs into another
+// marker early is not (Regression.ArithmeticJpegWhoseDataEndsAtAMarkerIsCutShort).
+TEST(Decode_Jpeg, ArithmeticCodedPicturesEndingInAnEvenAreaAreWhole) {
+  const struct {
+    const char* name;
+    int width;
+    int height;
+    std::function<int32_t(int x, int y)> colour;
+  } cases[] = {
+      {"white page", 640, 480, [](int, int) { return White; }},
+      {"black disc at the top of a white page", 640, 480,
+       [](int x, int y) { return (x - 320) * (x - 320) + (y - 60) * (y - 60) < 50 * 50 ? Black : White; }},
+      {"1 x 2500 ramp", 1, 2500, [](int, int y) {
+         const auto level = static_cast<unsigned>(y * 255 / 2499);
+         return Rgb(level, level, level);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Picture picture(c.width, c.height);
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) picture.Set(x, y, c.colour(x, y));
+    }
+    const Decode_Result result = Decode_Jpeg(testing::Make_Jpeg(picture, {.arithmetic = true, .quality = 75}));
+    EXPECT_TRUE(result.Ok()) << result.error;
+    if (!result.Ok()) continue;
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{c.width / 2, 60}, std::pair{c.width - 1, c.height - 1}}) {
+      EXPECT_TRUE(Near(result.picture.At(x, y), c.colour(x, y), 12)) << x << ", " << y;
+    }
   }
 }
 
