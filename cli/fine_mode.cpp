@@ -27,6 +27,7 @@ constexpr int Pixels_Per_Quarter = 2;
     N_("is a folder, not a font file"),
     N_("FreeType cannot start"),
     N_("not a font file FreeType can read"),
+    N_("the file holds no font of that number (counted from 0)"),
     N_("not an outline font"),
     N_("the font cannot be drawn at the size it is measured at"),
     N_("not a Japanese font (it has no kana or kanji)"),

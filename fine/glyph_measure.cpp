@@ -38,7 +38,8 @@ class Font_Face {
     }
     if (FT_New_Face(library_, path.c_str(), face, &face_) != 0) {
       face_ = nullptr;
-      error = "not a font file FreeType can read";
+      error = face > 0 && Holds_Fonts(path) ? "the file holds no font of that number (counted from 0)"
+                                            : "not a font file FreeType can read";
     } else if (!FT_IS_SCALABLE(face_)) {
       error = "not an outline font";
     } else if (FT_Set_Pixel_Sizes(face_, Cell_Pixels, Cell_Pixels) != 0) {
@@ -55,6 +56,16 @@ class Font_Face {
   FT_Face Face() const { return face_; }
 
  private:
+  // Whether FreeType reads the file as a font or a collection of them, the
+  // way it answers for a face number of -1.
+  bool Holds_Fonts(const std::string& path) const {
+    FT_Face probe = nullptr;
+    if (FT_New_Face(library_, path.c_str(), -1, &probe) != 0) return false;
+    FT_Done_Face(probe);
+    return true;
+  }
+
+
   FT_Library library_ = nullptr;
   FT_Face face_ = nullptr;
 };

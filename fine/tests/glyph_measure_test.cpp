@@ -79,8 +79,9 @@ TEST(Measure_Font, RefusesWhatIsNotAJapaneseFont) {
   std::ofstream(not_a_font) << "this is text, not a font";
   EXPECT_EQ(Measure_Font(not_a_font).error, "not a font file FreeType can read");
   EXPECT_EQ(Measure_Font(::testing::TempDir() + "/missing.ttf").error, "not a font file FreeType can read");
-  // A collection has no font of this number.
-  EXPECT_NE(Measure_Font(GLYPHORA_TEST_FONT, 7).error, "");
+  // A font file, or a collection, that has no font of this number.
+  EXPECT_EQ(Measure_Font(GLYPHORA_TEST_FONT, 7).error, "the file holds no font of that number (counted from 0)");
+  EXPECT_EQ(Measure_Font(not_a_font, 1).error, "not a font file FreeType can read");
 }
 
 // Synthetic fonts of three characters each.
