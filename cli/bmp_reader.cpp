@@ -1,6 +1,7 @@
 // Our own BMP reader: 1, 4, 8, 16, 24 and 32 bits per pixel, bottom-up and
-// top-down, uncompressed or with colour masks (BI_BITFIELDS), with the Windows
-// (40 to 124-byte) and the old OS/2 (12-byte) headers. Every size and offset in
+// top-down, uncompressed, with colour masks (BI_BITFIELDS) or run-length
+// compressed (BI_RLE8, BI_RLE4; see bmp_rle.h), with the Windows (40 to
+// 124-byte) and the old OS/2 (12-byte) headers. Every size and offset in
 // the header comes from outside, so each is checked against the file's real
 // size before a pixel is read, in 64-bit arithmetic.
 //
@@ -11,6 +12,7 @@
 #include <array>
 #include <cstring>
 
+#include "cli/bmp_rle.h"
 #include "cli/row_source.h"
 #include "cli/messages.h"
 
@@ -120,7 +122,11 @@ std::string Check_Format(const Bmp_Header& header) {
       break;
     case Bi_Rle8:
     case Bi_Rle4:
-      return _("run-length compressed (RLE) BMP files are not supported");
+      if (header.bits != (header.compression == Bi_Rle8 ? 8u : 4u)) {
+        return Format(_("run-length compression in a BMP of %s bits per pixel"), {std::to_string(header.bits)});
+      }
+      if (header.top_down) return _("a top-down BMP cannot be run-length compressed");
+      break;
     case Bi_Jpeg:
     case Bi_Png:
       return _("BMP files holding a JPEG or PNG picture are not supported");
@@ -212,10 +218,17 @@ class Bmp_Source : public Row_Source {
     stride_ = (row_bytes_ + 3) / 4 * 4;
   }
 
-  // The end of the pixel data: the last row's padding may be missing.
-  uint64_t Data_End() const { return header_.pixel_offset + stride_ * (static_cast<uint64_t>(height_) - 1) + row_bytes_; }
+  bool Run_Length_Compressed() const { return header_.compression == Bi_Rle8 || header_.compression == Bi_Rle4; }
+
+  // The end of the pixel data: the last row's padding may be missing. Run-length
+  // data has no length of its own; where it ends, its last code says.
+  uint64_t Data_End() const {
+    if (Run_Length_Compressed()) return header_.pixel_offset;
+    return header_.pixel_offset + stride_ * (static_cast<uint64_t>(height_) - 1) + row_bytes_;
+  }
 
   std::string Read(std::span<const int> rows, std::span<const int> columns, const Row_Sink& take) override {
+    if (Run_Length_Compressed()) return Read_Run_Length(rows, columns, take);
     const size_t count = Column_Count(columns);
     std::vector<int32_t> colours(count);
     std::vector<uint8_t> row_bytes;
@@ -256,6 +269,7 @@ class Bmp_Source : public Row_Source {
   }
 
   std::string Read_Stored(const Stored_Row_Sink& take) override {
+    if (Run_Length_Compressed()) return Row_Source::Read_Stored(take);
     Stored_Row row;
     if (header_.bits == 8) {
       row.form = Stored_Row::Form::Indexes;
@@ -287,6 +301,41 @@ class Bmp_Source : public Row_Source {
 
  private:
   std::string Problem() const { return input_.Error().empty() ? _(Cut_Short) : input_.Error(); }
+
+  // Every row is decoded, bottom row first, as the codes come; only the rows
+  // asked for are painted and handed over.
+  std::string Read_Run_Length(std::span<const int> rows, std::span<const int> columns, const Row_Sink& take) {
+    const size_t count = Column_Count(columns);
+    std::vector<int32_t> colours(count);
+    size_t next_column = 0;  // the first of `columns` not left of what is painted
+    const Bmp_Rle_Decoder::Paint paint = [&](uint32_t first, uint32_t end, uint8_t index) {
+      const int32_t colour = palette_[index];
+      if (columns.empty()) {
+        std::fill(colours.begin() + first, colours.begin() + end, colour);
+        return;
+      }
+      // The columns asked for ascend, and a row is painted left to right.
+      while (next_column < count && static_cast<uint32_t>(columns[next_column]) < first) ++next_column;
+      for (size_t c = next_column; c < count && static_cast<uint32_t>(columns[c]) < end; ++c) colours[c] = colour;
+    };
+    const Bmp_Rle_Decoder::Paint pass = [](uint32_t, uint32_t, uint8_t) {};
+    Bmp_Data_Bytes bytes(prefix_, header_.pixel_offset, input_);
+    Bmp_Rle_Decoder decoder(bytes, static_cast<uint32_t>(width_), header_.bits);
+    size_t asked = rows.size();  // rows[asked - 1]: the lowest row asked for not yet given
+    for (int y = height_ - 1; y >= 0; --y) {
+      const bool wanted = asked > 0 && rows[asked - 1] == y;
+      if (wanted) {
+        std::fill(colours.begin(), colours.end(), Rgb(0, 0, 0));
+        next_column = 0;
+      }
+      if (!decoder.Next_Row(wanted ? paint : pass)) return Problem();
+      if (wanted) {
+        take(y, colours.data());
+        --asked;
+      }
+    }
+    return {};
+  }
 
   // The rest of the pixel data must be there too, as when every row is read.
   std::string Read_To_End() {

@@ -147,8 +147,8 @@ TEST(Decode_Bmp, BrokenFilesAreRefusedWithAReason) {
       {"cut in the info header", [](Bytes& b) { b.resize(30); }, "header is cut short"},
       {"one pixel byte short", [](Bytes& b) { b.resize(b.size() - 3); }, "pixel data is cut short"},
       {"pixel offset past the end", [](Bytes& b) { Set32(b, 10, 0xFFFFFFF0); }, "pixel data is cut short"},
-      {"RLE8", [](Bytes& b) { Set32(b, 30, 1); }, "(RLE)"},
-      {"RLE4", [](Bytes& b) { Set32(b, 30, 2); }, "(RLE)"},
+      {"RLE8 on 24 bits", [](Bytes& b) { Set32(b, 30, 1); }, "run-length compression in a BMP of 24 bits"},
+      {"RLE4 on 24 bits", [](Bytes& b) { Set32(b, 30, 2); }, "run-length compression in a BMP of 24 bits"},
       {"embedded JPEG", [](Bytes& b) { Set32(b, 30, 4); }, "JPEG or PNG"},
       {"unknown compression", [](Bytes& b) { Set32(b, 30, 9); }, "unknown BMP compression 9"},
       {"masks on 24 bits", [](Bytes& b) { Set32(b, 30, 3); }, "colour masks"},
@@ -171,6 +171,98 @@ TEST(Decode_Bmp, BrokenFilesAreRefusedWithAReason) {
     EXPECT_FALSE(result.Ok());
     EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
   }
+}
+
+// Each escape of the run-length codes, and the black they leave: the same
+// pixels as the system's picture loader gives (checked under Wine).
+TEST(Decode_Bmp, RunLengthCompressed) {
+  std::vector<int32_t> palette;
+  for (unsigned i = 0; i < 16; ++i) palette.push_back(Rgb(40 + i * 10, 200 - i * 10, 100 + i));
+  const auto colour = [&](int i) { return i < 0 ? Black : palette[static_cast<size_t>(i)]; };
+  const struct {
+    const char* name;
+    uint16_t bits;
+    int width;
+    Bytes codes;
+    std::vector<std::vector<int>> expected;  // indexes, top row first; -1 black
+  } cases[] = {
+      {"RLE8",
+       8,
+       10,
+       {12, 3, 0, 0,       // a run past the row's end: cut at it
+        0, 3, 5, 6, 7, 0,  // three written out, padded to a pair of bytes
+        0, 2, 3, 2,        // 3 right and 2 up: the rest of this row and the next stay black
+        2, 9, 0, 0,        // from that column on, then the end of the row
+        1, 4, 1, 5, 0, 0,  // two runs of one
+        0, 1},             // the end of the picture: the top row stays black
+       {{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+        {4, 5, -1, -1, -1, -1, -1, -1, -1, -1},
+        {-1, -1, -1, -1, -1, -1, 9, 9, -1, -1},
+        {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+        {5, 6, 7, -1, -1, -1, -1, -1, -1, -1},
+        {3, 3, 3, 3, 3, 3, 3, 3, 3, 3}}},
+      {"RLE4",
+       4,
+       9,
+       {9, 0x12, 0, 0,              // a run of two indexes in turn
+        0, 5, 0x34, 0x56, 0x70, 0,  // five written out in three bytes, padded
+        0, 2, 2, 1,                 // 2 right and 1 up
+        3, 0xAB, 0, 0,              // the third pixel falls past the row's end
+        0, 3, 0xCD, 0xE0,           // three written out in two bytes: no padding
+        0, 1},
+       {{12, 13, 14, -1, -1, -1, -1, -1, -1},
+        {-1, -1, -1, -1, -1, -1, -1, 10, 11},
+        {3, 4, 5, 6, 7, -1, -1, -1, -1},
+        {1, 2, 1, 2, 1, 2, 1, 2, 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int height = static_cast<int>(c.expected.size());
+    Bmp_Layout layout{.width = c.width, .height = height, .bits = c.bits, .compression = c.bits == 8 ? 1u : 2u,
+                      .palette = palette, .colours_used = 16};
+    layout.data = c.codes;
+    const Decode_Result result = Decode_Bmp(Make_Bmp(layout));
+    ASSERT_TRUE(result.Ok()) << result.error;
+    EXPECT_TRUE(Pixels_Are(result.picture, c.width, height, [&](int x, int y) {
+      return colour(c.expected[static_cast<size_t>(y)][static_cast<size_t>(x)]);
+    }));
+
+    // Cut inside the codes: refused. The last row's end of row is enough
+    // without the end of the picture.
+    Bytes cut = Make_Bmp(layout);
+    cut.resize(cut.size() - 3);
+    EXPECT_EQ(Decode_Bmp(cut).error, "the BMP pixel data is cut short");
+  }
+
+  // The tests' own encoder, which the streaming tests use, gives back what it was given.
+  for (const uint16_t bits : {uint16_t{8}, uint16_t{4}}) {
+    SCOPED_TRACE(bits);
+    const auto index = [](int x, int y) {
+      if (x >= 20 && x < 27 && y != 3) return -1;  // passed over
+      if (x >= 30 && y == 1) return -1;             // left by the row's early end
+      if (y % 2 == 0) return (x / 5) % 16;          // runs
+      return (x * 7 + y) % 16;                      // written out
+    };
+    Bmp_Layout layout{.width = 33, .height = 5, .bits = bits, .compression = bits == 8 ? 1u : 2u, .palette = palette,
+                      .colours_used = 16};
+    layout.data = testing::Run_Length_Codes(33, 5, bits, index);
+    const Decode_Result result = Decode_Bmp(Make_Bmp(layout));
+    ASSERT_TRUE(result.Ok()) << result.error;
+    EXPECT_TRUE(Pixels_Are(result.picture, 33, 5, [&](int x, int y) { return colour(index(x, y)); }));
+  }
+
+  Bmp_Layout no_end{.width = 3, .height = 2, .bits = 8, .compression = 1, .palette = palette, .colours_used = 16};
+  no_end.data = {3, 1, 0, 0, 3, 2, 0, 0};
+  const Decode_Result whole = Decode_Bmp(Make_Bmp(no_end));
+  ASSERT_TRUE(whole.Ok()) << whole.error;
+  EXPECT_EQ(whole.picture.At(2, 0), palette[2]);
+
+  Bmp_Layout top_down = no_end;
+  top_down.height = -2;
+  EXPECT_EQ(Decode_Bmp(Make_Bmp(top_down)).error, "a top-down BMP cannot be run-length compressed");
+  Bmp_Layout wrong_depth = no_end;
+  wrong_depth.compression = 2;
+  EXPECT_EQ(Decode_Bmp(Make_Bmp(wrong_depth)).error, "run-length compression in a BMP of 8 bits per pixel");
 }
 
 TEST(Decode_Bmp, ColourTableCutShort) {

@@ -117,7 +117,7 @@ TEST(Run_Glyphora, UnreadablePicturesExitWithOne) {
   Scratch_Folder folder;
   testing::Write_File(folder.Path("text.bmp"), Bytes{'h', 'i'});
   Bytes rle = Small_Bmp();
-  rle[30] = 1;
+  rle[30] = 1;  // run-length codes, which 24-bit files cannot have
   testing::Write_File(folder.Path("rle.bmp"), rle);
   const struct {
     std::vector<std::string> args;
@@ -128,7 +128,7 @@ TEST(Run_Glyphora, UnreadablePicturesExitWithOne) {
       {{folder.Path("")}, "", "glyphora: " + folder.Path("") + ": is a folder, not a picture\n"},
       {{folder.Path("text.bmp")}, "", "glyphora: " + folder.Path("text.bmp") + ": not a BMP, GIF, JPEG or PNG picture\n"},
       {{folder.Path("rle.bmp")}, "", "glyphora: " + folder.Path("rle.bmp") +
-                                         ": run-length compressed (RLE) BMP files are not supported\n"},
+                                         ": run-length compression in a BMP of 24 bits per pixel\n"},
       {{"-"}, "", "glyphora: standard input: the file is empty\n"},
   };
   for (const auto& c : cases) {

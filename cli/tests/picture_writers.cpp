@@ -91,7 +91,7 @@ Bytes Make_Bmp(const Bmp_Layout& layout) {
     info.push_back(static_cast<uint8_t>(c));
     if (layout.header_size != 12) info.push_back(0);
   }
-  const Bytes pixels = Bmp_Pixels(layout);
+  const Bytes pixels = layout.data.empty() ? Bmp_Pixels(layout) : layout.data;
   Bytes file;
   file.push_back('B');
   file.push_back('M');
@@ -101,6 +101,55 @@ Bytes Make_Bmp(const Bmp_Layout& layout) {
   file.insert(file.end(), info.begin(), info.end());
   file.insert(file.end(), pixels.begin(), pixels.end());
   return file;
+}
+
+Bytes Run_Length_Codes(int width, int height, unsigned bits, const std::function<int(int x, int y)>& index) {
+  Bytes codes;
+  const auto put = [&](std::initializer_list<int> bytes) {
+    for (int b : bytes) codes.push_back(static_cast<uint8_t>(b));
+  };
+  // A run's byte: for 4 bits the index twice, so that every pixel gets it.
+  const auto run_byte = [&](int i) { return bits == 4 ? (i << 4 | i) : i; };
+  for (int y = height - 1; y >= 0; --y) {
+    int x = 0;
+    while (x < width) {
+      int length = 1;
+      const int first = index(x, y);
+      while (x + length < width && length < 255 && index(x + length, y) == first) ++length;
+      if (first < 0) {
+        if (x + length == width) break;  // the row's end leaves the rest black
+        put({0, 2, length, 0});
+      } else if (length >= 2) {
+        put({length, run_byte(first)});
+      } else {
+        // Written out up to the next run of two or a pixel left black.
+        length = 1;
+        while (x + length < width && length < 255 && index(x + length, y) >= 0 &&
+               (x + length + 1 >= width || index(x + length, y) != index(x + length + 1, y))) {
+          ++length;
+        }
+        if (length < 3) {
+          for (int i = 0; i < length; ++i) put({1, run_byte(index(x + i, y))});
+        } else {
+          put({0, length});
+          const size_t start = codes.size();
+          for (int i = 0; i < length; ++i) {
+            if (bits == 8) {
+              put({index(x + i, y)});
+            } else if (i % 2 == 0) {
+              put({index(x + i, y) << 4});
+            } else {
+              codes.back() = static_cast<uint8_t>(codes.back() | index(x + i, y));
+            }
+          }
+          if ((codes.size() - start) % 2 != 0) put({0});  // to a whole pair of bytes
+        }
+      }
+      x += length;
+    }
+    put({0, y == 0 ? 1 : 0});
+  }
+  return codes;
 }
 
 namespace {

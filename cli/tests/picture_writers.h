@@ -29,8 +29,15 @@ struct Bmp_Layout {
   // The stored value of pixel (x, y), y counted from the top: a palette index,
   // a 16- or 32-bit word, or for 24 bits a colour 0x00BBGGRR.
   std::function<uint32_t(int x, int y)> pixel = {};
+  // When not empty, the pixel data as stored, in place of what `pixel` makes
+  // (run-length codes, say).
+  Bytes data = {};
 };
 Bytes Make_Bmp(const Bmp_Layout& layout);
+// The run-length codes (BI_RLE8 for 8 bits, BI_RLE4 for 4) of a picture of
+// palette indexes, bottom row first: runs, stretches written out, and moves
+// over the pixels whose index is negative, which the file leaves black.
+Bytes Run_Length_Codes(int width, int height, unsigned bits, const std::function<int(int x, int y)>& index);
 
 struct Gif_Frame {
   int width = 0;

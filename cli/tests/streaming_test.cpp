@@ -67,6 +67,19 @@ Bytes Bmp(int width, int height, uint16_t bits, bool top_down, uint32_t header_s
   return testing::Make_Bmp(layout);
 }
 
+// Run-length compressed: bands of runs, bands of pixels written out, and
+// stretches passed over (left black).
+Bytes Rle_Bmp(int width, int height, uint16_t bits) {
+  testing::Bmp_Layout layout{.width = width, .height = height, .bits = bits, .compression = bits == 8 ? 1u : 2u,
+                             .palette = Palette(bits)};
+  layout.data = testing::Run_Length_Codes(width, height, bits, [bits](int x, int y) {
+    if ((x / 16 + y / 8) % 5 == 0) return -1;
+    if ((y / 10) % 3 == 1) return (x / 7) % 16;
+    return static_cast<int>(Index_Of(x, y, bits));
+  });
+  return testing::Make_Bmp(layout);
+}
+
 Bytes Gif(int width, int height, bool interlaced, int screen_width, int screen_height, int left, int top,
           int transparent_index = -1) {
   std::vector<GifColorType> colours;
@@ -122,6 +135,9 @@ std::vector<Picture_Case> Pictures() {
     cases.push_back({"BMP 32 bits masks" + order, Bmp(301, 217, 32, top_down, 40, {0xFF0000, 0xFF00, 0xFF})});
   }
   cases.push_back({"BMP OS/2 header 8 bits", Bmp(301, 217, 8, false, 12)});
+  cases.push_back({"BMP RLE8", Rle_Bmp(301, 217, 8)});
+  cases.push_back({"BMP RLE4", Rle_Bmp(301, 217, 4)});
+  cases.push_back({"BMP RLE8 enlarged", Rle_Bmp(37, 23, 8)});
   cases.push_back({"BMP 24 bits enlarged", Bmp(37, 23, 24, false)});
   cases.push_back({"BMP 24 bits one row", Bmp(300, 1, 24, false)});
   cases.push_back({"GIF plain", Gif(301, 217, false, 301, 217, 0, 0)});
