@@ -98,5 +98,13 @@ int main(int argc, char** argv) {
     }
   }
   write("png/rgba.png", Make_Png(5, 4, rgba));
+
+  // Run-length codes of every kind: runs, stretches written out, moves over
+  // pixels left black.
+  auto rle_index = [](int x, int y) { return x == 2 && y == 1 ? -1 : (y == 2 ? x / 3 : (x * 3 + y) % 4); };
+  write("bmp/rle8.bmp", Make_Bmp({.width = 7, .height = 4, .bits = 8, .compression = 1, .palette = four,
+                                  .colours_used = 4, .data = Run_Length_Codes(7, 4, 8, rle_index)}));
+  write("bmp/rle4.bmp", Make_Bmp({.width = 7, .height = 4, .bits = 4, .compression = 2, .palette = four,
+                                  .colours_used = 4, .data = Run_Length_Codes(7, 4, 4, rle_index)}));
   return 0;
 }

@@ -114,6 +114,25 @@ TEST_F(Working_Picture_Test, LoadsEachFormat) {
   }
 }
 
+// Run-length compressed BMP files, whose rows in the bottom right corner end
+// early: the system's loader leaves what the codes pass over black, as the
+// front end does with the same files.
+TEST_F(Working_Picture_Test, LoadsRunLengthCompressedBmp) {
+  for (const char16_t* file : {u"quad-64x48-rle8.bmp", u"quad-64x48-rle4.bmp"}) {
+    SCOPED_TRACE(Text_To_Utf8(file));
+    Resize_To(u"20");
+    ASSERT_TRUE(boxes_.Load_Picture(Fixture(file)));
+    EXPECT_EQ(boxes_.Pic0().Width(), 64.0f);
+    EXPECT_EQ(boxes_.Pic0().Height(), 48.0f);
+    const struct {
+      int x, y;
+      int32_t colour;
+    } samples[] = {{5, 3, 0x0000FF}, {15, 3, 0x00FF00}, {5, 11, 0xFF0000}, {15, 11, 0xFFFFFF},
+                   {5, 14, 0xFF0000}, {15, 14, 0x000000}};
+    for (const auto& s : samples) EXPECT_EQ(boxes_.Point(s.x, s.y), s.colour) << "at " << s.x << "," << s.y;
+  }
+}
+
 TEST_F(Working_Picture_Test, FailedLoadChangesNothing) {
   Resize_To(u"60");
   const int32_t before = boxes_.Point(30, 30);
