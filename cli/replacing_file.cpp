@@ -43,7 +43,21 @@ Replacing_File::~Replacing_File() { Discard(); }
 
 bool Replacing_File::Open(const std::string& target, std::string& error) {
   target_ = target;
-  std::string pattern = Folder_Of(target) + "/." + Name_Of(target) + ".XXXXXX";
+  struct stat link {}, file {};
+  if (::lstat(target.c_str(), &link) == 0) {
+    const bool leads_somewhere = ::stat(target.c_str(), &file) == 0;
+    if (!leads_somewhere || (!S_ISREG(file.st_mode) && !S_ISDIR(file.st_mode))) return Open_Directly(error);
+    if (S_ISLNK(link.st_mode) && S_ISREG(file.st_mode)) {
+      char* resolved = ::realpath(target.c_str(), nullptr);
+      if (resolved == nullptr) {
+        error = System_Error_Text(errno);
+        return false;
+      }
+      target_ = resolved;
+      std::free(resolved);
+    }
+  }
+  std::string pattern = Folder_Of(target_) + "/." + Name_Of(target_) + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());
@@ -52,12 +66,23 @@ bool Replacing_File::Open(const std::string& target, std::string& error) {
     return false;
   }
   temporary_ = name.data();
-  ::fchmod(fd, Mode_For(target));
+  ::fchmod(fd, Mode_For(target_));
   ::close(fd);
   stream_.open(temporary_, std::ios::binary | std::ios::trunc);
   if (!stream_) {
     error = Format(_("cannot write the temporary file %s"), {temporary_});
     Discard();
+    return false;
+  }
+  return true;
+}
+
+bool Replacing_File::Open_Directly(std::string& error) {
+  direct_ = true;
+  errno = 0;
+  stream_.open(target_, std::ios::binary | std::ios::trunc);
+  if (!stream_) {
+    error = errno != 0 ? System_Error_Text(errno) : _("the file could not be written");
     return false;
   }
   return true;
@@ -74,6 +99,7 @@ bool Replacing_File::Commit(std::string& error) {
     Discard();
     return false;
   }
+  if (direct_) return true;
   if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
     error = System_Error_Text(errno);
     Discard();

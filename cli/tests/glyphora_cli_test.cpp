@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <sstream>
 
 #include "cli/tests/picture_writers.h"
@@ -180,6 +185,38 @@ TEST(Run_Glyphora, FailedOutputLeavesNothingBehind) {
     EXPECT_EQ(As_String(testing::Read_File(target)), "keep");
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"out.txt", "sub"}));
   }
+}
+
+// A link is followed and stays a link; a named pipe (or a device such as
+// /dev/null) is written as it is, not replaced by a file.
+TEST(Run_Glyphora, OutputThroughALinkOrIntoAPipe) {
+  Scratch_Folder folder;
+  testing::Write_File(folder.Path("old.txt"), Bytes{'o', 'l', 'd'});
+  std::filesystem::create_symlink("old.txt", folder.Path("link.txt"));
+  std::filesystem::create_symlink("new.txt", folder.Path("dangling.txt"));
+  for (const char* name : {"link.txt", "dangling.txt"}) {
+    SCOPED_TRACE(name);
+    const Run_Output run = Glyphora({"-w", "20", "-o", folder.Path(name), "-"}, As_String(Small_Bmp()));
+    ASSERT_EQ(run.exit_code, Exit_Ok) << run.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path(name)));
+    EXPECT_EQ(As_String(testing::Read_File(folder.Path(name))), Small_Utf8);
+  }
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"dangling.txt", "link.txt", "new.txt", "old.txt"}));
+
+  // The pipe is held open here for reading first, so that writing to it
+  // never waits; the text (well within the pipe's buffer) is read afterwards.
+  const std::string pipe = folder.Path("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const int held = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(held, 0);
+  const Run_Output run = Glyphora({"-w", "20", "-o", pipe, "-"}, As_String(Small_Bmp()));
+  EXPECT_EQ(run.exit_code, Exit_Ok) << run.err;
+  std::string received;
+  char chunk[4096];
+  for (ssize_t got; (got = ::read(held, chunk, sizeof chunk)) > 0;) received.append(chunk, static_cast<size_t>(got));
+  ::close(held);
+  EXPECT_EQ(received, Small_Utf8);
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 TEST(Run_Glyphora, OutputOverThePictureIsRefused) {
