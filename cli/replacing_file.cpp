@@ -46,8 +46,12 @@ bool Replacing_File::Open(const std::string& target, std::string& error) {
   struct stat link {}, file {};
   if (::lstat(target.c_str(), &link) == 0) {
     const bool leads_somewhere = ::stat(target.c_str(), &file) == 0;
-    if (!leads_somewhere || (!S_ISREG(file.st_mode) && !S_ISDIR(file.st_mode))) return Open_Directly(error);
-    if (S_ISLNK(link.st_mode) && S_ISREG(file.st_mode)) {
+    if (leads_somewhere && S_ISDIR(file.st_mode)) {
+      error = System_Error_Text(EISDIR);
+      return false;
+    }
+    if (!leads_somewhere || !S_ISREG(file.st_mode)) return Open_Directly(error);
+    if (S_ISLNK(link.st_mode)) {
       char* resolved = ::realpath(target.c_str(), nullptr);
       if (resolved == nullptr) {
         error = System_Error_Text(errno);

@@ -167,6 +167,7 @@ TEST(Run_Glyphora, FailedOutputLeavesNothingBehind) {
   const std::string target = folder.Path("out.txt");
   testing::Write_File(target, Bytes{'k', 'e', 'e', 'p'});
   std::filesystem::create_directory(folder.Path("sub"));
+  std::filesystem::create_directory_symlink("sub", folder.Path("link"));
   const struct {
     const char* name;
     std::vector<std::string> args;
@@ -175,7 +176,8 @@ TEST(Run_Glyphora, FailedOutputLeavesNothingBehind) {
   } cases[] = {
       {"picture unreadable", {"-o", target, "-"}, "junk", "standard input: not a BMP"},
       {"folder missing", {"-o", folder.Path("none/out.txt"), "-"}, As_String(Small_Bmp()), "No such file or directory"},
-      {"target is a folder", {"-o", folder.Path("sub"), "-"}, As_String(Small_Bmp()), "sub: "},
+      {"target is a folder", {"-o", folder.Path("sub"), "-"}, As_String(Small_Bmp()), "sub: Is a directory"},
+      {"target is a link to a folder", {"-o", folder.Path("link"), "-"}, As_String(Small_Bmp()), "link: Is a directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,7 +185,8 @@ TEST(Run_Glyphora, FailedOutputLeavesNothingBehind) {
     EXPECT_EQ(run.exit_code, Exit_Failed);
     EXPECT_NE(run.err.find(c.err_part), std::string::npos) << run.err;
     EXPECT_EQ(As_String(testing::Read_File(target)), "keep");
-    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"out.txt", "sub"}));
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"link", "out.txt", "sub"}));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("link")));
   }
 }
 
