@@ -114,11 +114,12 @@ class Gif_Source : public Row_Source {
   }
 
  private:
-  // The frame's 256 colours: indexes past its table show black, and the
-  // transparent one white.
+  // The frame's 256 colours: the transparent index, and the indexes past the
+  // frame's table, white. The system's picture loader leaves both out of the
+  // picture, and the Windows program's white box shows through.
   std::vector<int32_t> Palette() const {
     const ColorMapObject* colours = gif_->Image.ColorMap ? gif_->Image.ColorMap : gif_->SColorMap;
-    std::vector<int32_t> palette(256, Rgb(0, 0, 0));
+    std::vector<int32_t> palette(256, White_Pixel);
     for (int i = 0; i < std::min(colours->ColorCount, 256); ++i) {
       const GifColorType& c = colours->Colors[i];
       palette[static_cast<size_t>(i)] = Rgb(c.Red, c.Green, c.Blue);

@@ -327,6 +327,18 @@ TEST(Decode_Gif, Frames) {
   }
 }
 
+TEST(Decode_Gif, IndexesPastTheColourTableAreWhite) {
+  // 4 x 1 pixels of indexes 0, 1, 2, 3 with a table of two colours (red,
+  // green), written by hand: giflib's writer keeps indexes within the table.
+  const Bytes file = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x04, 0x00, 0x01, 0x00, 0xF0, 0x00,
+                      0x00, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00,
+                      0x04, 0x00, 0x01, 0x00, 0x00, 0x02, 0x03, 0x44, 0xA8, 0x15, 0x00, 0x3B};
+  const Decode_Result result = Decode_Gif(file);
+  ASSERT_TRUE(result.Ok()) << result.error;
+  const std::vector<int32_t> expected = {Red, Green, White, White};
+  EXPECT_TRUE(Pixels_Are(result.picture, 4, 1, [&](int x, int) { return expected[static_cast<size_t>(x)]; }));
+}
+
 TEST(Decode_Gif, FirstFrameAloneWhateverItsPlaceOnTheScreen) {
   // The Windows program's loader shows such a frame alone, at its own size.
   const auto global = Gif_Colours({Red, Green, Blue, White});
