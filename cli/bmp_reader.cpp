@@ -1,7 +1,7 @@
 // Our own BMP reader: 1, 4, 8, 16, 24 and 32 bits per pixel, bottom-up and
 // top-down, uncompressed, with colour masks (BI_BITFIELDS) or run-length
 // compressed (BI_RLE8, BI_RLE4; see bmp_rle.h), with the Windows (40 to
-// 124-byte) and the old OS/2 (12-byte) headers. Every size and offset in
+// 124-byte), the OS/2 2.x (64-byte) and the old OS/2 (12-byte) headers. Every size and offset in
 // the header comes from outside, so each is checked against the file's real
 // size before a pixel is read, in 64-bit arithmetic.
 //
@@ -101,7 +101,9 @@ std::string Read_Header(const Byte_Reader& file, Bmp_Header& header) {
     return {};
   }
   const uint32_t size = header.header_size;
-  if (size != 40 && size != 52 && size != 56 && size != 108 && size != 124) {
+  // 40, the later Windows headers that extend it (52, 56, 108, 124), and
+  // OS/2 2.x's of 64, whose first 40 bytes mean the same.
+  if (size != 40 && size != 52 && size != 56 && size != 64 && size != 108 && size != 124) {
     return Format(_("unknown BMP header size %s"), {std::to_string(size)});
   }
   if (!file.Has(h, size)) return _("the BMP header is cut short");

@@ -81,6 +81,8 @@ TEST(Decode_Bmp, EveryLayout) {
        6, six},
       {"OS/2 header 24 bits", {.bits = 24, .header_size = 12}, 6, six},
       {"OS/2 header 8 bits", {.bits = 8, .header_size = 12, .palette = six}, 6, six},
+      {"OS/2 2.x header 24 bits", {.bits = 24, .header_size = 64}, 6, six},
+      {"OS/2 2.x header 8 bits", {.bits = 8, .header_size = 64, .palette = six}, 6, six},
   };
   for (Case c : cases) {
     SCOPED_TRACE(c.name);
