@@ -321,8 +321,9 @@ class Bmp_Source : public Row_Source {
       for (size_t c = next_column; c < count && static_cast<uint32_t>(columns[c]) < end; ++c) colours[c] = colour;
     };
     const Bmp_Rle_Decoder::Paint pass = [](uint32_t, uint32_t, uint8_t) {};
-    Bmp_Data_Bytes bytes(prefix_, header_.pixel_offset, input_);
-    Bmp_Rle_Decoder decoder(bytes, static_cast<uint32_t>(width_), header_.bits);
+    uint64_t at = header_.pixel_offset;
+    const Bmp_Rle_Decoder::Next_Byte next_byte = [&](uint8_t& byte) { return Read_At(at++, &byte, 1); };
+    Bmp_Rle_Decoder decoder(next_byte, static_cast<uint32_t>(width_), header_.bits);
     size_t asked = rows.size();  // rows[asked - 1]: the lowest row asked for not yet given
     for (int y = height_ - 1; y >= 0; --y) {
       const bool wanted = asked > 0 && rows[asked - 1] == y;

@@ -15,31 +15,8 @@ constexpr uint8_t Move = 2;  // then how far right, and how far up
 
 }  // namespace
 
-Bmp_Data_Bytes::Bmp_Data_Bytes(std::span<const uint8_t> prefix, uint64_t data_offset, Byte_Input& input)
-    : input_(input) {
-  if (data_offset < prefix.size()) {
-    pending_ = prefix.subspan(static_cast<size_t>(data_offset));
-  } else if (data_offset > input.Position()) {
-    skip_ = data_offset - input.Position();
-  }
-}
-
-bool Bmp_Data_Bytes::Next(uint8_t& byte) {
-  if (pending_.empty()) {
-    if (skip_ > 0) {
-      if (!input_.Skip(skip_)) return false;
-      skip_ = 0;
-    }
-    pending_ = input_.Next_Chunk();
-    if (pending_.empty()) return false;
-  }
-  byte = pending_.front();
-  pending_ = pending_.subspan(1);
-  return true;
-}
-
-Bmp_Rle_Decoder::Bmp_Rle_Decoder(Bmp_Data_Bytes& bytes, uint32_t width, unsigned bits)
-    : bytes_(bytes), width_(width), bits_(bits) {}
+Bmp_Rle_Decoder::Bmp_Rle_Decoder(const Next_Byte& next_byte, uint32_t width, unsigned bits)
+    : next_byte_(next_byte), width_(width), bits_(bits) {}
 
 bool Bmp_Rle_Decoder::Next_Row(const Paint& paint) {
   if (ended_) return true;
@@ -49,7 +26,7 @@ bool Bmp_Rle_Decoder::Next_Row(const Paint& paint) {
   }
   for (;;) {
     uint8_t count = 0, second = 0;
-    if (!bytes_.Next(count) || !bytes_.Next(second)) return false;
+    if (!next_byte_(count) || !next_byte_(second)) return false;
     if (count > 0) {
       Run(count, second, paint);
       continue;
@@ -63,7 +40,7 @@ bool Bmp_Rle_Decoder::Next_Row(const Paint& paint) {
         return true;
       case Move: {
         uint8_t right = 0, up = 0;
-        if (!bytes_.Next(right) || !bytes_.Next(up)) return false;
+        if (!next_byte_(right) || !next_byte_(up)) return false;
         x_ += right;
         if (up == 0) break;
         // The rest of this row and the rows passed stay black; the row moved
@@ -96,7 +73,7 @@ bool Bmp_Rle_Decoder::Written_Out(uint8_t count, const Paint& paint) {
   const unsigned bytes = bits_ == 4 ? (count + 1u) / 2 : count;
   uint8_t byte = 0;
   for (unsigned i = 0; i < bytes; ++i) {
-    if (!bytes_.Next(byte)) return false;
+    if (!next_byte_(byte)) return false;
     if (bits_ == 4) {
       Paint_One(static_cast<uint8_t>(byte >> 4), paint);
       if (2 * i + 1 < count) Paint_One(static_cast<uint8_t>(byte & 0x0F), paint);
@@ -104,7 +81,7 @@ bool Bmp_Rle_Decoder::Written_Out(uint8_t count, const Paint& paint) {
       Paint_One(byte, paint);
     }
   }
-  return bytes % 2 == 0 || bytes_.Next(byte);
+  return bytes % 2 == 0 || next_byte_(byte);
 }
 
 void Bmp_Rle_Decoder::Paint_One(uint8_t index, const Paint& paint) {

@@ -8,25 +8,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <span>
-
-#include "cli/byte_input.h"
 
 namespace glyphora::cli {
-
-// The bytes of a BMP's pixel data: those already read into `prefix` (the
-// data may begin there), then the input's.
-class Bmp_Data_Bytes {
- public:
-  Bmp_Data_Bytes(std::span<const uint8_t> prefix, uint64_t data_offset, Byte_Input& input);
-  // The next byte; false when the data has ended.
-  bool Next(uint8_t& byte);
-
- private:
-  std::span<const uint8_t> pending_;
-  uint64_t skip_ = 0;  // bytes before the data still to pass in the input
-  Byte_Input& input_;
-};
 
 class Bmp_Rle_Decoder {
  public:
@@ -34,8 +17,11 @@ class Bmp_Rle_Decoder {
   // first < end <= the width.
   using Paint = std::function<void(uint32_t first, uint32_t end, uint8_t index)>;
 
-  // `bits` is 8 or 4.
-  Bmp_Rle_Decoder(Bmp_Data_Bytes& bytes, uint32_t width, unsigned bits);
+  // The next byte of the data into its argument; false when the data has ended.
+  using Next_Byte = std::function<bool(uint8_t&)>;
+
+  // `bits` is 8 or 4. `next_byte` must outlive the decoder.
+  Bmp_Rle_Decoder(const Next_Byte& next_byte, uint32_t width, unsigned bits);
 
   // Decodes the next row, bottom row first, painting what its codes give;
   // the rest of the row stays black. False when the data ends inside the row.
@@ -46,7 +32,7 @@ class Bmp_Rle_Decoder {
   bool Written_Out(uint8_t count, const Paint& paint);
   void Paint_One(uint8_t index, const Paint& paint);
 
-  Bmp_Data_Bytes& bytes_;
+  const Next_Byte& next_byte_;
   uint32_t width_;
   unsigned bits_;
   uint64_t x_ = 0;            // where the next code paints (it may pass the width)

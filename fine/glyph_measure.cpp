@@ -65,7 +65,6 @@ class Font_Face {
     return true;
   }
 
-
   FT_Library library_ = nullptr;
   FT_Face face_ = nullptr;
 };
