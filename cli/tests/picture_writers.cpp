@@ -123,7 +123,6 @@ Bytes Run_Length_Codes(int width, int height, unsigned bits, const std::function
         put({length, run_byte(first)});
       } else {
         // Written out up to the next run of two or a pixel left black.
-        length = 1;
         while (x + length < width && length < 255 && index(x + length, y) >= 0 &&
                (x + length + 1 >= width || index(x + length, y) != index(x + length + 1, y))) {
           ++length;
