@@ -9,29 +9,47 @@
 //                  "無題 - メモ帳" on 98, 2000 and every later system;
 //   notepad FILE   that file (code page 932 text), captioned "name - " + the word.
 // Its edit area is a direct "Edit" child, or, when GLYPHORA_EDITOR_FORM is
-// "windows11", nested as in Windows 11's Notepad (editor_form.h).
+// "windows11", nested as in Windows 11's Notepad (editor_form.h). Through
+// GLYPHORA_EDITOR_ROLE a test makes it a resident, or makes the editors
+// started later hand their window over to that resident (editor_role.h).
 #include <windows.h>
 
 #include <string>
 
 #include "editor/editor_form.h"
+#include "editor/editor_resident_win32.h"
+#include "editor/editor_role.h"
 #include "editor/editor_window_win32.h"
 #include "platform/ansi.h"
 
 namespace {
 
-glyphora::Editor_Form Form_From_Environment() {
-  char value[32] = {};
-  const DWORD length = GetEnvironmentVariableA(glyphora::Editor_Form_Variable, value, sizeof value);
-  if (length == 0 || length >= sizeof value) return glyphora::Editor_Form::Classic;
-  return glyphora::Editor_Form_Of(std::string(value, length));
+// The variable's value; empty when it is unset or too long to be one of ours.
+std::string Environment_Value(const char* variable) {
+  char value[256] = {};
+  const DWORD length = GetEnvironmentVariableA(variable, value, sizeof value);
+  if (length == 0 || length >= sizeof value) return {};
+  return std::string(value, length);
 }
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show) {
+  const glyphora::Editor_Form form =
+      glyphora::Editor_Form_Of(Environment_Value(glyphora::Editor_Form_Variable));
+  const glyphora::Editor_Role role =
+      glyphora::Editor_Role_Of(Environment_Value(glyphora::Editor_Role_Variable));
+  switch (role.kind) {
+    case glyphora::Editor_Role_Kind::Resident:
+      return glyphora::Run_Resident_Editor(instance, role.resident_name, form);
+    case glyphora::Editor_Role_Kind::Handoff:
+      if (glyphora::Hand_Over_To_Resident(role.resident_name, command_line, show)) return 0;
+      break;
+    case glyphora::Editor_Role_Kind::Own_Window:
+      break;
+  }
   HWND window = glyphora::Create_Editor_Window(instance, glyphora::From_Ansi(command_line), show,
-                                               true, Form_From_Environment());
+                                               true, form);
   if (!window) return 1;
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "app/tests/running_glyphora_win32.h"
@@ -29,6 +30,7 @@ using testing::App_Version;
 using testing::Dialog_Answerer;
 using testing::Edit_Bytes;
 using testing::Editor_Cleanup;
+using testing::Editor_Start;
 using testing::Pixels_To_Twips;
 using testing::Read_File_Bytes;
 using testing::Running_Glyphora;
@@ -367,7 +369,27 @@ std::string Line(const std::string& text, size_t index) {
   return text.substr(start, text.find("\r\n", start) - start);
 }
 
-TEST_F(Glyphora_Exe, DisplayButtonPutsTheTextArtIntoANewEditor) {
+// The scenarios in which the program starts Notepad and waits for its window.
+// The editor it starts comes up as a new process, or is handed over to a
+// resident started ahead, whose window shows within the program's wait even in
+// the emulated PC, where a new process's window does not.
+class Glyphora_Exe_Into_Editor : public Glyphora_Exe,
+                                 public ::testing::WithParamInterface<Editor_Start> {
+ protected:
+  void SetUp() override {
+    if (GetParam() != Editor_Start::Resident) return;
+    resident_.emplace();
+    ASSERT_TRUE(resident_->Ready());
+  }
+
+  std::optional<testing::Resident_Editor> resident_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Editor, Glyphora_Exe_Into_Editor,
+                         ::testing::Values(Editor_Start::New_Process, Editor_Start::Resident),
+                         testing::Editor_Start_Name);
+
+TEST_P(Glyphora_Exe_Into_Editor, DisplayButtonPutsTheTextArtIntoANewEditor) {
   Editor_Cleanup editors;
   Start();
   PostMessageA(program_.Control(Id_Command1), BM_CLICK, 0, 0);
@@ -459,7 +481,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, Glyphora_Exe_On_Each_System,
                            return std::string(system.param);
                          });
 
-TEST_F(Glyphora_Exe, ClosingDuringARunStopsItAndClosesNormally) {
+TEST_P(Glyphora_Exe_Into_Editor, ClosingDuringARunStopsItAndClosesNormally) {
   Editor_Cleanup editors;
   Start();
   // Both wait in the queue: the run starts and meets the close after its first row.

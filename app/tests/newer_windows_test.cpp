@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "app/tests/running_glyphora_win32.h"
@@ -29,6 +30,7 @@ using testing::Dialog_Answerer;
 using testing::Edit_Bytes;
 using testing::Editor_Cleanup;
 using testing::Editor_Form_Choice;
+using testing::Editor_Start;
 using testing::Read_File_Bytes;
 using testing::Running_Glyphora;
 using testing::Scratch_Folder;
@@ -72,7 +74,15 @@ bool Display_Button_Enabled(const Running_Glyphora& program) {
 
 void Remove_File(Text_View path) { DeleteFileA(To_Ansi(path).c_str()); }
 
-TEST(Glyphora_Exe_After_2000, TheSampleGoesIntoTheEditorRowForRow) {
+// The editor the program starts comes up as a new process, or is handed over
+// to a resident started ahead (Glyphora_Exe_Into_Editor tells why).
+class Glyphora_Exe_After_2000_Into_Editor : public ::testing::TestWithParam<Editor_Start> {};
+
+INSTANTIATE_TEST_SUITE_P(Editor, Glyphora_Exe_After_2000_Into_Editor,
+                         ::testing::Values(Editor_Start::New_Process, Editor_Start::Resident),
+                         testing::Editor_Start_Name);
+
+TEST_P(Glyphora_Exe_After_2000_Into_Editor, TheSampleGoesIntoTheEditorRowForRow) {
   const std::string expected = Expected_Text_Art(u"", u"60");
   ASSERT_EQ(expected.rfind(To_Ansi(u"■　文字数 60×56") + "\r\n", 0), 0u);
   // The program and the editor run as the same system.
@@ -88,6 +98,11 @@ TEST(Glyphora_Exe_After_2000, TheSampleGoesIntoTheEditorRowForRow) {
     App_Version editor_version("notepad.exe", c.version);
     Editor_Form_Choice form(c.form);
     Editor_Cleanup editors;
+    std::optional<testing::Resident_Editor> resident;
+    if (GetParam() == Editor_Start::Resident) {
+      resident.emplace();
+      ASSERT_TRUE(resident->Ready());
+    }
     Scratch_Folder folder;
     Running_Glyphora program(folder);
     ASSERT_TRUE(program.Start());

@@ -1,7 +1,8 @@
 // The editor under Wine: its command line, its window made in-process (edit
 // child, font, limit, resizing, insertion) in both forms, and notepad.exe
 // started as a program (caption by Windows version, form by the environment,
-// opening a file, closing without a question).
+// opening a file, closing without a question), and the resident that opens the
+// windows of editors handing over to it.
 #include "editor/editor_window_win32.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "editor/editor_command_line.h"
+#include "editor/editor_role.h"
 #include "notepad/tests/editor_windows_win32.h"
 #include "platform/ansi.h"
 #include "platform/runtime.h"
@@ -229,6 +231,96 @@ TEST(Editor_Program, ClosesWithoutAskingEvenWithText) {
   SendMessageA(testing::Edit_Of(editor), EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("unsaved"));
   EXPECT_TRUE(testing::Close_Editor(editor));  // ended on its own, no question in the way
   EXPECT_TRUE(cleanup.New_Editors().empty());
+}
+
+TEST(Editor_Role, IsReadFromTheEnvironmentValue) {
+  const struct {
+    const char* value;
+    Editor_Role_Kind kind;
+    const char* name;
+  } cases[] = {
+      {"", Editor_Role_Kind::Own_Window, ""},
+      {"resident:r-1", Editor_Role_Kind::Resident, "r-1"},
+      {"handoff:r-1", Editor_Role_Kind::Handoff, "r-1"},
+      {"resident:", Editor_Role_Kind::Own_Window, ""},  // a resident needs a name
+      {"handoff", Editor_Role_Kind::Own_Window, ""},
+      {"Resident:r", Editor_Role_Kind::Own_Window, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const Editor_Role role = Editor_Role_Of(c.value);
+    EXPECT_EQ(role.kind, c.kind);
+    EXPECT_EQ(role.resident_name, c.name);
+  }
+}
+
+DWORD Process_Of(HWND window) {
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(window, &process_id);
+  return process_id;
+}
+
+TEST(Editor_Resident, OpensTheWindowOfAnEditorThatHandsOverInItsFolder) {
+  App_Version version("notepad.exe", "win95");
+  testing::Scratch_Folder folder;
+  ASSERT_TRUE(testing::Write_File_Bytes(folder.File(u"readme.txt"), "from the resident\r\n"));
+  Editor_Cleanup cleanup;
+  testing::Resident_Editor resident;
+  ASSERT_TRUE(resident.Ready());
+  // Started in the file's folder with a relative name: the resident opens the
+  // same file, and the editor that handed over ends at once.
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::string command = "\"";  // appended, as GCC 12 warns falsely of "..." + temporary
+  command.append(To_Ansi(Editor_Program)).append("\" readme.txt");
+  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             To_Ansi(folder.Path()).c_str(), &startup, &process));
+  testing::Note_Own_Process(process.dwProcessId);
+  EXPECT_EQ(WaitForSingleObject(process.hProcess, testing::Scaled_Ms(30000)), WAIT_OBJECT_0);
+  DWORD exit_code = 99;
+  GetExitCodeProcess(process.hProcess, &exit_code);
+  EXPECT_EQ(exit_code, 0u);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+
+  const auto editors = cleanup.New_Editors();
+  ASSERT_EQ(editors.size(), 1u);
+  EXPECT_NE(Process_Of(editors[0]), process.dwProcessId);
+  EXPECT_CP932_EQ(Caption_Bytes(editors[0]), u"readme.txt - ﾒﾓ帳");  // the resident's system
+  EXPECT_CP932_EQ(Edit_Bytes(editors[0]), "from the resident\r\n");
+}
+
+TEST(Editor_Resident, EndsWhenItsLastWindowIsClosed) {
+  Editor_Cleanup cleanup;
+  testing::Resident_Editor resident;
+  ASSERT_TRUE(resident.Ready());
+  for (int i = 0; i < 2; ++i) {
+    const auto child = testing::Run_Child(Editor_Program);
+    ASSERT_TRUE(child.finished);
+    EXPECT_EQ(child.exit_code, 0u);
+  }
+  const auto editors = cleanup.New_Editors();
+  ASSERT_EQ(editors.size(), 2u);
+  ASSERT_EQ(Process_Of(editors[0]), Process_Of(editors[1]));
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, Process_Of(editors[0]));
+  ASSERT_NE(process, nullptr);
+  PostMessageA(editors[0], WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForSingleObject(process, testing::Scaled_Ms(1000)), WAIT_TIMEOUT) << "ended with a window still open";
+  EXPECT_TRUE(testing::Close_Editor(editors[1]));  // the last one: the resident ends
+  CloseHandle(process);
+}
+
+TEST(Editor_Resident, WithoutItAnEditorThatWouldHandOverOpensItsOwnWindow) {
+  Editor_Cleanup cleanup;
+  SetEnvironmentVariableA(Editor_Role_Variable, Handoff_Role_Value("nobody-here").c_str());
+  const auto started = Start_Program(Editor_Program);
+  SetEnvironmentVariableA(Editor_Role_Variable, nullptr);
+  ASSERT_TRUE(started.has_value());
+  HWND editor = testing::Wait_For_New_Editor(cleanup.Before());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(Process_Of(editor), *started);
+  EXPECT_CP932_EQ(Caption_Bytes(editor), u"無題 - メモ帳");
 }
 
 }  // namespace

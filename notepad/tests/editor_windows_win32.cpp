@@ -2,8 +2,11 @@
 #include "notepad/tests/editor_windows_win32.h"
 
 #include <algorithm>
+#include <string>
 
 #include "editor/editor_form.h"
+#include "editor/editor_role.h"
+#include "platform/ansi.h"
 #include "platform/tests/support/win32_test_support.h"
 
 namespace glyphora::testing {
@@ -132,6 +135,62 @@ Editor_Form_Choice::Editor_Form_Choice(const char* value) {
 }
 
 Editor_Form_Choice::~Editor_Form_Choice() { SetEnvironmentVariableA(Editor_Form_Variable, nullptr); }
+
+namespace {
+
+// A resident's name no other test's resident has: this process and a count.
+std::string New_Resident_Name() {
+  static int count = 0;
+  return "glyphora-resident-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++count);
+}
+
+}  // namespace
+
+Resident_Editor::Resident_Editor() : name_(New_Resident_Name()) {
+  // The resident is started with its own role; everything started later
+  // inherits the hand-over.
+  SetEnvironmentVariableA(Editor_Role_Variable, Resident_Role_Value(name_).c_str());
+  // Appended: GCC 12 warns falsely (-Wrestrict) of a literal put before a temporary.
+  std::string command = "\"";
+  command.append(To_Ansi(Beside_This_Test(u"notepad.exe"))).append("\"");
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  const bool started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                      nullptr, &startup, &process_) != 0;
+  SetEnvironmentVariableA(Editor_Role_Variable, Handoff_Role_Value(name_).c_str());
+  if (!started) return;
+  Note_Own_Process(process_.dwProcessId);
+  const DWORD start = GetTickCount();
+  while (!window_ && GetTickCount() - start < Scaled_Ms(30000) &&
+         WaitForSingleObject(process_.hProcess, 50) == WAIT_TIMEOUT) {
+    window_ = FindWindowA(Editor_Resident_Class, name_.c_str());
+  }
+}
+
+Resident_Editor::~Resident_Editor() {
+  SetEnvironmentVariableA(Editor_Role_Variable, nullptr);
+  if (!process_.hProcess) return;
+  if (window_) PostMessageA(window_, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(process_.hProcess, Scaled_Ms(Close_Timeout_Ms)) != WAIT_OBJECT_0) {
+    TerminateProcess(process_.hProcess, 99);
+    WaitForSingleObject(process_.hProcess, Scaled_Ms(Close_Timeout_Ms));
+  }
+  CloseHandle(process_.hThread);
+  CloseHandle(process_.hProcess);
+}
+
+::testing::AssertionResult Resident_Editor::Ready() const {
+  if (!process_.hProcess) return ::testing::AssertionFailure() << "the resident editor did not start";
+  if (!window_) {
+    return ::testing::AssertionFailure() << "the resident editor showed no window named " << name_
+                                         << " within " << Scaled_Ms(30000) << " ms";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::string Editor_Start_Name(const ::testing::TestParamInfo<Editor_Start>& info) {
+  return info.param == Editor_Start::Resident ? "Resident" : "NewProcess";
+}
 
 Text Beside_This_Test(Text_View exe_name) {
   const Text self = This_Executable();

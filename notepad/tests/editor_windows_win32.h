@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -75,6 +77,38 @@ class Editor_Form_Choice {
   Editor_Form_Choice(const Editor_Form_Choice&) = delete;
   Editor_Form_Choice& operator=(const Editor_Form_Choice&) = delete;
 };
+
+// An editor started ahead of time and waiting as a resident (editor/editor_role.h):
+// while the object lives, every editor started by this test or by a program it
+// starts hands its window over to the resident, which opens it at once in its
+// own process. The program under test still starts "notepad" and waits for its
+// window as always; only the seconds a new process takes to show a window are
+// spared, which an emulated PC needs more of than the program waits. Make it
+// after App_Version("notepad.exe", ...) and Editor_Form_Choice: the resident's
+// windows take the system and the form it was started with. The resident ends
+// when its last window is closed (Editor_Cleanup), or when the object goes.
+class Resident_Editor {
+ public:
+  Resident_Editor();
+  ~Resident_Editor();
+  Resident_Editor(const Resident_Editor&) = delete;
+  Resident_Editor& operator=(const Resident_Editor&) = delete;
+
+  // Whether the resident is up and waiting; a failure says why not.
+  ::testing::AssertionResult Ready() const;
+
+ private:
+  std::string name_;
+  PROCESS_INFORMATION process_{};
+  HWND window_ = nullptr;
+};
+
+// How the editors of a scenario come up: each as a new process of its own, as
+// on a user's machine, or handed over to a Resident_Editor started ahead.
+enum class Editor_Start { New_Process, Resident };
+
+// "NewProcess" or "Resident", for the names of parameterised tests.
+std::string Editor_Start_Name(const ::testing::TestParamInfo<Editor_Start>& info);
 
 // The full path of a program beside the running test (every program of the
 // build sits in one folder).

@@ -1,0 +1,24 @@
+// The resident editor and the hand-over to it (editor_role.h): a resident
+// opens, in its own already running process, the editor window that a newly
+// started editor would have taken seconds to show under emulation.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "editor/editor_form.h"
+
+namespace glyphora {
+
+// Runs the resident named `name` until it is closed (WM_CLOSE to its hidden
+// window) or until, after it has opened at least one editor window, the last
+// of them is closed. Each window takes `form`. Gives the exit code.
+int Run_Resident_Editor(HINSTANCE instance, const std::string& name, Editor_Form form);
+
+// Hands an editor's command line, its show state and its current folder over
+// to the resident named `name`; true once the resident has opened the window.
+// False when there is no such resident.
+bool Hand_Over_To_Resident(const std::string& name, const std::string& arguments, int show);
+
+}  // namespace glyphora
