@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "app/tests/running_glyphora_win32.h"
@@ -62,14 +63,22 @@ TEST(Window_Picture, WindowAfterStartUp) {
   ASSERT_TRUE(program.Start());
   RedrawWindow(program.Window(), nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  Sleep(1000);  // let every control paint
-
   const RECT rect = program.Screen_Rect(program.Window());
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
   ASSERT_GT(width, 100);
   ASSERT_GT(height, 100);
-  const std::vector<uint8_t> rgb = Screen_Pixels(rect);
+  // Every control has painted once the picture holds still: two looks, a
+  // moment apart, that agree, after a first moment to start painting.
+  Sleep(testing::Scaled_Ms(500));
+  std::vector<uint8_t> rgb = Screen_Pixels(rect);
+  EXPECT_TRUE(testing::Wait_Until("the window to finish painting", [&] {
+    Sleep(300);
+    std::vector<uint8_t> again = Screen_Pixels(rect);
+    const bool steady = again == rgb;
+    rgb = std::move(again);
+    return steady;
+  }));
   ASSERT_EQ(rgb.size(), static_cast<size_t>(width) * height * 3);
 
   // The window, not an empty screen: its controls, the picture and the texts

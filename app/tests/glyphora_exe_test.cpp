@@ -731,6 +731,9 @@ TEST_F(Glyphora_Exe, ANotepadWhoseCaptionNeverMatchesEndsTheRunAfterOneWait) {
   EXPECT_TRUE(Wait_Until("the display button to be enabled again",
                          [&] { return IsWindowEnabled(program_.Control(Id_Command1)) != 0; },
                          5000));
+  // The editor was started once; on a slow machine its window may come after
+  // the program has given up on it.
+  EXPECT_NE(testing::Wait_For_New_Editor(editors.Before()), nullptr);
   EXPECT_EQ(editors.New_Editors().size(), 1u);
 }
 

@@ -138,6 +138,8 @@ TEST_F(Notepad_Sink, ANotepadWhoseCaptionNeverMatchesGetsNoTextAfterTheWait) {
   const DWORD elapsed = GetTickCount() - start;
   ASSERT_TRUE(child.finished);
   EXPECT_GE(elapsed, 3000u);  // it waited its 31 passes
+  // On a slow machine the editor's window may come after the wait.
+  ASSERT_NE(testing::Wait_For_New_Editor(cleanup_.Before()), nullptr);
   HWND editor = Only_New_Editor();
   ASSERT_NE(editor, nullptr);
   EXPECT_CP932_EQ(Edit_Bytes(editor), "");

@@ -106,7 +106,7 @@ TEST(Start_Program, StartsWithoutWaiting) {
   ASSERT_TRUE(id.has_value());
   HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, *id);
   ASSERT_NE(process, nullptr);
-  EXPECT_EQ(WaitForSingleObject(process, 20000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(process, testing::Scaled_Ms(20000)), WAIT_OBJECT_0);
   CloseHandle(process);
   EXPECT_EQ(testing::Read_File_Bytes(marker).substr(0, 2), "ok");
   EXPECT_FALSE(Start_Program(u"no-such-program-here.exe").has_value());

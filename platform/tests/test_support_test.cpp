@@ -55,7 +55,7 @@ DWORD Child_Past_Its_Deadline() {
   DWORD exit_code = 0;
   {
     testing::Child_Deadline deadline("the long case", 1000);
-    WaitForSingleObject(process.hProcess, 20000);
+    WaitForSingleObject(process.hProcess, testing::Scaled_Ms(20000));
   }
   GetExitCodeProcess(process.hProcess, &exit_code);
   if (exit_code == STILL_ACTIVE) TerminateProcess(process.hProcess, 1);

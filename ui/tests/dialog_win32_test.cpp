@@ -212,7 +212,8 @@ class Dialog_Driver {
   }
 
  private:
-  static constexpr DWORD Timeout_Ms = 15000;
+  // Every wait of the driver, stretched on a slow machine.
+  static DWORD Timeout_Ms() { return testing::Scaled_Ms(15000); }
   static constexpr int File_Name_Field = 0x47C;  // the ComboBoxEx32 "cmb13"
 
   void Wait() {
@@ -222,13 +223,13 @@ class Dialog_Driver {
     thread_ = nullptr;
     if (missed_) {
       ADD_FAILURE() << "no open dialog titled \"" << Text_To_Utf8(title_) << "\" came within "
-                    << Timeout_Ms << " ms";
+                    << Timeout_Ms() << " ms";
     }
   }
 
   HWND Find_Dialog() const {
     const DWORD start = GetTickCount();
-    while (GetTickCount() - start < Timeout_Ms) {
+    while (GetTickCount() - start < Timeout_Ms()) {
       for (HWND dialog : testing::Find_Dialogs(title_)) {
         if (GetDlgItem(dialog, File_Name_Field)) return dialog;
       }
@@ -268,7 +269,7 @@ class Dialog_Driver {
       }
       return;
     }
-    Sleep(200);  // let the dialog finish filling its list
+    Sleep(testing::Scaled_Ms(200));  // let the dialog finish filling its list
     folders_.push_back(Shown_Folder(dialog));
     for (size_t i = 0; i < steps_.size(); ++i) {
       const Dialog_Step& step = steps_[i];
@@ -281,12 +282,12 @@ class Dialog_Driver {
       PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(step.button, BN_CLICKED), 0);
       if (i + 1 < steps_.size()) {
         // A step before the last navigates: wait until the shown folder changes.
-        Wait_Until(Timeout_Ms, [&] { return Shown_Folder(dialog) != folder_before; });
-        Sleep(200);
+        Wait_Until(Timeout_Ms(), [&] { return Shown_Folder(dialog) != folder_before; });
+        Sleep(testing::Scaled_Ms(200));
         folders_.push_back(Shown_Folder(dialog));
       }
     }
-    closed_by_steps_ = Wait_Until(Timeout_Ms, [&] { return !IsWindow(dialog); });
+    closed_by_steps_ = Wait_Until(Timeout_Ms(), [&] { return !IsWindow(dialog); });
     if (!closed_by_steps_) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   }
 
