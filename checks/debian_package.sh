@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the Debian package of the Linux front end: its control fields (no
-# dependencies: the program is static), exactly the files it should hold,
-# lintian, the manual pages' lint, and the program run from the unpacked
-# package: its version, its output against the build's program, its Japanese
-# messages found beside it, and its bash completion.
+# dependencies: the program is static), exactly the files it should hold, its
+# licence and credits (the copyright file and the third-party notices, a
+# credit for every source package the static program holds, one maintainer
+# address throughout), lintian, the manual pages' lint, and the program run
+# from the unpacked package: its version, its output against the build's
+# program, its Japanese messages found beside it, and its bash completion.
 #   debian_package.sh PACKAGE.deb VERSION [REFERENCE_PROGRAM]
 set -euo pipefail
 package=$1
 version=$2
 reference=${3:-}
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 if [ ! -f "$package" ]; then
   echo "FAIL: $package is missing; write it first (bash scripts/package.sh)"
@@ -30,6 +34,7 @@ done
 # Exactly these files.
 expected="./usr/bin/glyphora
 ./usr/share/bash-completion/completions/glyphora
+./usr/share/doc/glyphora/THIRD-PARTY.md.gz
 ./usr/share/doc/glyphora/changelog.Debian.gz
 ./usr/share/doc/glyphora/copyright
 ./usr/share/lintian/overrides/glyphora
@@ -43,8 +48,46 @@ done < <(comm -23 <(echo "$expected") <(echo "$held"))
 while read -r extra; do
   [ -z "$extra" ] || failures+=("the package holds $extra, which it should not")
 done < <(comm -13 <(echo "$expected") <(echo "$held"))
-grep -q 'License: CC0-1.0' <(dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/share/doc/glyphora/copyright 2>/dev/null) ||
-  failures+=("the copyright file does not give the sample picture's licence (CC0-1.0)")
+
+# Licence and credits. The copyright file is read by paragraphs (DEP-5), each
+# found by its first line: "Files: PATTERN" gives that pattern's copyright and
+# licence, "License: NAME" alone the licence's text.
+packaged() { dpkg-deb --fsys-tarfile "$package" | tar -xO "./usr/share/doc/glyphora/$1" 2>/dev/null || true; }
+copyright=$(packaged copyright)
+notices=$(packaged THIRD-PARTY.md.gz | gzip -dc 2>/dev/null || true)
+paragraph() { awk -v first="$1" 'BEGIN { RS = "" } { split($0, line, "\n") } line[1] == first' <<<"$copyright"; }
+while IFS='|' read -r pattern field what; do
+  grep -qxF "$field" <<<"$(paragraph "Files: $pattern")" ||
+    failures+=("the copyright file does not give $what ($field under Files: $pattern)")
+done <<EOF_FIELDS
+*|Copyright: 2026 The Glyphora developers|Glyphora's own copyright
+*|License: Expat|Glyphora's own files the MIT licence
+assets/sample-cat-60x56.bmp|License: CC0-1.0|the sample picture's licence
+EOF_FIELDS
+paragraph 'License: Expat' | grep -q 'Permission is hereby granted, free of charge' ||
+  failures+=("the copyright file has no text of the MIT licence (License: Expat)")
+grep -q '/usr/share/doc/glyphora/THIRD-PARTY.md.gz' <<<"$copyright" ||
+  failures+=("the copyright file does not point to the third-party notices")
+[ "$notices" = "$(cat "$source_dir/THIRD-PARTY.md")" ] ||
+  failures+=("THIRD-PARTY.md.gz in the package is not THIRD-PARTY.md")
+# Each source package whose code the static program holds (Built-Using) is
+# credited in the notices, which name it so.
+built_using=$(field Built-Using | tr ',' '\n' | sed 's/^ *\([^ ]*\).*/\1/' | grep . || true)
+[ -n "$built_using" ] || failures+=("the package has no Built-Using field")
+for source_package in $built_using; do
+  grep -qF "Debian source package: \`$source_package\`" <<<"$notices" ||
+    failures+=("THIRD-PARTY.md credits no Debian source package \`$source_package\` (in Built-Using)")
+done
+# One maintainer address: the control field, the changelog's trailer and the
+# copyright file's contact.
+maintainer=$(field Maintainer)
+trailer=$(packaged changelog.Debian.gz | gzip -dc 2>/dev/null | sed -n 's/^ -- \(.*>\)  .*/\1/p' | head -1)
+contact=$(sed -n 's/^Upstream-Contact: //p' <<<"$copyright")
+[ "$trailer" = "$maintainer" ] || failures+=("the changelog is signed '$trailer', the package's maintainer is '$maintainer'")
+[ "$contact" = "$maintainer" ] || failures+=("the copyright file's contact is '$contact', the package's maintainer is '$maintainer'")
+case $maintainer in
+  *@example.* | *@localhost* | "") failures+=("the package's maintainer address is a placeholder: '$maintainer'") ;;
+esac
 
 # lintian: no error and no warning (the deliberate ones are overridden, with reasons).
 if ! lintian --fail-on error,warning "$package" >"$work/lintian.txt" 2>&1; then
@@ -128,4 +171,4 @@ if [ "${#failures[@]}" -gt 0 ]; then
   printf 'FAIL: %s\n' "${failures[@]}"
   exit 1
 fi
-echo "PASS: $package holds the static program (version $version), its manual pages, Japanese messages and completion; lintian and the manuals' lint are clean"
+echo "PASS: $package holds the static program (version $version), its manual pages, Japanese messages and completion, its licence and credits; lintian and the manuals' lint are clean"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Writes the Debian package of the Linux front end from a configured and built
 # native build tree: what `cmake --install` puts under /usr (the program,
 # stripped; the manual pages, compressed; the message catalogues; the bash
-# completion), the package's copyright and changelog, and its control data.
+# completion), the package's copyright, the notices of the libraries linked
+# into the program (THIRD-PARTY.md), the changelog, and its control data.
 #   make-deb.sh BUILD_DIR OUTPUT_DIR     prints the package's path
 # The version is the project's, with the Debian revision of debian/changelog.
 set -euo pipefail
@@ -33,8 +35,11 @@ find "$root/usr/share/man" -type f -name '*.[0-9]' -exec gzip -9n {} +
 doc="$root/usr/share/doc/glyphora"
 install -d "$doc"
 install -m 0644 "$here/debian/copyright" "$doc/copyright"
+# The copyright file names the statically linked libraries and points here for
+# their notices; compressed, as Debian compresses documentation.
+gzip -9n <"$source_dir/THIRD-PARTY.md" >"$doc/THIRD-PARTY.md.gz"
 gzip -9n <"$here/debian/changelog" >"$doc/changelog.Debian.gz"
-chmod 0644 "$doc/changelog.Debian.gz"
+chmod 0644 "$doc/THIRD-PARTY.md.gz" "$doc/changelog.Debian.gz"
 install -D -m 0644 "$here/debian/lintian-overrides" "$root/usr/share/lintian/overrides/glyphora"
 
 # The static program holds these packages' code: Built-Using names their

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds and writes the release packages:
-#   dist/glyphora-VERSION-win32.zip    the shipped 32-bit glyphora.exe and its
-#                                      readme glyphora.txt, nothing else;
+#   dist/glyphora-VERSION-win32.zip    the shipped 32-bit glyphora.exe, its
+#                                      readme glyphora.txt, and the licence
+#                                      and third-party notices that travel
+#                                      with it (LICENSE.txt, THIRD-PARTY.txt);
 #   dist/glyphora_VERSION-1_amd64.deb  the Linux front end as a Debian package
 #                                      (packaging/make-deb.sh).
 set -euo pipefail
@@ -15,8 +18,21 @@ version=$(sed -n 's/^project(glyphora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
 package="dist/glyphora-$version-win32.zip"
 mkdir -p dist
 rm -f "$package"
+# LICENSE and THIRD-PARTY.md as text for Notepad on Windows 95, like the
+# readme: CR LF line ends, and ASCII, which every code page reads alike.
+notices=$(mktemp -d)
+trap 'rm -rf "$notices"' EXIT
+for notice in LICENSE:LICENSE.txt THIRD-PARTY.md:THIRD-PARTY.txt; do
+  source=${notice%%:*}
+  if LC_ALL=C grep -n '[^[:print:][:space:]]' "$source" >&2; then
+    echo "package: $source holds characters outside ASCII (above)" >&2
+    exit 1
+  fi
+  LC_ALL=C sed 's/$/\r/' "$source" >"$notices/${notice#*:}"
+done
 # -j: the files at the top of the archive; -X: no Unix owners or permissions.
-zip -q -j -X "$package" build/windows-i686/bin/glyphora.exe build/windows-i686/bin/glyphora.txt
+zip -q -j -X "$package" build/windows-i686/bin/glyphora.exe build/windows-i686/bin/glyphora.txt \
+  "$notices/LICENSE.txt" "$notices/THIRD-PARTY.txt"
 echo "package: $package"
 
 cmake --preset native >/dev/null
