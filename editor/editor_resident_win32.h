@@ -1,6 +1,8 @@
 // The resident editor and the hand-over to it (editor_role.h): a resident
 // opens, in its own already running process, the editor window that a newly
-// started editor would have taken seconds to show under emulation.
+// started editor would have taken seconds to show under emulation. It opens
+// an untitled window the moment a new notepad.exe process appears, and makes
+// it the window of a file when that process hands over a command line naming one.
 #pragma once
 
 #include <windows.h>
@@ -16,9 +18,9 @@ namespace glyphora {
 // of them is closed. Each window takes `form`. Gives the exit code.
 int Run_Resident_Editor(HINSTANCE instance, const std::string& name, Editor_Form form);
 
-// Hands an editor's command line, its show state and its current folder over
-// to the resident named `name`; true once the resident has opened the window.
-// False when there is no such resident.
+// Hands this editor's command line, its show state and its current folder over
+// to the resident named `name`; true once the resident holds the window for
+// this process. False when there is no such resident or it did not answer.
 bool Hand_Over_To_Resident(const std::string& name, const std::string& arguments, int show);
 
 }  // namespace glyphora

@@ -4,10 +4,13 @@
 //   unset, or anything else       a Notepad of its own, as always;
 //   "resident:NAME"               a resident: it waits, with a hidden window
 //                                 named NAME, and opens an editor window for
-//                                 every editor that hands over to it;
-//   "handoff:NAME"                an editor that hands its command line over to
-//                                 the resident named NAME when there is one, and
-//                                 ends; without one it is a Notepad of its own.
+//                                 every notepad.exe started after it, the
+//                                 moment the process appears;
+//   "handoff:NAME"                an editor whose window the resident named
+//                                 NAME opens: it hands its command line over
+//                                 and ends. It never opens a window of its own,
+//                                 since its resident may have served it and
+//                                 ended before it got going.
 // Starting a process and showing its first window is slow in an emulated PC,
 // slower than the channel's wait for the Notepad it starts. A resident started
 // ahead of time shows a new window in a fraction of that time, while the

@@ -42,9 +42,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show) 
   switch (role.kind) {
     case glyphora::Editor_Role_Kind::Resident:
       return glyphora::Run_Resident_Editor(instance, role.resident_name, form);
-    case glyphora::Editor_Role_Kind::Handoff:
-      if (glyphora::Hand_Over_To_Resident(role.resident_name, command_line, show)) return 0;
-      break;
+    case glyphora::Editor_Role_Kind::Handoff: {
+      // It ends either way. Without its resident there is nothing to do: the
+      // resident served this process and has ended, or was never there.
+      const bool taken = glyphora::Hand_Over_To_Resident(role.resident_name, command_line, show);
+      return taken || !FindWindowA(glyphora::Editor_Resident_Class, role.resident_name.c_str()) ? 0 : 1;
+    }
     case glyphora::Editor_Role_Kind::Own_Window:
       break;
   }

@@ -197,6 +197,13 @@ HWND Editor_Edit(HWND window) {
   return box ? GetDlgItem(box, Edit_Id) : nullptr;
 }
 
+void Show_Editor_File(HWND window, Text_View arguments) {
+  const Text file = Editor_File_Argument(arguments);
+  if (file.empty()) return;
+  SetWindowTextA(window, To_Ansi(Notepad_Caption(file, Word_For_This_System())).c_str());
+  Load_File(window, file);
+}
+
 HWND Create_Editor_Window(HINSTANCE instance, Text_View arguments, int show, bool quit_on_close,
                           Editor_Form form) {
   const Text file = Editor_File_Argument(arguments);

@@ -21,6 +21,10 @@ inline constexpr char Editor_Window_Class[] = "GlyphoraNotepad";
 HWND Create_Editor_Window(HINSTANCE instance, Text_View arguments, int show, bool quit_on_close,
                           Editor_Form form = Editor_Form::Classic);
 
+// Makes an untitled editor window the window of the file on a command line:
+// its caption and its text. An empty command line leaves it untitled.
+void Show_Editor_File(HWND window, Text_View arguments);
+
 // The edit area of an editor window, in either form.
 HWND Editor_Edit(HWND window);
 

@@ -311,16 +311,42 @@ TEST(Editor_Resident, EndsWhenItsLastWindowIsClosed) {
   CloseHandle(process);
 }
 
-TEST(Editor_Resident, WithoutItAnEditorThatWouldHandOverOpensItsOwnWindow) {
+TEST(Editor_Resident, OpensTheWindowAsSoonAsTheProcessAppears) {
+  Editor_Cleanup cleanup;
+  testing::Resident_Editor resident;
+  ASSERT_TRUE(resident.Ready());
+  // Suspended, the started editor runs none of its own code: the window comes
+  // from the resident alone.
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::string command = "\"";  // appended, as GCC 12 warns falsely of "..." + temporary
+  command.append(To_Ansi(Editor_Program)).append("\"");
+  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                             nullptr, nullptr, &startup, &process));
+  testing::Note_Own_Process(process.dwProcessId);
+  HWND editor = testing::Wait_For_New_Editor(cleanup.Before());
+  EXPECT_NE(editor, nullptr);
+  EXPECT_CP932_EQ(Caption_Bytes(editor), u"無題 - メモ帳");
+  // Let go, it hands over and ends, and the resident opens no second window.
+  ResumeThread(process.hThread);
+  EXPECT_EQ(WaitForSingleObject(process.hProcess, testing::Scaled_Ms(30000)), WAIT_OBJECT_0);
+  DWORD exit_code = 99;
+  GetExitCodeProcess(process.hProcess, &exit_code);
+  EXPECT_EQ(exit_code, 0u);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  EXPECT_EQ(cleanup.New_Editors().size(), 1u);
+}
+
+TEST(Editor_Resident, WithoutItAnEditorThatWouldHandOverEndsWithoutAWindow) {
   Editor_Cleanup cleanup;
   SetEnvironmentVariableA(Editor_Role_Variable, Handoff_Role_Value("nobody-here").c_str());
-  const auto started = Start_Program(Editor_Program);
+  const auto child = testing::Run_Child(Editor_Program);
   SetEnvironmentVariableA(Editor_Role_Variable, nullptr);
-  ASSERT_TRUE(started.has_value());
-  HWND editor = testing::Wait_For_New_Editor(cleanup.Before());
-  ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(Process_Of(editor), *started);
-  EXPECT_CP932_EQ(Caption_Bytes(editor), u"無題 - メモ帳");
+  ASSERT_TRUE(child.finished);
+  EXPECT_EQ(child.exit_code, 0u);
+  EXPECT_TRUE(cleanup.New_Editors().empty());  // it has ended: no window can follow
 }
 
 }  // namespace

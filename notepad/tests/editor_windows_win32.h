@@ -79,12 +79,13 @@ class Editor_Form_Choice {
 };
 
 // An editor started ahead of time and waiting as a resident (editor/editor_role.h):
-// while the object lives, every editor started by this test or by a program it
-// starts hands its window over to the resident, which opens it at once in its
-// own process. The program under test still starts "notepad" and waits for its
-// window as always; only the seconds a new process takes to show a window are
-// spared, which an emulated PC needs more of than the program waits. Make it
-// after App_Version("notepad.exe", ...) and Editor_Form_Choice: the resident's
+// while the object lives, every notepad.exe started by this test or by a
+// program it starts gets its window from the resident, the moment the process
+// appears, and hands over and ends once it gets going. The program under test
+// still starts "notepad" and waits for a new window by its caption as always;
+// only the seconds a new process takes to show a window are spared, which an
+// emulated PC needs more of than the program waits. Make it after
+// App_Version("notepad.exe", ...) and Editor_Form_Choice: the resident's
 // windows take the system and the form it was started with. The resident ends
 // when its last window is closed (Editor_Cleanup), or when the object goes.
 class Resident_Editor {
