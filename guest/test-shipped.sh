@@ -37,14 +37,22 @@ cp "$tests/glyphora_exe_test.exe" "$tests/notepad.exe" "$tests/render_text_art.e
 cp -r "$tests/fixtures" "$share/test-bin/"
 
 # Scenarios left out here, each with its reason; they run under the 64-bit rig.
-#   The program waits 3.1 s (31 looks, 100 ms apart) for the Notepad it starts;
-#   a new process's window takes longer than that under emulation, so the
-#   program gives up before the stand-in shows:
-#     DisplayButtonPutsTheTextArtIntoANewEditor, ClosingDuringARunStopsItAndClosesNormally,
-#     DoubleClickOnTheSealOpensOneReadme.
+#   The program waits 3.1 s (31 looks, 100 ms apart) for the Notepad it starts.
+#   Under emulation a new process takes longer than that to show its window, so
+#   the program may give up before the stand-in shows, and does on a busy
+#   machine. Each scenario of that kind runs here in its other form instead,
+#   ".../Resident": the program still starts "notepad" and waits for the window
+#   by its caption, but the stand-in it starts hands the window over to a
+#   resident stand-in started ahead (editor/editor_role.h), which shows it well
+#   within the wait:
+#     DisplayButtonPutsTheTextArtIntoANewEditor/NewProcess,
+#     ClosingDuringARunStopsItAndClosesNormally/NewProcess,
+#     TheSampleGoesIntoTheEditorRowForRow/NewProcess (XP, 7, 10, and 10 with
+#     Windows 11's Notepad).
 not_in_guest=(
-  Glyphora_Exe.DisplayButtonPutsTheTextArtIntoANewEditor
-  Glyphora_Exe.ClosingDuringARunStopsItAndClosesNormally
+  Editor/Glyphora_Exe_Into_Editor.DisplayButtonPutsTheTextArtIntoANewEditor/NewProcess
+  Editor/Glyphora_Exe_Into_Editor.ClosingDuringARunStopsItAndClosesNormally/NewProcess
+  Editor/Glyphora_Exe_After_2000_Into_Editor.TheSampleGoesIntoTheEditorRowForRow/NewProcess
   Glyphora_Exe.DoubleClickOnTheSealOpensOneReadme
 )
 left_out=$(IFS=:; echo "${not_in_guest[*]}")
@@ -53,6 +61,9 @@ echo "test-shipped: not run in the guest (see the reasons in $0): ${not_in_guest
 cases=conversion/win32/tests/cross_build_cases.txt
 {
   echo "# name, deadline in seconds (about 4 times a normal run's), command"
+  # The names left out, as the test program lists them: a name that matches no
+  # scenario (a typo, a renamed test) would leave its scenario in.
+  echo "left_out_names 300 rig test-bin/glyphora_exe_test.exe --gtest_list_tests --gtest_filter=$left_out"
   echo "glyphora_exe_test 1800 GLYPHORA_TEST_TIME_SCALE=4 rig test-bin/glyphora_exe_test.exe --gtest_filter=-$left_out"
   # Every case in one process of the render helper.
   printf 'cross_build_render 300 rig test-bin/render_text_art.exe'
@@ -64,6 +75,13 @@ cases=conversion/win32/tests/cross_build_cases.txt
 
 status=0
 bash guest/run.sh "$image" "$share" build/guest/list || status=$?
+# gtest lists a suite as "Suite." and its tests indented below it.
+listed=$(tr -d '\r' <"$share/results/left_out_names.out" 2>/dev/null |
+  awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }')
+for name in "${not_in_guest[@]}"; do
+  grep -qxF "$name" <<<"$listed" ||
+    { echo "test-shipped: $name, left out above, names no scenario of glyphora_exe_test" >&2; status=1; }
+done
 echo "test-shipped: the cross-build comparison of the 32-bit render helper's text"
 bash conversion/win32/tests/cross_build_identity.sh --compare "$cli" "$share/rendered" \
   conversion/win32/tests/fixtures || status=1
