@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The fidelity table of the README: installs what the measurement needs (the
-# peers, the fonts, Python with numpy, Pillow, SciPy and scikit-image, whose
-# photographs are part of the picture set), builds glyphora and prints the
-# tables; the contact sheet goes to docs/fidelity-contact-sheet.png.
+# The fidelity table of docs/fidelity.md: installs what the measurement needs
+# (the peers, the fonts, Python with numpy, Pillow, SciPy and scikit-image,
+# whose photographs are part of the picture set), builds glyphora and prints
+# the tables; the contact sheet goes to docs/fidelity-contact-sheet.png.
 #   quality/run.sh [fidelity.py options, e.g. --widths 40 --sigmas 0.5]
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
