@@ -53,7 +53,6 @@ not_in_guest=(
   Editor/Glyphora_Exe_Into_Editor.DisplayButtonPutsTheTextArtIntoANewEditor/NewProcess
   Editor/Glyphora_Exe_Into_Editor.ClosingDuringARunStopsItAndClosesNormally/NewProcess
   Editor/Glyphora_Exe_After_2000_Into_Editor.TheSampleGoesIntoTheEditorRowForRow/NewProcess
-  Glyphora_Exe.DoubleClickOnTheSealOpensOneReadme
 )
 left_out=$(IFS=:; echo "${not_in_guest[*]}")
 echo "test-shipped: not run in the guest (see the reasons in $0): ${not_in_guest[*]}"
