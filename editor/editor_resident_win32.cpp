@@ -17,6 +17,7 @@
 #include "editor/editor_window_win32.h"
 #include "platform/ansi.h"
 #include "platform/win32_handles.h"
+#include "platform/window_win32.h"
 
 namespace glyphora {
 
@@ -120,28 +121,39 @@ LRESULT Take_Hand_Over(Resident_State& state, const COPYDATASTRUCT& data) {
   return TRUE;
 }
 
-LRESULT CALLBACK Resident_Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  switch (message) {
-    case WM_NCCREATE: {
-      const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
-      SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-      break;
-    }
-    case WM_COPYDATA: {
-      auto* state = reinterpret_cast<Resident_State*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-      return Take_Hand_Over(*state, *reinterpret_cast<const COPYDATASTRUCT*>(lparam));
-    }
-    case WM_CLOSE:
-      DestroyWindow(window);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      break;
+// The resident's hidden window, which takes the hand-overs.
+class Resident_Window final : public Window {
+ public:
+  explicit Resident_Window(Resident_State& state) : state_(state) {}
+  ~Resident_Window() override { Destroy(); }
+  Resident_Window(const Resident_Window&) = delete;
+  Resident_Window& operator=(const Resident_Window&) = delete;
+
+  // Hidden and top-level, so that FindWindow finds it by class and name.
+  bool Create(HINSTANCE instance, const std::string& name) {
+    return Register_Class(instance, Window_Class{Editor_Resident_Class}) &&
+           Create_Window(0, Editor_Resident_Class, name.c_str(), WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
+                         nullptr, instance);
   }
-  return DefWindowProcA(window, message, wparam, lparam);
-}
+
+ private:
+  LRESULT Handle_Message(UINT message, WPARAM wparam, LPARAM lparam) override {
+    switch (message) {
+      case WM_COPYDATA:
+        return Take_Hand_Over(state_, *reinterpret_cast<const COPYDATASTRUCT*>(lparam));
+      case WM_CLOSE:
+        Destroy();
+        return 0;
+      case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+      default:
+        return Default(message, wparam, lparam);
+    }
+  }
+
+  Resident_State& state_;
+};
 
 // True once a window has been opened and every one of them is closed again.
 bool All_Served_Windows_Closed(const Resident_State& state) {
@@ -166,24 +178,16 @@ bool Pump_Messages() {
 }  // namespace
 
 int Run_Resident_Editor(HINSTANCE instance, const std::string& name, Editor_Form form) {
-  WNDCLASSA resident_class{};
-  resident_class.lpfnWndProc = Resident_Procedure;
-  resident_class.hInstance = instance;
-  resident_class.lpszClassName = Editor_Resident_Class;
-  if (!RegisterClassA(&resident_class)) return 1;
   Resident_State state{instance, form, {}, {}};
   // The editors already running, this one among them, are not ours to serve.
   for (const DWORD process_id : Editor_Processes()) state.known.insert(process_id);
-  // Hidden and top-level, so that FindWindow finds it by class and name.
-  HWND resident = CreateWindowA(Editor_Resident_Class, name.c_str(), WS_OVERLAPPED, 0, 0, 0, 0,
-                                nullptr, nullptr, instance, &state);
-  if (!resident) return 1;
+  Resident_Window resident(state);
+  if (!resident.Create(instance, name)) return 1;
   while (Pump_Messages()) {
     Serve_New_Processes(state);
     if (All_Served_Windows_Closed(state)) break;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, Poll_Ms, QS_ALLINPUT);
   }
-  if (IsWindow(resident)) DestroyWindow(resident);
   return 0;
 }
 

@@ -260,6 +260,34 @@ DWORD Process_Of(HWND window) {
   return process_id;
 }
 
+// notepad.exe started by this test with arguments, in a folder (empty: this
+// one's), with CreateProcess flags. A process that did not start has no handles.
+PROCESS_INFORMATION Start_Editor_Process(const char* arguments, const Text& folder, DWORD flags) {
+  std::string command = "\"";  // appended, as GCC 12 warns falsely of "..." + temporary
+  command.append(To_Ansi(Editor_Program)).append("\"").append(arguments);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const std::string in_folder = To_Ansi(folder);
+  if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, flags, nullptr,
+                     in_folder.empty() ? nullptr : in_folder.c_str(), &startup, &process)) {
+    testing::Note_Own_Process(process.dwProcessId);
+  }
+  return process;
+}
+
+// Waits for the process to end and lets go of it; its exit code, 99 when it
+// did not end in time.
+DWORD Exit_Code_Of(PROCESS_INFORMATION& process) {
+  DWORD exit_code = 99;
+  if (WaitForSingleObject(process.hProcess, testing::Scaled_Ms(30000)) == WAIT_OBJECT_0) {
+    GetExitCodeProcess(process.hProcess, &exit_code);
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return exit_code;
+}
+
 TEST(Editor_Resident, OpensTheWindowOfAnEditorThatHandsOverInItsFolder) {
   App_Version version("notepad.exe", "win95");
   testing::Scratch_Folder folder;
@@ -269,20 +297,9 @@ TEST(Editor_Resident, OpensTheWindowOfAnEditorThatHandsOverInItsFolder) {
   ASSERT_TRUE(resident.Ready());
   // Started in the file's folder with a relative name: the resident opens the
   // same file, and the editor that handed over ends at once.
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  std::string command = "\"";  // appended, as GCC 12 warns falsely of "..." + temporary
-  command.append(To_Ansi(Editor_Program)).append("\" readme.txt");
-  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             To_Ansi(folder.Path()).c_str(), &startup, &process));
-  testing::Note_Own_Process(process.dwProcessId);
-  EXPECT_EQ(WaitForSingleObject(process.hProcess, testing::Scaled_Ms(30000)), WAIT_OBJECT_0);
-  DWORD exit_code = 99;
-  GetExitCodeProcess(process.hProcess, &exit_code);
-  EXPECT_EQ(exit_code, 0u);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  PROCESS_INFORMATION process = Start_Editor_Process(" readme.txt", folder.Path(), 0);
+  ASSERT_NE(process.hProcess, nullptr);
+  EXPECT_EQ(Exit_Code_Of(process), 0u);
 
   const auto editors = cleanup.New_Editors();
   ASSERT_EQ(editors.size(), 1u);
@@ -317,25 +334,14 @@ TEST(Editor_Resident, OpensTheWindowAsSoonAsTheProcessAppears) {
   ASSERT_TRUE(resident.Ready());
   // Suspended, the started editor runs none of its own code: the window comes
   // from the resident alone.
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  std::string command = "\"";  // appended, as GCC 12 warns falsely of "..." + temporary
-  command.append(To_Ansi(Editor_Program)).append("\"");
-  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                             nullptr, nullptr, &startup, &process));
-  testing::Note_Own_Process(process.dwProcessId);
+  PROCESS_INFORMATION process = Start_Editor_Process("", u"", CREATE_SUSPENDED);
+  ASSERT_NE(process.hProcess, nullptr);
   HWND editor = testing::Wait_For_New_Editor(cleanup.Before());
   EXPECT_NE(editor, nullptr);
   EXPECT_CP932_EQ(Caption_Bytes(editor), u"無題 - メモ帳");
   // Let go, it hands over and ends, and the resident opens no second window.
   ResumeThread(process.hThread);
-  EXPECT_EQ(WaitForSingleObject(process.hProcess, testing::Scaled_Ms(30000)), WAIT_OBJECT_0);
-  DWORD exit_code = 99;
-  GetExitCodeProcess(process.hProcess, &exit_code);
-  EXPECT_EQ(exit_code, 0u);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  EXPECT_EQ(Exit_Code_Of(process), 0u);
   EXPECT_EQ(cleanup.New_Editors().size(), 1u);
 }
 
