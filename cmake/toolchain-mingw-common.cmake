@@ -12,7 +12,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
-# Every Windows program the build runs (tests included) runs under the Wine rig,
+# Every Windows program the build runs (tests included) runs under the Wine rig
+# (through scripts/wine-run.sh, which keeps its output off what it starts),
 # in the prefix that belongs to this build tree.
 set(CMAKE_CROSSCOMPILING_EMULATOR
-    ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-rig.sh --prefix ${CMAKE_BINARY_DIR}/wineprefix --)
+    ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh --prefix ${CMAKE_BINARY_DIR}/wineprefix --)
