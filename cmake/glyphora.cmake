@@ -43,6 +43,21 @@ function(glyphora_leave_out_tests dir)
   endforeach()
 endfunction()
 
+# glyphora_input(VARIABLE DEFAULT DOC MADE_BY)
+# A file that another build tree or script makes and some tests of this tree
+# read (the shipped exe, the release package, the native front end): a cache
+# variable, so that it can point elsewhere, and checked when configuring. When
+# it is missing, configuring says which command makes it; ctest then reports
+# the tests that read it as not run, naming the file (set their REQUIRED_FILES
+# to the variable's value).
+function(glyphora_input variable default doc made_by)
+  set(${variable} ${default} CACHE FILEPATH "${doc}")
+  if(NOT EXISTS "${${variable}}")
+    message(WARNING "${variable}: ${${variable}} does not exist yet; the tests that read it "
+                    "will not run until it is made, by: ${made_by}")
+  endif()
+endfunction()
+
 # glyphora_library(NAME SOURCES... [LIBS ...])
 function(glyphora_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

@@ -9,7 +9,7 @@
 #     exceptions, RTTI and thread-safe statics, and platform/
 #     cxx_runtime_win32.cpp gives it operator new and the few helpers the
 #     headers call.
-# checks/shipped_exe.sh reads the image for any instruction beyond the Pentium.
+# checks/check-shipped-exe.sh reads the image for any instruction beyond the Pentium.
 option(GLYPHORA_SHIPPED_RUNTIME "Link the Pentium-clean runtime (the shipped 32-bit build)" OFF)
 if(NOT GLYPHORA_SHIPPED_RUNTIME)
   return()

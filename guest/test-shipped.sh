@@ -14,7 +14,7 @@ set -euo pipefail
 checkout=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$checkout"
 
-version=$(sed -n 's/^project(glyphora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(bash scripts/version.sh)
 package="dist/glyphora-$version-win32.zip"
 tests=build/windows-i686-tests/test-bin
 cli=build/native/cli/glyphora
@@ -82,7 +82,7 @@ for name in "${not_in_guest[@]}"; do
     { echo "test-shipped: $name, left out above, names no scenario of glyphora_exe_test" >&2; status=1; }
 done
 echo "test-shipped: the cross-build comparison of the 32-bit render helper's text"
-bash conversion/win32/tests/cross_build_identity.sh --compare "$cli" "$share/rendered" \
+bash conversion/win32/tests/cross-build-identity.sh --compare "$cli" "$share/rendered" \
   conversion/win32/tests/fixtures || status=1
 echo "test-shipped: $((SECONDS - started)) s in all"
 if [ "$status" -eq 0 ]; then

@@ -13,7 +13,7 @@ output=$2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source_dir=$(dirname "$here")
 
-version=$(sed -n 's/^project(glyphora VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+version=$(bash "$source_dir/scripts/version.sh")
 changelog_version=$(sed -n '1s/^glyphora (\([^)]*\)).*/\1/p' "$here/debian/changelog")
 if [ "${changelog_version%-*}" != "$version" ]; then
   echo "make-deb: debian/changelog is at $changelog_version, the project at $version" >&2

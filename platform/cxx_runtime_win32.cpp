@@ -9,7 +9,7 @@
 // library is memory allocation and the "throw" helpers below, which report
 // a fault the program cannot go on from.
 //
-// Linked into the shipped build only (GLYPHORA_OWN_CXX_RUNTIME); the tested
+// Linked into the shipped build only (GLYPHORA_SHIPPED_RUNTIME); the tested
 // builds use the full library, which behaves the same up to these faults.
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // The Documents folder from the shell, through functions looked up at run time:
-// the program's headers and imports stay those of Windows 95 (checks/shipped_exe.sh).
+// the program's headers and imports stay those of Windows 95 (checks/check-shipped-exe.sh).
 #include <windows.h>
 
 #include "platform/ansi.h"

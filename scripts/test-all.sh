@@ -1,38 +1,40 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds every configuration and runs every test:
-# the native tests, the same tests built for the x87 unit (with a comparison of
-# its front end's output against the normal one), the shipped 32-bit
-# glyphora.exe and its release package, the Debian package of the front end
-# (which the native tests also write and check from their build tree), then
-# the Windows tests under the Wine rig, which also read the shipped program
-# and the package; last, the shipped program's end-to-end tests on 32-bit
-# Windows in an emulated PC (guest/). The tests run in parallel: programs that
-# share the desktop hold a lock and take turns.
+# SPDX-License-Identifier: MIT
+# Installs what is missing, builds every configuration and runs every test, in
+# this order, each step making what a later one reads:
+#   1. setup          scripts/setup.sh, once;
+#   2. native         the portable core, the front end and their tests, the
+#                     Debian package written and checked among them;
+#   3. native-x87     the same built for the x87 unit, its front end's output
+#                     compared with the native one's;
+#   4. release zip    the shipped 32-bit glyphora.exe (windows-i686) and its
+#                     package, dist/glyphora-VERSION-win32.zip;
+#   5. windows        the Windows tests under the Wine rig, which also read the
+#                     shipped program, the zip and the native front end;
+#   6. guest          the shipped program's end-to-end tests on 32-bit Windows
+#                     in an emulated PC (guest/), with the windows-i686-tests
+#                     test programs.
+# The tests run in parallel: programs that share the desktop hold a lock and
+# take turns.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-jobs=$(nproc)
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
 bash scripts/setup.sh
+export GLYPHORA_SETUP_DONE=1
 
-cmake --preset native >/dev/null
-cmake --build --preset native -j"$jobs"
-ctest --preset native -j"$jobs"
+cmake --workflow --preset native
+cmake --workflow --preset native-x87
 
-cmake --preset native-x87 >/dev/null
-cmake --build --preset native-x87 -j"$jobs"
-ctest --preset native-x87 -j"$jobs"
-
-bash scripts/package.sh
-version=$(sed -n 's/^project(glyphora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-bash checks/debian_package.sh "dist/glyphora_${version}-1_amd64.deb" "$version" build/native/cli/glyphora
+bash scripts/package.sh zip
 
 cmake --preset windows >/dev/null
-cmake --build --preset windows -j"$jobs"
-scripts/wine-rig.sh --prefix build/windows/wineprefix session ctest --preset windows -j"$jobs"
+cmake --build --preset windows
+scripts/wine-rig.sh --prefix build/windows/wineprefix session ctest --preset windows
 
-# The shipped exe out of the package, tested on 32-bit Wine in an emulated PC
-# (the machine's image is built once and kept outside the checkout).
+# The machine's image is built once and kept outside the checkout.
 cmake --preset windows-i686-tests >/dev/null
-cmake --build --preset windows-i686-tests -j"$jobs"
+cmake --build --preset windows-i686-tests
 bash guest/test-shipped.sh

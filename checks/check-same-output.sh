@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Two builds of the Linux front end must give the same bytes: run both on the
 # same pictures and settings and compare every output.
-#   same_output.sh GLYPHORA_UNDER_TEST GLYPHORA_REFERENCE
+#   check-same-output.sh GLYPHORA_UNDER_TEST GLYPHORA_REFERENCE
 # The pictures have the proportions (height to width) whose rows depend on the
 # ratio being held in single precision: 7:10 (640 x 448 among them), 9:10, 7:5,
 # and 3:4 and 4:3; each is converted at every line width from 20 to 160. The

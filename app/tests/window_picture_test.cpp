@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/tests/running_glyphora_win32.h"
-#include "checks/png_file.h"
+#include "app/tests/png_file.h"
 #include "notepad/tests/editor_windows_win32.h"
 #include "ui/form1_controls.h"
 #include "platform/runtime.h"

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The package checks' test of themselves on the licence and the credits: from
-# a good package, packages with one fault each are made, and the check must
-# fail on each, printing the line that names the fault.
-#   package_checks_self_test.sh deb CHECK PACKAGE.deb VERSION
-#   package_checks_self_test.sh zip CHECK PACKAGE.zip VERSION
+# The package checks' test of themselves: from a good package, packages with
+# one fault each (a file missing, the licence or the credits wrong) are made,
+# and the check must fail on each, printing the line that names the fault.
+#   package-checks-self-test.sh deb CHECK PACKAGE.deb VERSION
+#   package-checks-self-test.sh zip CHECK PACKAGE.zip VERSION
 set -uo pipefail
 kind=$1 check=$2 package=$3 version=$4
 scratch=$(mktemp -d)
@@ -12,6 +12,7 @@ trap 'rm -rf "$scratch"' EXIT
 failures=0
 
 # Each fault is made by a function run in the unpacked package's root.
+deb_without_japanese_manual() { rm usr/share/man/ja/man1/glyphora.1.gz; }
 deb_without_notices() { rm usr/share/doc/glyphora/THIRD-PARTY.md.gz; }
 deb_stale_notices() { echo 'An old line' | gzip -9n >>usr/share/doc/glyphora/THIRD-PARTY.md.gz; }
 # Glyphora's own files back under the licence they had before MIT.
@@ -30,7 +31,8 @@ zip_readme_without_pointer() { LC_ALL=C sed -i '/THIRD-PARTY\.txt/d' glyphora.tx
 
 # fault | the line the check must print (its start)
 case $kind in
-  deb) cases="deb_without_notices|FAIL: the package lacks ./usr/share/doc/glyphora/THIRD-PARTY.md.gz
+  deb) cases="deb_without_japanese_manual|FAIL: the package lacks ./usr/share/man/ja/man1/glyphora.1.gz
+deb_without_notices|FAIL: the package lacks ./usr/share/doc/glyphora/THIRD-PARTY.md.gz
 deb_stale_notices|FAIL: THIRD-PARTY.md.gz in the package is not THIRD-PARTY.md
 deb_own_files_not_mit|FAIL: the copyright file does not give Glyphora's own files the MIT licence (License: Expat under Files: *)
 deb_uncredited_library|FAIL: THIRD-PARTY.md credits no Debian source package \`libexif\` (in Built-Using)

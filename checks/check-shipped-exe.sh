@@ -7,7 +7,7 @@
 #   - debug sections or a symbol table (what is shipped is stripped);
 #   - an instruction that a Pentium (P5) does not have: CMOV, FCMOV, FCOMI,
 #     the long NOP, MMX, SSE, AVX and later (each named with its function).
-#   shipped_exe.sh GLYPHORA.EXE IMPORT_LIST OBJDUMP [UNSTRIPPED.EXE]
+#   check-shipped-exe.sh GLYPHORA.EXE IMPORT_LIST OBJDUMP [UNSTRIPPED.EXE]
 # The shipped program has no symbols; given the same program as linked, before
 # its symbols were taken out, the check names the functions from that one,
 # after making sure that its code is the shipped code, byte for byte.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the readme as the program's users read it in Notepad: code page 932
 # with CR LF line ends, from the UTF-8 text kept in the repository.
-#   make_readme.sh IN.txt OUT.txt
+#   make-readme.sh IN.txt OUT.txt
 # Fails, naming the line, when a character has no code page 932 form or does
 # not come back unchanged from it.
 set -euo pipefail

@@ -7,7 +7,7 @@
 # THIRD-PARTY.md, all with CR LF line ends; the notices hold what the
 # licences of the code linked into glyphora.exe ask to travel with it, and
 # the readme points to both files.
-#   release_package.sh PACKAGE.zip VERSION
+#   check-release-package.sh PACKAGE.zip VERSION
 set -euo pipefail
 package=$1
 version=$2

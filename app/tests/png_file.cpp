@@ -1,4 +1,4 @@
-#include "checks/png_file.h"
+#include "app/tests/png_file.h"
 
 #include <algorithm>
 #include <array>

@@ -3,10 +3,10 @@
 # the same BMP or GIF picture (the header lines differ only by how the path is
 # written), for every case of cross_build_cases.txt.
 #
-#   cross_build_identity.sh LINUX_GLYPHORA RIG PREFIX RENDER_EXE FIXTURES_DIR
+#   cross-build-identity.sh LINUX_GLYPHORA RIG PREFIX RENDER_EXE FIXTURES_DIR
 #       renders each case with RENDER_EXE under the Wine rig, then compares; run
 #       by ctest in the windows build, inside the rig's session.
-#   cross_build_identity.sh --compare LINUX_GLYPHORA RENDERED_DIR FIXTURES_DIR
+#   cross-build-identity.sh --compare LINUX_GLYPHORA RENDERED_DIR FIXTURES_DIR
 #       compares with renderings made elsewhere (the 32-bit test machine of
 #       guest/), named PICTURE-WIDTH.txt.
 set -euo pipefail

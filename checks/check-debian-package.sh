@@ -7,7 +7,7 @@
 # address throughout), lintian, the manual pages' lint, and the program run
 # from the unpacked package: its version, its output against the build's
 # program, its Japanese messages found beside it, and its bash completion.
-#   debian_package.sh PACKAGE.deb VERSION [REFERENCE_PROGRAM]
+#   check-debian-package.sh PACKAGE.deb VERSION [REFERENCE_PROGRAM]
 set -euo pipefail
 package=$1
 version=$2

@@ -4,7 +4,7 @@
 # name each function with its instruction, name nothing in the function that
 # only has Pentium instructions, read the names from the unstripped twin of a
 # stripped program, and refuse a twin whose code is not the same.
-#   shipped_exe_self_test.sh CHECK IMPORT_LIST OBJDUMP GCC FIXTURE.c
+#   shipped-exe-check-self-test.sh CHECK IMPORT_LIST OBJDUMP GCC FIXTURE.c
 set -uo pipefail
 check=$1 list=$2 objdump=$3 gcc=$4 fixture=$5
 scratch=$(mktemp -d)
