@@ -115,11 +115,11 @@ Palette_Load Load_Font_Palette(const Font_Choice& font, const std::string& cache
   Palette_Load load;
   struct stat status {};
   if (stat(font.path.c_str(), &status) != 0) {
-    load.error = errno == ENOENT ? "no such file" : "cannot be read";
+    load.error = errno == ENOENT ? Font_Error::No_Such_File : Font_Error::Unreadable;
     return load;
   }
   if (S_ISDIR(status.st_mode)) {
-    load.error = "is a folder, not a font file";
+    load.error = Font_Error::Is_A_Folder;
     return load;
   }
   const std::string name = cache_folder.empty() ? std::string() : Cache_File_Name(font);
@@ -131,7 +131,7 @@ Palette_Load Load_Font_Palette(const Font_Choice& font, const std::string& cache
     }
   }
   Font_Measure measured = Measure_Font(font.path, font.face);
-  if (!measured.error.empty()) {
+  if (measured.error) {
     load.error = measured.error;
     return load;
   }

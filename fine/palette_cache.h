@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "fine/font_error.h"
 #include "fine/ink_palette.h"
 
 namespace glyphora::fine {
@@ -25,8 +26,8 @@ std::string Cache_Folder();
 
 struct Palette_Load {
   std::optional<Ink_Palette> palette;
-  std::string error;       // why there is no palette: the font cannot be read or measured
-  bool from_cache = false;  // read from the cache, not measured
+  std::optional<Font_Error> error;  // why there is no palette: the font cannot be read or measured
+  bool from_cache = false;          // read from the cache, not measured
 };
 
 // The font's palette: from `cache_folder` when it holds this font's, else

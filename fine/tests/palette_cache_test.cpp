@@ -34,7 +34,7 @@ class Cache : public ::testing::Test {
 TEST_F(Cache, TheSecondLoadReadsWhatTheFirstMeasured) {
   const Font_Choice font{GLYPHORA_TEST_FONT, 0};
   const Palette_Load first = Load_Font_Palette(font, (folder_ / "glyphora").string());
-  ASSERT_EQ(first.error, "");
+  ASSERT_EQ(first.error, std::nullopt);
   ASSERT_TRUE(first.palette);
   EXPECT_FALSE(first.from_cache);
   folder_ /= "glyphora";  // the folders are made as needed
@@ -81,12 +81,13 @@ TEST_F(Cache, ABadFontSaysWhyAndLeavesNoCache) {
   std::ofstream(text) << "not a font";
   struct Case {
     std::string path;
-    std::string error;
+    Font_Error error;
   };
   const Case cases[] = {
-      {text.string(), "not a font file FreeType can read"},
-      {(folder_ / "missing.ttf").string(), "no such file"},
-      {folder_.string(), "is a folder, not a font file"},
+      {text.string(), Font_Error::Not_A_Font_File},
+      {(folder_ / "missing.ttf").string(), Font_Error::No_Such_File},
+      {folder_.string(), Font_Error::Is_A_Folder},
+      {(folder_ / "notes.ttf" / "a.ttf").string(), Font_Error::Unreadable},  // a file taken for a folder
   };
   for (const Case& c : cases) {
     const Palette_Load load = Load_Font_Palette({c.path, 0}, (folder_ / "cache").string());
