@@ -92,17 +92,6 @@ void Store_Palette(const Ink_Palette& palette, const std::string& folder, const 
 
 }  // namespace
 
-Font_Choice Parse_Font_Choice(const std::string& text) {
-  struct stat status {};
-  const size_t colon = text.rfind(':');
-  const bool face_number = colon != std::string::npos && colon + 1 < text.size() && text.size() - colon - 1 <= 3 &&
-                           text.find_first_not_of("0123456789", colon + 1) == std::string::npos;
-  if (face_number && stat(text.c_str(), &status) != 0) {
-    return {text.substr(0, colon), std::atoi(text.c_str() + colon + 1)};
-  }
-  return {text, 0};
-}
-
 std::string Cache_Folder() {
   const char* xdg = std::getenv("XDG_CACHE_HOME");
   if (xdg && xdg[0] == '/') return std::string(xdg) + "/glyphora";

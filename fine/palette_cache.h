@@ -8,18 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "fine/font_choice.h"
 #include "fine/font_error.h"
 #include "fine/ink_palette.h"
 
 namespace glyphora::fine {
-
-// "file.ttc:1" names the second font of a collection when no file of that
-// whole name exists; a plain path names the first.
-struct Font_Choice {
-  std::string path;
-  int face = 0;
-};
-Font_Choice Parse_Font_Choice(const std::string& text);
 
 // The cache folder from the environment, or empty when neither variable is set.
 std::string Cache_Folder();

@@ -97,14 +97,6 @@ TEST_F(Cache, ABadFontSaysWhyAndLeavesNoCache) {
   EXPECT_FALSE(fs::exists(folder_ / "cache"));
 }
 
-TEST(Font_Choice, AFaceNumberAfterAColonWhenNoSuchFileExists) {
-  EXPECT_EQ(Parse_Font_Choice("/fonts/a.ttc:2").path, "/fonts/a.ttc");
-  EXPECT_EQ(Parse_Font_Choice("/fonts/a.ttc:2").face, 2);
-  EXPECT_EQ(Parse_Font_Choice("/fonts/a.ttc").face, 0);
-  EXPECT_EQ(Parse_Font_Choice("/fonts/a:b.ttf").path, "/fonts/a:b.ttf");
-  EXPECT_EQ(Parse_Font_Choice(GLYPHORA_TEST_FONT).path, GLYPHORA_TEST_FONT);
-}
-
 TEST(Cache_Folder, FollowsTheXdgRule) {
   const char* saved_xdg = std::getenv("XDG_CACHE_HOME");
   const char* saved_home = std::getenv("HOME");

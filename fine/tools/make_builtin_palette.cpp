@@ -10,25 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "fine/font_choice.h"
 #include "fine/glyph_measure.h"
 #include "fine/palette_builder.h"
 
 namespace {
-
-struct Font_Name {
-  std::string path;
-  int face = 0;
-};
-
-// "file.ttc:2" names the third font of a collection.
-Font_Name Parse_Font_Name(const std::string& text) {
-  const size_t colon = text.rfind(':');
-  if (colon != std::string::npos && colon + 1 < text.size() &&
-      text.find_first_not_of("0123456789", colon + 1) == std::string::npos) {
-    return {text.substr(0, colon), std::stoi(text.substr(colon + 1))};
-  }
-  return {text, 0};
-}
 
 // The reason in English: the tool runs in the build, where messages are not
 // translated.
@@ -93,8 +79,8 @@ int main(int argc, char** argv) {
   std::vector<std::vector<glyphora::fine::Glyph_Ink>> fonts;
   std::vector<std::string> families;
   for (int i = 2; i < argc; ++i) {
-    const Font_Name name = Parse_Font_Name(argv[i]);
-    auto measured = glyphora::fine::Measure_Font(name.path, name.face);
+    const glyphora::fine::Font_Choice font = glyphora::fine::Parse_Font_Choice(argv[i]);
+    auto measured = glyphora::fine::Measure_Font(font.path, font.face);
     if (measured.error) {
       std::cerr << "make_builtin_palette: " << argv[i] << ": " << Reason(*measured.error) << "\n";
       return 1;
