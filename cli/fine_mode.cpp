@@ -10,6 +10,7 @@
 #include "cli/messages.h"
 #include "fine/builtin_palette.h"
 #include "fine/fine_art.h"
+#include "fine/light.h"
 #include "fine/palette_cache.h"
 
 namespace glyphora::cli {
