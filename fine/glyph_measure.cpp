@@ -18,7 +18,7 @@ namespace glyphora::fine {
 namespace {
 
 // Pixels per em: enough that a stroke is several pixels wide, few enough that
-// a font of 7,000 characters is measured in well under a second.
+// a font named on the command line is measured while its user waits.
 constexpr int Cell_Pixels = 48;
 
 // Lead bytes 0xF0 to 0xF9 are the user-defined area: no font agrees on it.

@@ -20,9 +20,9 @@ namespace glyphora::fine {
 
 namespace {
 
-// Changes whenever measuring gives other numbers for the same font, or the
-// cache file keeps them otherwise (4: in full, where 3 rounded them; 5: the
-// grain; 6: the grain as a reader looking closely sees it).
+// Raised whenever measuring gives other numbers for the same font, or the
+// cache file keeps them otherwise: it goes into the cache file's name, so a
+// file of an earlier measure is never read (the versions: docs/fine-mode.md).
 constexpr const char* Measure_Version = "measure 6";
 
 uint64_t Fnv1a(const std::string& text) {

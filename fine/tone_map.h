@@ -39,8 +39,9 @@ class Tone_Map {
   }
 
  private:
-  // The steps of light in the table: between two, the curve departs from
-  // a straight line by less than 2e-5 of the scale, even in the shadows.
+  // The steps of light in the table: enough that the straight line between
+  // two steps keeps close to the curve, even in the shadows, where it bends
+  // most (how close: docs/fine-mode.md).
   static constexpr size_t Tone_Steps = 4096;
 
   float Exact_Ink_For(float light) const;
