@@ -3,12 +3,14 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "cli/font_name.h"
 #include "cli/messages.h"
 #include "fine/builtin_palette.h"
 #include "fine/fine_art.h"
+#include "fine/light.h"
 #include "fine/palette_cache.h"
 
 namespace glyphora::cli {
@@ -19,26 +21,37 @@ namespace {
 // two a side, so that area sampling still takes the mean of each block.
 constexpr int Pixels_Per_Quarter = 2;
 
-// What the fine core says of a font that it cannot use, in English: marked
-// here for the catalogues, translated where it is shown.
-[[maybe_unused]] constexpr const char* Font_Errors[] = {
-    N_("no such file"),
-    N_("cannot be read"),
-    N_("is a folder, not a font file"),
-    N_("FreeType cannot start"),
-    N_("not a font file FreeType can read"),
-    N_("the file holds no font of that number (counted from 0)"),
-    N_("not an outline font"),
-    N_("the font cannot be drawn at the size it is measured at"),
-    N_("not a Japanese font (it has no kana or kanji)"),
-};
-
 bool Names_A_File(const std::string& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0;
 }
 
 }  // namespace
+
+const char* Font_Error_Message(fine::Font_Error error) {
+  using enum fine::Font_Error;
+  switch (error) {
+    case No_Such_File:
+      return N_("no such file");
+    case Unreadable:
+      return N_("cannot be read");
+    case Is_A_Folder:
+      return N_("is a folder, not a font file");
+    case Freetype_Cannot_Start:
+      return N_("FreeType cannot start");
+    case Not_A_Font_File:
+      return N_("not a font file FreeType can read");
+    case No_Such_Face:
+      return N_("the file holds no font of that number (counted from 0)");
+    case Not_Outline:
+      return N_("not an outline font");
+    case Cannot_Be_Drawn:
+      return N_("the font cannot be drawn at the size it is measured at");
+    case Not_Japanese:
+      return N_("not a Japanese font (it has no kana or kanji)");
+  }
+  std::abort();  // every reason has its case above
+}
 
 Fine_Palette Palette_For(const Cli_Options& options, const std::string& cache_folder) {
   Fine_Palette result;
@@ -59,7 +72,7 @@ Fine_Palette Palette_For(const Cli_Options& options, const std::string& cache_fo
   }
   fine::Palette_Load load = fine::Load_Font_Palette(font, cache_folder);
   result.palette = std::move(load.palette);
-  if (!load.error.empty()) result.error = subject + ": " + _(load.error.c_str());
+  if (load.error) result.error = subject + ": " + _(Font_Error_Message(*load.error));
   return result;
 }
 

@@ -10,6 +10,7 @@
 #include "cli/row_source.h"
 #include "conversion/conversion_run.h"
 #include "conversion/grid_geometry.h"
+#include "fine/font_error.h"
 #include "fine/ink_palette.h"
 #include "fine/tone_grid.h"
 
@@ -23,6 +24,11 @@ struct Fine_Palette {
   std::optional<fine::Ink_Palette> palette;
   std::string error;  // the whole message: the font named and why it cannot give one
 };
+
+// Why a font cannot be used, in English as marked for the catalogues: shown
+// through _(). Each reason of the fine core has its own case, so a reason
+// added there without a message here is a warning (-Wswitch).
+const char* Font_Error_Message(fine::Font_Error error);
 
 // The built-in palette, or the palette of `options.font`, a file or a
 // fontconfig name (measured, or from the cache folder when it has been

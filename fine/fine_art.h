@@ -1,63 +1,21 @@
 // Fine text art: the tone grid (tone_grid.h) turned into characters of an ink
-// palette. Each cell's light is mapped onto the palette's range of ink, and
-// what a cell's character misses of its tone is carried on to the cells not
-// yet drawn (serpentine Floyd-Steinberg error diffusion), so that areas keep
-// their tone however coarse the steps; among the characters of nearly the
-// right ink, the one whose ink lies where the cell is dark is taken, so that
-// edges follow strokes. No chance is involved: the same grid and palette give
-// the same text.
+// palette. Each cell's light is mapped onto the palette's range of ink
+// (tone_map.h), and what a cell's character misses of its tone is carried on
+// to the cells not yet drawn (serpentine Floyd-Steinberg error diffusion), so
+// that areas keep their tone however coarse the steps; among the characters
+// of nearly the right ink, the one whose ink lies where the cell is dark is
+// taken, so that edges follow strokes. No chance is involved: the same grid
+// and palette give the same text.
 #pragma once
 
-#include <algorithm>
-#include <cstddef>
-#include <cstdint>
 #include <functional>
-#include <vector>
 
 #include "fine/ink_palette.h"
 #include "fine/tone_grid.h"
+#include "fine/tone_map.h"
 #include "platform/text.h"
 
 namespace glyphora::fine {
-
-struct Fine_Settings {
-  int16_t correction = 0;  // as the default mode: each step is 1/40 of the range, positive lighter
-  bool negative = false;   // light and dark swapped
-};
-
-// The ink each cell should have before diffusion: 0 for white, the palette's
-// darkest for the darkest part of the picture. The picture's own range (its
-// cell light from the percentile that lets 3 % of the cells go to paper to
-// the one that lets half a percent go to full ink, widened to at least a
-// fifth of the scale) is stretched over the palette's, on the sRGB scale,
-// where equal steps look equal.
-class Tone_Map {
- public:
-  Tone_Map(const Tone_Grid& grid, const Ink_Palette& palette, const Fine_Settings& settings);
-  // The ink for a light (linear, 0..1) of the picture: read from a table,
-  // between whose steps the curve is nearly straight, as five lights a cell
-  // would otherwise cost ten powers.
-  float Ink_For(float light) const {
-    const float place = std::clamp(light, 0.0f, 1.0f) * static_cast<float>(Tone_Steps);
-    const auto step = std::min(static_cast<size_t>(place), Tone_Steps - 1);
-    const float along = place - static_cast<float>(step);
-    return table_[step] + along * (table_[step + 1] - table_[step]);
-  }
-
- private:
-  // The steps of light in the table: between two, the curve departs from
-  // a straight line by less than 2e-5 of the scale, even in the shadows.
-  static constexpr size_t Tone_Steps = 4096;
-
-  float Exact_Ink_For(float light) const;
-
-  std::vector<float> table_;  // Exact_Ink_For at equal steps of light, 0 to 1
-  float low_;            // the picture's darkest, sRGB scale
-  float high_;           // its lightest
-  float paper_darkest_;  // the darkest the palette shows, sRGB scale
-  float shift_;          // the correction as a share of the range
-  bool negative_;
-};
 
 // Called with each row of text from the top; false stops the conversion.
 using Fine_Row_Sink = std::function<bool(Text_View row)>;

@@ -18,7 +18,7 @@ namespace glyphora::fine {
 namespace {
 
 // Pixels per em: enough that a stroke is several pixels wide, few enough that
-// a font of 7,000 characters is measured in well under a second.
+// a font named on the command line is measured while its user waits.
 constexpr int Cell_Pixels = 48;
 
 // Lead bytes 0xF0 to 0xF9 are the user-defined area: no font agrees on it.
@@ -30,20 +30,19 @@ bool Is_Trail_Byte(int byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x
 // Owns FreeType's library and one face, freed on every path.
 class Font_Face {
  public:
-  Font_Face(const std::string& path, int face, std::string& error) {
+  Font_Face(const std::string& path, int face, std::optional<Font_Error>& error) {
     if (FT_Init_FreeType(&library_) != 0) {
       library_ = nullptr;
-      error = "FreeType cannot start";
+      error = Font_Error::Freetype_Cannot_Start;
       return;
     }
     if (FT_New_Face(library_, path.c_str(), face, &face_) != 0) {
       face_ = nullptr;
-      error = face > 0 && Holds_Fonts(path) ? "the file holds no font of that number (counted from 0)"
-                                            : "not a font file FreeType can read";
+      error = face > 0 && Holds_Fonts(path) ? Font_Error::No_Such_Face : Font_Error::Not_A_Font_File;
     } else if (!FT_IS_SCALABLE(face_)) {
-      error = "not an outline font";
+      error = Font_Error::Not_Outline;
     } else if (FT_Set_Pixel_Sizes(face_, Cell_Pixels, Cell_Pixels) != 0) {
-      error = "the font cannot be drawn at the size it is measured at";
+      error = Font_Error::Cannot_Be_Drawn;
     }
   }
   ~Font_Face() {
@@ -217,13 +216,13 @@ std::vector<char16_t> Full_Width_Characters() {
 Font_Measure Measure_Font(const std::string& path, int face_index) {
   Font_Measure result;
   Font_Face font(path, face_index, result.error);
-  if (!result.error.empty()) return result;
+  if (result.error) return result;
   FT_Face face = font.Face();
   if (face->family_name) result.family = face->family_name;
   // A font without kana and kanji is not a Japanese font: its few full-width
   // symbols would make art of boxes.
   if (FT_Get_Char_Index(face, u'\u3042') == 0 || FT_Get_Char_Index(face, u'\u4E00') == 0) {
-    result.error = "not a Japanese font (it has no kana or kanji)";
+    result.error = Font_Error::Not_Japanese;
     return result;
   }
   const int baseline = Baseline_From_Top(face);

@@ -4,9 +4,11 @@
 // the ink it covers is counted over the cell and over each quarter.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "fine/font_error.h"
 #include "fine/ink_palette.h"
 
 namespace glyphora::fine {
@@ -16,9 +18,9 @@ namespace glyphora::fine {
 std::vector<char16_t> Full_Width_Characters();
 
 struct Font_Measure {
-  std::vector<Glyph_Ink> glyphs;  // the characters the font has, in code order
-  std::string family;             // the font's family name
-  std::string error;              // why the font cannot be measured, or empty
+  std::vector<Glyph_Ink> glyphs;    // the characters the font has, in code order
+  std::string family;               // the font's family name
+  std::optional<Font_Error> error;  // why the font cannot be measured
 };
 
 // `face` picks one font of a collection (.ttc), 0 for the first.

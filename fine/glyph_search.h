@@ -35,8 +35,7 @@ class Glyph_Search {
   // and paper within each cell as a texture, so of characters of nearly the
   // same ink and shape the evener is taken. The texture is the same in
   // every cell and the picture has none, which is why it weighs more than a
-  // miss in where the ink lies: at 1 the art read closely came out 0.01 to
-  // 0.02 worse by the fidelity measure, at 10 no better and worse from afar.
+  // miss in where the ink lies (the weights tried: docs/fine-mode.md).
   static constexpr float Grain_Weight = 3.0f;
 
   explicit Glyph_Search(const Ink_Palette& palette);

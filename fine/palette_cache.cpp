@@ -20,9 +20,9 @@ namespace glyphora::fine {
 
 namespace {
 
-// Changes whenever measuring gives other numbers for the same font, or the
-// cache file keeps them otherwise (4: in full, where 3 rounded them; 5: the
-// grain; 6: the grain as a reader looking closely sees it).
+// Raised whenever measuring gives other numbers for the same font, or the
+// cache file keeps them otherwise: it goes into the cache file's name, so a
+// file of an earlier measure is never read (the versions: docs/fine-mode.md).
 constexpr const char* Measure_Version = "measure 6";
 
 uint64_t Fnv1a(const std::string& text) {
@@ -92,17 +92,6 @@ void Store_Palette(const Ink_Palette& palette, const std::string& folder, const 
 
 }  // namespace
 
-Font_Choice Parse_Font_Choice(const std::string& text) {
-  struct stat status {};
-  const size_t colon = text.rfind(':');
-  const bool face_number = colon != std::string::npos && colon + 1 < text.size() && text.size() - colon - 1 <= 3 &&
-                           text.find_first_not_of("0123456789", colon + 1) == std::string::npos;
-  if (face_number && stat(text.c_str(), &status) != 0) {
-    return {text.substr(0, colon), std::atoi(text.c_str() + colon + 1)};
-  }
-  return {text, 0};
-}
-
 std::string Cache_Folder() {
   const char* xdg = std::getenv("XDG_CACHE_HOME");
   if (xdg && xdg[0] == '/') return std::string(xdg) + "/glyphora";
@@ -115,11 +104,11 @@ Palette_Load Load_Font_Palette(const Font_Choice& font, const std::string& cache
   Palette_Load load;
   struct stat status {};
   if (stat(font.path.c_str(), &status) != 0) {
-    load.error = errno == ENOENT ? "no such file" : "cannot be read";
+    load.error = errno == ENOENT ? Font_Error::No_Such_File : Font_Error::Unreadable;
     return load;
   }
   if (S_ISDIR(status.st_mode)) {
-    load.error = "is a folder, not a font file";
+    load.error = Font_Error::Is_A_Folder;
     return load;
   }
   const std::string name = cache_folder.empty() ? std::string() : Cache_File_Name(font);
@@ -131,7 +120,7 @@ Palette_Load Load_Font_Palette(const Font_Choice& font, const std::string& cache
     }
   }
   Font_Measure measured = Measure_Font(font.path, font.face);
-  if (!measured.error.empty()) {
+  if (measured.error) {
     load.error = measured.error;
     return load;
   }

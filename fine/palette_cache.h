@@ -8,25 +8,19 @@
 #include <optional>
 #include <string>
 
+#include "fine/font_choice.h"
+#include "fine/font_error.h"
 #include "fine/ink_palette.h"
 
 namespace glyphora::fine {
-
-// "file.ttc:1" names the second font of a collection when no file of that
-// whole name exists; a plain path names the first.
-struct Font_Choice {
-  std::string path;
-  int face = 0;
-};
-Font_Choice Parse_Font_Choice(const std::string& text);
 
 // The cache folder from the environment, or empty when neither variable is set.
 std::string Cache_Folder();
 
 struct Palette_Load {
   std::optional<Ink_Palette> palette;
-  std::string error;       // why there is no palette: the font cannot be read or measured
-  bool from_cache = false;  // read from the cache, not measured
+  std::optional<Font_Error> error;  // why there is no palette: the font cannot be read or measured
+  bool from_cache = false;          // read from the cache, not measured
 };
 
 // The font's palette: from `cache_folder` when it holds this font's, else

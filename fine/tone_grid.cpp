@@ -10,58 +10,10 @@
 #include "fine/tone_grid.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
+
+#include "fine/light.h"
 
 namespace glyphora::fine {
-
-namespace {
-
-// Rec. 709 weights of red, green and blue in linear light.
-constexpr float Red_Weight = 0.2126f;
-constexpr float Green_Weight = 0.7152f;
-constexpr float Blue_Weight = 0.0722f;
-
-// Each channel's byte to its share of a pixel's linear light, weight included,
-// so that a pixel's light is three look-ups and two additions.
-struct Light_Tables {
-  std::array<float, 256> red;
-  std::array<float, 256> green;
-  std::array<float, 256> blue;
-};
-
-Light_Tables Make_Light_Tables() {
-  Light_Tables tables{};
-  for (size_t i = 0; i < 256; ++i) {
-    const float linear = From_Srgb(static_cast<float>(i) / 255.0f);
-    tables.red[i] = Red_Weight * linear;
-    tables.green[i] = Green_Weight * linear;
-    tables.blue[i] = Blue_Weight * linear;
-  }
-  return tables;
-}
-
-const Light_Tables& Tables() {
-  static const Light_Tables tables = Make_Light_Tables();
-  return tables;
-}
-
-inline float Light_Of(const Light_Tables& tables, uint32_t colour) {
-  return tables.red[colour & 0xFF] + tables.green[(colour >> 8) & 0xFF] + tables.blue[(colour >> 16) & 0xFF];
-}
-
-}  // namespace
-
-float From_Srgb(float encoded) {
-  return encoded <= 0.04045f ? encoded / 12.92f : std::pow((encoded + 0.055f) / 1.055f, 2.4f);
-}
-
-float To_Srgb(float linear) {
-  linear = std::clamp(linear, 0.0f, 1.0f);
-  return linear <= 0.0031308f ? linear * 12.92f : 1.055f * std::pow(linear, 1.0f / 2.4f) - 0.055f;
-}
-
-float Linear_Luminance(int32_t colour) { return Light_Of(Tables(), static_cast<uint32_t>(colour)); }
 
 std::vector<Tone_Grid::Column_Span> Tone_Grid::Make_Column_Spans(int source_width, int sub_columns) {
   const auto pixel = static_cast<uint64_t>(sub_columns);  // units per source pixel
@@ -215,14 +167,14 @@ void Tone_Grid::Spread_Down(int y) {
 
 void Tone_Grid::Add_Row(int y, const int32_t* colours) {
   if (!Takes_Row(y)) return;
-  const Light_Tables& tables = Tables();
+  const Light_Tables& tables = Srgb_Light_Tables();
   Sum_Over_Sub_Columns(y, [&](uint32_t x) { return Light_Of(tables, static_cast<uint32_t>(colours[x])); });
   Spread_Down(y);
 }
 
 void Tone_Grid::Add_Bgr_Row(int y, const uint8_t* bytes, size_t step) {
   if (!Takes_Row(y)) return;
-  const Light_Tables& tables = Tables();
+  const Light_Tables& tables = Srgb_Light_Tables();
   Sum_Over_Sub_Columns(y, [&](uint32_t x) {
     const uint8_t* pixel = bytes + x * step;
     return tables.red[pixel[2]] + tables.green[pixel[1]] + tables.blue[pixel[0]];

@@ -12,12 +12,6 @@
 
 namespace glyphora::fine {
 
-// The light of an sRGB colour 0x00BBGGRR, 0 (black) to 1 (white), linear.
-float Linear_Luminance(int32_t colour);
-// Linear light to the sRGB scale 0..1, and back.
-float To_Srgb(float linear);
-float From_Srgb(float encoded);
-
 class Tone_Grid {
  public:
   Tone_Grid(int source_width, int source_height, int columns, int rows);
@@ -26,7 +20,7 @@ class Tone_Grid {
   void Add_Row(int y, const int32_t* colours);
   // The same row in the forms pictures store: bytes of blue, green and red,
   // a pixel every `step` bytes; or palette indexes, with `palette_light` the
-  // Linear_Luminance of each of the palette's colours.
+  // Linear_Luminance (light.h) of each of the palette's colours.
   void Add_Bgr_Row(int y, const uint8_t* bytes, size_t step);
   void Add_Indexed_Row(int y, const uint8_t* indexes, const float* palette_light);
 

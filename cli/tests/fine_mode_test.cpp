@@ -1,6 +1,6 @@
 // The front end's fine mode: its options and header, every picture format,
-// the JPEG read reduced, and the font named with --font, its errors and its
-// cache.
+// the JPEG read reduced, and the font named with --font, its errors (in
+// English and in Japanese) and its cache.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +10,9 @@
 #include <sstream>
 
 #include "cli/cli_options.h"
+#include "cli/fine_mode.h"
 #include "cli/glyphora_cli.h"
+#include "cli/messages.h"
 #include "cli/tests/picture_writers.h"
 #include "cli/tests/run_in_process.h"
 #include "cli/tests/scratch_folder.h"
@@ -99,6 +101,20 @@ double Ink_Difference(const std::vector<Text>& a, const std::vector<Text>& b) {
   }
   return sum / static_cast<double>(count);
 }
+
+// The Japanese catalogue the build made, in use for one scope.
+class Japanese_Messages {
+ public:
+  Japanese_Messages() {
+    const std::string built = std::string(GLYPHORA_BUILT_LOCALE_FOLDER) + "/ja/LC_MESSAGES/glyphora.mo";
+    std::optional<Catalogue> catalogue = Catalogue::From_File(built);
+    EXPECT_TRUE(catalogue) << built;
+    Use_Catalogue(std::move(catalogue));
+  }
+  ~Japanese_Messages() { Use_Catalogue(std::nullopt); }
+  Japanese_Messages(const Japanese_Messages&) = delete;
+  Japanese_Messages& operator=(const Japanese_Messages&) = delete;
+};
 
 // Sets XDG_CACHE_HOME for one test.
 class Cache_Home {
@@ -189,25 +205,59 @@ TEST(Fine_Mode, TheSameInputGivesTheSameTextWhateverTheSeed) {
   EXPECT_EQ(cp932.out.size() - header_end, 22u * (30 * 2 + 2));
 }
 
+TEST(Fine_Mode, EveryReasonAFontIsRefusedHasItsMessage) {
+  const struct {
+    fine::Font_Error error;
+    const char* english;
+    const char* japanese;
+  } cases[] = {
+      {fine::Font_Error::No_Such_File, "no such file", "ファイルがありません"},
+      {fine::Font_Error::Unreadable, "cannot be read", "読めません"},
+      {fine::Font_Error::Is_A_Folder, "is a folder, not a font file", "フォントファイルではなくフォルダーです"},
+      {fine::Font_Error::Freetype_Cannot_Start, "FreeType cannot start", "FreeType を開始できません"},
+      {fine::Font_Error::Not_A_Font_File, "not a font file FreeType can read",
+       "FreeType で読めるフォントファイルではありません"},
+      {fine::Font_Error::No_Such_Face, "the file holds no font of that number (counted from 0)",
+       "ファイルにその番号のフォントはありません (番号は 0 から数えます)"},
+      {fine::Font_Error::Not_Outline, "not an outline font", "アウトラインフォントではありません"},
+      {fine::Font_Error::Cannot_Be_Drawn, "the font cannot be drawn at the size it is measured at",
+       "測る大きさでフォントを描けません"},
+      {fine::Font_Error::Not_Japanese, "not a Japanese font (it has no kana or kanji)",
+       "日本語のフォントではありません (かなも漢字もありません)"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(_(Font_Error_Message(c.error)), c.english);
+  const Japanese_Messages japanese;
+  for (const auto& c : cases) EXPECT_STREQ(_(Font_Error_Message(c.error)), c.japanese);
+}
+
 TEST(Fine_Mode, ABadFontIsReportedAndNothingIsWritten) {
   Scratch_Folder folder;
   const Cache_Home cache(folder.Path("cache"));
   testing::Write_File(folder.Path("notes.ttf"), {'n', 'o', 't', 'e', 's'});
+  std::filesystem::create_directory(folder.Path("fonts.ttc"));
   struct Case {
     std::string font;
-    std::string message;
+    std::string english;
+    std::string japanese;
   };
   const Case cases[] = {
-      {folder.Path("notes.ttf"), "glyphora: " + folder.Path("notes.ttf") + ": not a font file FreeType can read\n"},
-      {folder.Path("missing.ttf"), "glyphora: " + folder.Path("missing.ttf") + ": no such file\n"},
+      {folder.Path("notes.ttf"), "not a font file FreeType can read", "FreeType で読めるフォントファイルではありません"},
+      {folder.Path("missing.ttf"), "no such file", "ファイルがありません"},
+      {folder.Path("fonts.ttc"), "is a folder, not a font file", "フォントファイルではなくフォルダーです"},
+      {std::string(Test_Font) + ":7", "the file holds no font of that number (counted from 0)",
+       "ファイルにその番号のフォントはありません (番号は 0 から数えます)"},
   };
-  for (const Case& c : cases) {
-    const Run_Output run = Glyphora({"--font", c.font, "-o", folder.Path("art.txt")});
-    EXPECT_EQ(run.exit_code, Exit_Failed);
-    EXPECT_EQ(run.err, c.message);
-    EXPECT_EQ(run.out, "");
+  for (const bool in_japanese : {false, true}) {
+    std::optional<Japanese_Messages> japanese;
+    if (in_japanese) japanese.emplace();
+    for (const Case& c : cases) {
+      const Run_Output run = Glyphora({"--font", c.font, "-o", folder.Path("art.txt")});
+      EXPECT_EQ(run.exit_code, Exit_Failed);
+      EXPECT_EQ(run.err, "glyphora: " + c.font + ": " + (in_japanese ? c.japanese : c.english) + "\n");
+      EXPECT_EQ(run.out, "");
+    }
   }
-  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"notes.ttf"});
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"fonts.ttc", "notes.ttf"}));
 }
 
 TEST(Fine_Mode, AFontIsMeasuredOnceAndThenReadFromTheCache) {

@@ -39,7 +39,7 @@ TEST(Full_Width_Characters, HoldsWhatCodePage932WritesInTwoBytes) {
 
 TEST(Measure_Font, CountsWhereTheInkIs) {
   const Font_Measure font = Measure_Font(GLYPHORA_TEST_FONT);
-  ASSERT_EQ(font.error, "");
+  ASSERT_EQ(font.error, std::nullopt);
   EXPECT_EQ(font.family, "IPAGothic");
   EXPECT_GT(font.glyphs.size(), 7000u);
   const Glyph_Ink* space = Find(font.glyphs, u'\u3000');
@@ -74,14 +74,43 @@ TEST(Measure_Font, CountsWhereTheInkIs) {
   }
 }
 
+// A bitmap font in BDF, which FreeType reads but cannot draw at other sizes.
+constexpr const char* Bitmap_Font =
+    "STARTFONT 2.1\nFONT -misc-box-medium-r-normal--8-80-75-75-c-80-iso10646-1\nSIZE 8 75 75\n"
+    "FONTBOUNDINGBOX 8 8 0 0\nSTARTPROPERTIES 2\nFONT_ASCENT 8\nFONT_DESCENT 0\nENDPROPERTIES\nCHARS 1\n"
+    "STARTCHAR box\nENCODING 12354\nSWIDTH 1000 0\nDWIDTH 8 0\nBBX 8 8 0 0\nBITMAP\n"
+    "FF\n81\n81\n81\n81\n81\n81\nFF\nENDCHAR\nENDFONT\n";
+
 TEST(Measure_Font, RefusesWhatIsNotAJapaneseFont) {
   const std::string not_a_font = ::testing::TempDir() + "/not-a-font.ttf";
   std::ofstream(not_a_font) << "this is text, not a font";
-  EXPECT_EQ(Measure_Font(not_a_font).error, "not a font file FreeType can read");
-  EXPECT_EQ(Measure_Font(::testing::TempDir() + "/missing.ttf").error, "not a font file FreeType can read");
-  // A font file, or a collection, that has no font of this number.
-  EXPECT_EQ(Measure_Font(GLYPHORA_TEST_FONT, 7).error, "the file holds no font of that number (counted from 0)");
-  EXPECT_EQ(Measure_Font(not_a_font, 1).error, "not a font file FreeType can read");
+  const std::string bitmap_font = ::testing::TempDir() + "/bitmap.bdf";
+  std::ofstream(bitmap_font) << Bitmap_Font;
+  const struct {
+    std::string path;
+    int face;
+    Font_Error error;
+  } cases[] = {
+      {not_a_font, 0, Font_Error::Not_A_Font_File},
+      {::testing::TempDir() + "/missing.ttf", 0, Font_Error::Not_A_Font_File},
+      // A font file, or a collection, that has no font of this number.
+      {GLYPHORA_TEST_FONT, 7, Font_Error::No_Such_Face},
+      {not_a_font, 1, Font_Error::Not_A_Font_File},
+      {bitmap_font, 0, Font_Error::Not_Outline},
+  };
+  for (const auto& c : cases) {
+    const Font_Measure font = Measure_Font(c.path, c.face);
+    EXPECT_EQ(font.error, c.error) << c.path << ":" << c.face;
+    EXPECT_TRUE(font.glyphs.empty()) << c.path << ":" << c.face;
+  }
+}
+
+TEST(Measure_Font, RefusesAFontWithoutKanaOrKanji) {
+  const char* latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!std::ifstream(latin)) GTEST_SKIP() << "no " << latin;
+  const Font_Measure font = Measure_Font(latin);
+  EXPECT_EQ(font.error, Font_Error::Not_Japanese);
+  EXPECT_TRUE(font.glyphs.empty());
 }
 
 // Synthetic fonts of three characters each.

@@ -34,7 +34,7 @@ class Cache : public ::testing::Test {
 TEST_F(Cache, TheSecondLoadReadsWhatTheFirstMeasured) {
   const Font_Choice font{GLYPHORA_TEST_FONT, 0};
   const Palette_Load first = Load_Font_Palette(font, (folder_ / "glyphora").string());
-  ASSERT_EQ(first.error, "");
+  ASSERT_EQ(first.error, std::nullopt);
   ASSERT_TRUE(first.palette);
   EXPECT_FALSE(first.from_cache);
   folder_ /= "glyphora";  // the folders are made as needed
@@ -81,12 +81,13 @@ TEST_F(Cache, ABadFontSaysWhyAndLeavesNoCache) {
   std::ofstream(text) << "not a font";
   struct Case {
     std::string path;
-    std::string error;
+    Font_Error error;
   };
   const Case cases[] = {
-      {text.string(), "not a font file FreeType can read"},
-      {(folder_ / "missing.ttf").string(), "no such file"},
-      {folder_.string(), "is a folder, not a font file"},
+      {text.string(), Font_Error::Not_A_Font_File},
+      {(folder_ / "missing.ttf").string(), Font_Error::No_Such_File},
+      {folder_.string(), Font_Error::Is_A_Folder},
+      {(folder_ / "notes.ttf" / "a.ttf").string(), Font_Error::Unreadable},  // a file taken for a folder
   };
   for (const Case& c : cases) {
     const Palette_Load load = Load_Font_Palette({c.path, 0}, (folder_ / "cache").string());
@@ -94,14 +95,6 @@ TEST_F(Cache, ABadFontSaysWhyAndLeavesNoCache) {
     EXPECT_EQ(load.error, c.error) << c.path;
   }
   EXPECT_FALSE(fs::exists(folder_ / "cache"));
-}
-
-TEST(Font_Choice, AFaceNumberAfterAColonWhenNoSuchFileExists) {
-  EXPECT_EQ(Parse_Font_Choice("/fonts/a.ttc:2").path, "/fonts/a.ttc");
-  EXPECT_EQ(Parse_Font_Choice("/fonts/a.ttc:2").face, 2);
-  EXPECT_EQ(Parse_Font_Choice("/fonts/a.ttc").face, 0);
-  EXPECT_EQ(Parse_Font_Choice("/fonts/a:b.ttf").path, "/fonts/a:b.ttf");
-  EXPECT_EQ(Parse_Font_Choice(GLYPHORA_TEST_FONT).path, GLYPHORA_TEST_FONT);
 }
 
 TEST(Cache_Folder, FollowsTheXdgRule) {

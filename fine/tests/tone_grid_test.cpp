@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "fine/light.h"
+
 namespace glyphora::fine {
 namespace {
 
@@ -24,14 +26,6 @@ Tone_Grid Sample(const std::vector<std::vector<int32_t>>& rows, int columns, int
     grid.Add_Row(static_cast<int>(y), rows[y].data());
   }
   return grid;
-}
-
-TEST(Light, SrgbAndLinear) {
-  EXPECT_FLOAT_EQ(Linear_Luminance(White), 1.0f);
-  EXPECT_FLOAT_EQ(Linear_Luminance(Black), 0.0f);
-  EXPECT_NEAR(Linear_Luminance(Grey(128)), 0.2159f, 1e-4);  // mid-grey is about a fifth of white's light
-  EXPECT_NEAR(Linear_Luminance(0x0000FF), 0.2126f, 1e-4);   // pure red
-  for (const float v : {0.0f, 0.02f, 0.3f, 0.5f, 0.9f, 1.0f}) EXPECT_NEAR(To_Srgb(From_Srgb(v)), v, 1e-5);
 }
 
 TEST(Tone_Grid, EachQuarterIsTheMeanOfItsBlock) {

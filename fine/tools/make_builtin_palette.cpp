@@ -4,29 +4,43 @@
 // Run at build time, so that the table always comes from the fonts as
 // measured, never by hand.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "fine/font_choice.h"
 #include "fine/glyph_measure.h"
 #include "fine/palette_builder.h"
 
 namespace {
 
-struct Font_Name {
-  std::string path;
-  int face = 0;
-};
-
-// "file.ttc:2" names the third font of a collection.
-Font_Name Parse_Font_Name(const std::string& text) {
-  const size_t colon = text.rfind(':');
-  if (colon != std::string::npos && colon + 1 < text.size() &&
-      text.find_first_not_of("0123456789", colon + 1) == std::string::npos) {
-    return {text.substr(0, colon), std::stoi(text.substr(colon + 1))};
+// The reason in English: the tool runs in the build, where messages are not
+// translated.
+const char* Reason(glyphora::fine::Font_Error error) {
+  using enum glyphora::fine::Font_Error;
+  switch (error) {
+    case No_Such_File:
+      return "no such file";
+    case Unreadable:
+      return "cannot be read";
+    case Is_A_Folder:
+      return "is a folder, not a font file";
+    case Freetype_Cannot_Start:
+      return "FreeType cannot start";
+    case Not_A_Font_File:
+      return "not a font file FreeType can read";
+    case No_Such_Face:
+      return "the file holds no font of that number (counted from 0)";
+    case Not_Outline:
+      return "not an outline font";
+    case Cannot_Be_Drawn:
+      return "the font cannot be drawn at the size it is measured at";
+    case Not_Japanese:
+      return "not a Japanese font (it has no kana or kanji)";
   }
-  return {text, 0};
+  std::abort();  // every reason has its case above
 }
 
 std::string Source_Of(const glyphora::fine::Ink_Palette& palette, const std::vector<std::string>& families) {
@@ -65,10 +79,10 @@ int main(int argc, char** argv) {
   std::vector<std::vector<glyphora::fine::Glyph_Ink>> fonts;
   std::vector<std::string> families;
   for (int i = 2; i < argc; ++i) {
-    const Font_Name name = Parse_Font_Name(argv[i]);
-    auto measured = glyphora::fine::Measure_Font(name.path, name.face);
-    if (!measured.error.empty()) {
-      std::cerr << "make_builtin_palette: " << argv[i] << ": " << measured.error << "\n";
+    const glyphora::fine::Font_Choice font = glyphora::fine::Parse_Font_Choice(argv[i]);
+    auto measured = glyphora::fine::Measure_Font(font.path, font.face);
+    if (measured.error) {
+      std::cerr << "make_builtin_palette: " << argv[i] << ": " << Reason(*measured.error) << "\n";
       return 1;
     }
     fonts.push_back(std::move(measured.glyphs));
