@@ -1,7 +1,7 @@
 // The front end's messages in the user's language. English is the source
 // language: every message is written in English where it is made, marked with
 // _() (looked up there) or N_() (only marked, looked up where it is used), and
-// translated through a catalogue that msgfmt builds from cli/po/LANG.po.
+// translated through a catalogue that msgfmt builds from po/LANG.po.
 //
 // The catalogues are read here, not through the C library's gettext: the
 // program is linked statically, and glibc's gettext would need setlocale() to
