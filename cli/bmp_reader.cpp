@@ -14,9 +14,13 @@
 
 #include "cli/bmp_rle.h"
 #include "cli/row_source.h"
-#include "cli/messages.h"
+#include "messages/messages.h"
 
 namespace glyphora::cli {
+
+using messages::_;
+using messages::N_;
+using messages::Format;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Buffered reading from memory, a file descriptor or a stream.
 #include "cli/byte_input.h"
-#include "cli/messages.h"
-#include "cli/system_error.h"
+#include "messages/messages.h"
+#include "messages/system_error.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +12,9 @@
 #include <cstring>
 
 namespace glyphora::cli {
+
+using messages::_;
+using messages::System_Error_Text;
 
 namespace {
 

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "cli/font_name.h"
-#include "cli/messages.h"
+#include "messages/messages.h"
 #include "fine/builtin_palette.h"
 #include "fine/fine_art.h"
 #include "fine/palette_cache.h"
 
 namespace glyphora::cli {
+
+using messages::_;
+using messages::N_;
 
 namespace {
 

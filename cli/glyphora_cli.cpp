@@ -11,7 +11,7 @@
 #include "cli/cli_options.h"
 #include "cli/fine_mode.h"
 #include "cli/grid_picture.h"
-#include "cli/messages.h"
+#include "messages/messages.h"
 #include "cli/row_source.h"
 #include "cli/replacing_file.h"
 #include "cli/sample_picture.h"
@@ -20,6 +20,9 @@
 #include "glyphora_version.h"
 
 namespace glyphora::cli {
+
+using messages::_;
+using messages::Format;
 
 namespace {
 

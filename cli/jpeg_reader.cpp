@@ -19,9 +19,12 @@
 #include <jerror.h>
 
 #include "cli/row_source.h"
-#include "cli/messages.h"
+#include "messages/messages.h"
 
 namespace glyphora::cli {
+
+using messages::_;
+using messages::Format;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/glyphora_cli.h"
-#include "cli/messages.h"
+#include "cli/program_catalogue.h"
 
 int main(int argc, char** argv) {
   glyphora::cli::Use_Catalogue_Of_Environment();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/messages.h"
+#include "messages/messages.h"
 
 namespace glyphora::cli {
 
@@ -53,9 +53,10 @@ struct Decode_Result {
 
 // The reason for a picture whose claimed size cannot be held, or empty when it can.
 inline std::string Size_Problem(uint64_t width, uint64_t height) {
-  if (width == 0 || height == 0) return _("the picture has no pixels");
+  if (width == 0 || height == 0) return messages::_("the picture has no pixels");
   if (width > Max_Picture_Pixels || height > Max_Picture_Pixels || width * height > Max_Picture_Pixels) {
-    return Format(_("the picture is too large (%sx%s pixels)"), {std::to_string(width), std::to_string(height)});
+    return messages::Format(messages::_("the picture is too large (%sx%s pixels)"),
+                            {std::to_string(width), std::to_string(height)});
   }
   return {};
 }

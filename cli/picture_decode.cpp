@@ -5,9 +5,11 @@
 #include <cstring>
 
 #include "cli/row_source.h"
-#include "cli/messages.h"
+#include "messages/messages.h"
 
 namespace glyphora::cli {
+
+using messages::_;
 
 namespace {
 

@@ -14,9 +14,12 @@
 
 #include "cli/picture_decode.h"
 #include "cli/row_source.h"
-#include "cli/messages.h"
+#include "messages/messages.h"
 
 namespace glyphora::cli {
+
+using messages::_;
+using messages::Format;
 
 namespace {
 

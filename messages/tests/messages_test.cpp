@@ -1,40 +1,23 @@
 // The messages in the user's language: the catalogue reader against what
 // msgfmt writes (and against damaged catalogues), the choice of language from
-// the environment, the formatting of arguments, and the front end's help and
-// errors in Japanese with the text art unchanged.
-#include "cli/messages.h"
+// the environment, and the formatting of arguments.
+#include "messages/messages.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <map>
-#include <sstream>
 
-#include "cli/glyphora_cli.h"
-#include "cli/tests/picture_writers.h"
-#include "cli/tests/run_in_process.h"
-#include "cli/tests/scratch_folder.h"
+#include "messages/catalogue.h"
+#include "messages/languages.h"
+#include "messages/system_error.h"
 
-namespace glyphora::cli {
+namespace glyphora::messages {
 namespace {
 
 const std::string Built_Japanese_Catalogue = std::string(GLYPHORA_BUILT_LOCALE_FOLDER) + "/ja/LC_MESSAGES/glyphora.mo";
-
-// The Japanese catalogue in use for one test.
-class Japanese_Messages {
- public:
-  Japanese_Messages() {
-    std::optional<Catalogue> catalogue = Catalogue::From_File(Built_Japanese_Catalogue);
-    EXPECT_TRUE(catalogue) << Built_Japanese_Catalogue;
-    Use_Catalogue(std::move(catalogue));
-  }
-  ~Japanese_Messages() { Use_Catalogue(std::nullopt); }
-  Japanese_Messages(const Japanese_Messages&) = delete;
-  Japanese_Messages& operator=(const Japanese_Messages&) = delete;
-};
-
-using testing::Glyphora;
-using testing::Run_Output;
 
 std::string Read_Bytes(const std::string& path) {
   std::string bytes;
@@ -91,6 +74,32 @@ TEST(Catalogue, TakesOnlyUtf8Catalogues) {
   ASSERT_NE(charset, std::string::npos);
   bytes.replace(charset, 13, "charset=EUCJP");
   EXPECT_FALSE(Catalogue::From_Bytes(bytes));
+}
+
+// The catalogue in use, and English again after each test.
+class Catalogue_In_Use : public ::testing::Test {
+ protected:
+  ~Catalogue_In_Use() override { Use_Catalogue(std::nullopt); }
+};
+
+TEST_F(Catalogue_In_Use, MessagesAreLookedUpInIt) {
+  const char* english = "standard input";
+  EXPECT_EQ(_(english), english);
+  Use_Catalogue(Catalogue::From_File(Built_Japanese_Catalogue));
+  EXPECT_STREQ(_(english), "標準入力");
+  const char* unknown = "no such message";
+  EXPECT_EQ(_(unknown), unknown);
+  Use_Catalogue(std::nullopt);
+  EXPECT_EQ(_(english), english);
+}
+
+TEST_F(Catalogue_In_Use, SystemErrorsInOurOwnWords) {
+  EXPECT_EQ(System_Error_Text(ENOENT), "No such file or directory");
+  EXPECT_EQ(System_Error_Text(EACCES), "Permission denied");
+  EXPECT_EQ(System_Error_Text(ENOEXEC), std::strerror(ENOEXEC));  // not one of ours: the C library's words
+  Use_Catalogue(Catalogue::From_File(Built_Japanese_Catalogue));
+  EXPECT_EQ(System_Error_Text(ENOENT), "そのようなファイルやディレクトリはありません");
+  EXPECT_EQ(System_Error_Text(ENOEXEC), std::strerror(ENOEXEC));
 }
 
 TEST(Format, PutsArgumentsInOrderOrByPosition) {
@@ -158,55 +167,5 @@ TEST(Find_Catalogue, TakesTheFirstLanguageThatHasOne) {
   EXPECT_FALSE(Find_Catalogue({"ja"}, "/nonexistent"));
 }
 
-TEST(Japanese, HelpAndEveryKindOfError) {
-  const Japanese_Messages japanese;
-  testing::Scratch_Folder folder;
-  const Run_Output help = Glyphora({"--help"});
-  EXPECT_EQ(help.exit_code, Exit_Ok);
-  EXPECT_EQ(help.out.rfind("使用法: glyphora [オプション] [画像]\n", 0), 0u) << help.out;
-  EXPECT_NE(help.out.find("  -w, --width N          1 行の文字数"), std::string::npos) << help.out;
-
-  const struct {
-    const char* name;
-    std::vector<std::string> args;
-    int exit_code;
-    std::string err;
-  } cases[] = {
-      {"options", {"-w", "10"}, Exit_Usage,
-       "glyphora: --width には auto か 20 から 160 までの整数を指定してください ('10' は使えません)\n"
-       "詳しくは 'glyphora --help' を実行してください。\n"},
-      {"reading", {folder.Path("missing.gif")}, Exit_Failed,
-       "glyphora: " + folder.Path("missing.gif") + ": そのようなファイルやディレクトリはありません\n"},
-      {"decoding", {"-"}, Exit_Failed, "glyphora: 標準入力: ファイルが空です\n"},
-      {"writing", {"-o", folder.Path("none/out.txt")}, Exit_Failed,
-       "glyphora: " + folder.Path("none/out.txt") + ": そのようなファイルやディレクトリはありません\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Run_Output run = Glyphora(c.args);
-    EXPECT_EQ(run.exit_code, c.exit_code);
-    EXPECT_EQ(run.err, c.err);
-  }
-}
-
-TEST(Japanese, Warning) {
-  const Japanese_Messages japanese;
-  testing::Bmp_Layout layout{.width = 1, .height = 40000, .bits = 1, .palette = {Rgb(0, 0, 0), Rgb(255, 255, 255)}};
-  layout.pixel = [](int, int) { return 1u; };
-  const testing::Bytes tall = testing::Make_Bmp(layout);
-  const Run_Output run = Glyphora({"-w", "20", "-"}, std::string(tall.begin(), tall.end()));
-  EXPECT_EQ(run.exit_code, Exit_Ok);
-  EXPECT_EQ(run.err, "glyphora: 警告: 標準入力 (1x40000) は 1 行 20 字には縦長すぎるため、32765 行に縮めます\n");
-}
-
-TEST(Japanese, TheTextArtDoesNotChange) {
-  const Run_Output english = Glyphora({"-w", "30", "-c", "5", "-n"});
-  const Japanese_Messages japanese;
-  const Run_Output in_japanese = Glyphora({"-w", "30", "-c", "5", "-n"});
-  EXPECT_EQ(in_japanese.exit_code, Exit_Ok);
-  EXPECT_EQ(in_japanese.out, english.out);
-  EXPECT_EQ(in_japanese.out.rfind("■　文字数 30×28　明度補正 5　ネガティブ指定\r\n", 0), 0u);
-}
-
 }  // namespace
-}  // namespace glyphora::cli
+}  // namespace glyphora::messages

@@ -1,11 +1,11 @@
-#include "cli/system_error.h"
+#include "messages/system_error.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "cli/messages.h"
+#include "messages/messages.h"
 
-namespace glyphora::cli {
+namespace glyphora::messages {
 
 namespace {
 
@@ -41,4 +41,4 @@ std::string System_Error_Text(int error_number) {
   return std::strerror(error_number);
 }
 
-}  // namespace glyphora::cli
+}  // namespace glyphora::messages
