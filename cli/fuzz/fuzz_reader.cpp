@@ -8,19 +8,19 @@
 #include <cstdlib>
 #include <span>
 
-#include "cli/picture_decode.h"
-#include "cli/row_source.h"
+#include "pictures/picture_decode.h"
+#include "pictures/row_source.h"
 
 namespace {
 
-using glyphora::cli::Byte_Input;
-using glyphora::cli::Decode_Result;
-using glyphora::cli::Picture;
-using glyphora::cli::Stored_Row;
+using glyphora::pictures::Byte_Input;
+using glyphora::pictures::Decode_Result;
+using glyphora::pictures::Picture;
+using glyphora::pictures::Stored_Row;
 
 void Check_Stored_Rows(std::span<const uint8_t> bytes, const Decode_Result& whole) {
   Byte_Input input = Byte_Input::From_Memory(bytes);
-  const glyphora::cli::Open_Result opened = glyphora::cli::GLYPHORA_FUZZ_OPEN(input);
+  const glyphora::pictures::Open_Result opened = glyphora::pictures::GLYPHORA_FUZZ_OPEN(input);
   if (!opened.source) {
     if (whole.Ok()) std::abort();
     return;
@@ -39,7 +39,7 @@ void Check_Stored_Rows(std::span<const uint8_t> bytes, const Decode_Result& whol
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const Decode_Result result = glyphora::cli::GLYPHORA_FUZZ_READER(std::span(data, size));
+  const Decode_Result result = glyphora::pictures::GLYPHORA_FUZZ_READER(std::span(data, size));
   // A success is a whole picture; a failure says why.
   if (result.Ok()) {
     const Picture& picture = result.picture;

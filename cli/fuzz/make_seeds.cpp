@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/tests/picture_writers.h"
+#include "pictures/tests/picture_writers.h"
 
 namespace {
 
-using namespace glyphora::cli;
-using namespace glyphora::cli::testing;
+using namespace glyphora::pictures;
+using namespace glyphora::pictures::testing;
 
 uint32_t Colour(int x, int y) { return static_cast<uint32_t>(Rgb(static_cast<unsigned>(x * 30), static_cast<unsigned>(y * 40), 90)); }
 

@@ -11,15 +11,16 @@
 
 #include "cli/cli_options.h"
 #include "cli/glyphora_cli.h"
-#include "cli/tests/picture_writers.h"
+#include "cli/tests/picture_helpers.h"
 #include "cli/tests/run_in_process.h"
-#include "cli/tests/scratch_folder.h"
 #include "fine/builtin_palette.h"
 #include "platform/text.h"
 
 namespace glyphora::cli {
 namespace {
 
+using pictures::Picture;
+using pictures::Rgb;
 using testing::Bytes;
 using testing::Glyphora;
 using testing::Run_Output;

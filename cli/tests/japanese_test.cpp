@@ -5,9 +5,8 @@
 #include <optional>
 
 #include "cli/glyphora_cli.h"
-#include "cli/tests/picture_writers.h"
+#include "cli/tests/picture_helpers.h"
 #include "cli/tests/run_in_process.h"
-#include "cli/tests/scratch_folder.h"
 #include "messages/catalogue.h"
 #include "messages/messages.h"
 
@@ -29,6 +28,7 @@ class Japanese_Messages {
   Japanese_Messages& operator=(const Japanese_Messages&) = delete;
 };
 
+using pictures::Rgb;
 using testing::Glyphora;
 using testing::Run_Output;
 

@@ -1,5 +1,5 @@
 // Buffered reading from memory, a file descriptor or a stream.
-#include "cli/byte_input.h"
+#include "pictures/byte_input.h"
 #include "messages/messages.h"
 #include "messages/system_error.h"
 
@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace glyphora::cli {
+namespace glyphora::pictures {
 
 using messages::_;
 using messages::System_Error_Text;
@@ -210,4 +210,4 @@ bool Byte_Input::Starts_With(std::string_view signature) {
          std::memcmp(pending_.data(), signature.data(), signature.size()) == 0;
 }
 
-}  // namespace glyphora::cli
+}  // namespace glyphora::pictures

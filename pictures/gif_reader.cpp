@@ -13,10 +13,10 @@
 #include <cstring>
 #include <memory>
 
-#include "cli/row_source.h"
 #include "messages/messages.h"
+#include "pictures/row_source.h"
 
-namespace glyphora::cli {
+namespace glyphora::pictures {
 
 using messages::_;
 using messages::N_;
@@ -190,4 +190,4 @@ Open_Result Open_Gif(Byte_Input& input) {
   }
 }
 
-}  // namespace glyphora::cli
+}  // namespace glyphora::pictures

@@ -1,5 +1,5 @@
 // The picture writers of the tests.
-#include "cli/tests/picture_writers.h"
+#include "pictures/tests/picture_writers.h"
 
 #include <png.h>
 
@@ -11,7 +11,7 @@
 
 #include <jpeglib.h>
 
-namespace glyphora::cli::testing {
+namespace glyphora::pictures::testing {
 
 namespace {
 
@@ -331,4 +331,4 @@ void Write_File(const std::string& path, const Bytes& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-}  // namespace glyphora::cli::testing
+}  // namespace glyphora::pictures::testing

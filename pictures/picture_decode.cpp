@@ -1,13 +1,13 @@
 // Choosing a picture's reader by its signature, reading a picture whole, and
 // reading the rest of an input into memory.
-#include "cli/picture_decode.h"
+#include "pictures/picture_decode.h"
 
 #include <cstring>
 
-#include "cli/row_source.h"
 #include "messages/messages.h"
+#include "pictures/row_source.h"
 
-namespace glyphora::cli {
+namespace glyphora::pictures {
 
 using messages::_;
 
@@ -83,4 +83,4 @@ Read_Result Read_All(Byte_Input& input) {
   return result;
 }
 
-}  // namespace glyphora::cli
+}  // namespace glyphora::pictures

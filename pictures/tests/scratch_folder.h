@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace glyphora::cli::testing {
+namespace glyphora::pictures::testing {
 
 class Scratch_Folder {
  public:
@@ -36,4 +36,4 @@ class Scratch_Folder {
   std::string path_;
 };
 
-}  // namespace glyphora::cli::testing
+}  // namespace glyphora::pictures::testing

@@ -12,11 +12,11 @@
 #include <array>
 #include <cstring>
 
-#include "cli/bmp_rle.h"
-#include "cli/row_source.h"
 #include "messages/messages.h"
+#include "pictures/bmp_rle.h"
+#include "pictures/row_source.h"
 
-namespace glyphora::cli {
+namespace glyphora::pictures {
 
 using messages::_;
 using messages::N_;
@@ -396,4 +396,4 @@ Open_Result Open_Bmp(Byte_Input& input) {
   return result;
 }
 
-}  // namespace glyphora::cli
+}  // namespace glyphora::pictures

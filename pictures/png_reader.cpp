@@ -12,11 +12,11 @@
 #include <cstring>
 #include <optional>
 
-#include "cli/picture_decode.h"
-#include "cli/row_source.h"
 #include "messages/messages.h"
+#include "pictures/picture_decode.h"
+#include "pictures/row_source.h"
 
-namespace glyphora::cli {
+namespace glyphora::pictures {
 
 using messages::_;
 using messages::Format;
@@ -135,4 +135,4 @@ Open_Result Open_Png(Byte_Input& input) {
   return result;
 }
 
-}  // namespace glyphora::cli
+}  // namespace glyphora::pictures

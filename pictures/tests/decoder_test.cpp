@@ -8,10 +8,10 @@
 
 #include <zlib.h>
 
-#include "cli/picture_decode.h"
-#include "cli/tests/picture_writers.h"
+#include "pictures/picture_decode.h"
+#include "pictures/tests/picture_writers.h"
 
-namespace glyphora::cli {
+namespace glyphora::pictures {
 namespace {
 
 using testing::Bmp_Layout;
@@ -701,4 +701,4 @@ TEST(Decode_Picture, ChoosesByTheFirstBytes) {
 }
 
 }  // namespace
-}  // namespace glyphora::cli
+}  // namespace glyphora::pictures

@@ -1,4 +1,4 @@
-// A decoded picture as the front end holds it: its size and one colour per pixel
+// A decoded picture as the readers give it: its size and one colour per pixel
 // in the form the conversion reads (0x00BBGGRR), rows from the top.
 #pragma once
 
@@ -8,7 +8,7 @@
 
 #include "messages/messages.h"
 
-namespace glyphora::cli {
+namespace glyphora::pictures {
 
 // Pictures above this many pixels are refused rather than decoded: a header can
 // claim any size, and the pixels are held in memory.
@@ -61,4 +61,4 @@ inline std::string Size_Problem(uint64_t width, uint64_t height) {
   return {};
 }
 
-}  // namespace glyphora::cli
+}  // namespace glyphora::pictures

@@ -1,10 +1,10 @@
 // Run-length BMP data, decoded a row at a time: the codes are read one by one
 // as the rows are asked for, so that nothing but the current position is held.
-#include "cli/bmp_rle.h"
+#include "pictures/bmp_rle.h"
 
 #include <algorithm>
 
-namespace glyphora::cli {
+namespace glyphora::pictures {
 
 namespace {
 
@@ -89,4 +89,4 @@ void Bmp_Rle_Decoder::Paint_One(uint8_t index, const Paint& paint) {
   ++x_;
 }
 
-}  // namespace glyphora::cli
+}  // namespace glyphora::pictures

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace glyphora::cli {
+namespace glyphora::pictures {
 
 class Bmp_Rle_Decoder {
  public:
@@ -40,4 +40,4 @@ class Bmp_Rle_Decoder {
   bool ended_ = false;        // the end of the picture: every row left is black
 };
 
-}  // namespace glyphora::cli
+}  // namespace glyphora::pictures

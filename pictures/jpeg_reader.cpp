@@ -18,10 +18,10 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "cli/row_source.h"
 #include "messages/messages.h"
+#include "pictures/row_source.h"
 
-namespace glyphora::cli {
+namespace glyphora::pictures {
 
 using messages::_;
 using messages::Format;
@@ -296,4 +296,4 @@ Open_Result Open_Jpeg(Byte_Input& input) {
   return result;
 }
 
-}  // namespace glyphora::cli
+}  // namespace glyphora::pictures

@@ -1,7 +1,7 @@
 // Reading picture bytes from memory, a file and a stream: the same bytes and
 // positions from each, across the buffer's refills, with skips that a file
 // answers by positioning and a stream by reading past.
-#include "cli/byte_input.h"
+#include "pictures/byte_input.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/tests/picture_writers.h"
-#include "cli/tests/scratch_folder.h"
+#include "pictures/tests/picture_writers.h"
+#include "pictures/tests/scratch_folder.h"
 
-namespace glyphora::cli {
+namespace glyphora::pictures {
 namespace {
 
 TEST(Byte_Input, SameBytesFromMemoryFileAndStream) {
@@ -114,4 +114,4 @@ TEST(Byte_Input, FolderAndMissingFileAreRefused) {
 }
 
 }  // namespace
-}  // namespace glyphora::cli
+}  // namespace glyphora::pictures

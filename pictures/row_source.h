@@ -12,10 +12,10 @@
 #include <span>
 #include <string>
 
-#include "cli/byte_input.h"
-#include "cli/picture.h"
+#include "pictures/byte_input.h"
+#include "pictures/picture.h"
 
-namespace glyphora::cli {
+namespace glyphora::pictures {
 
 // A whole row in the form the picture stores it, for a caller that takes
 // every pixel and does better without each made a colour first.
@@ -115,4 +115,4 @@ Decode_Result Read_Whole_Picture(Row_Source& source);
 // Decodes a buffer through one of the readers above.
 Decode_Result Decode_With(Open_Result (*open)(Byte_Input&), std::span<const uint8_t> bytes);
 
-}  // namespace glyphora::cli
+}  // namespace glyphora::pictures

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace glyphora::cli {
+namespace glyphora::pictures {
 
 class Byte_Input {
  public:
@@ -63,4 +63,4 @@ class Byte_Input {
   std::string error_;
 };
 
-}  // namespace glyphora::cli
+}  // namespace glyphora::pictures

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/picture.h"
+#include "pictures/picture.h"
 
-namespace glyphora::cli::testing {
+namespace glyphora::pictures::testing {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -78,4 +78,4 @@ Bytes Make_Png(int width, int height, const std::vector<uint8_t>& rgba);
 Bytes Read_File(const std::string& path);
 void Write_File(const std::string& path, const Bytes& bytes);
 
-}  // namespace glyphora::cli::testing
+}  // namespace glyphora::pictures::testing

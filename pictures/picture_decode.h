@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/picture.h"
+#include "pictures/picture.h"
 
-namespace glyphora::cli {
+namespace glyphora::pictures {
 
 Decode_Result Decode_Bmp(std::span<const uint8_t> bytes);
 // The first frame; transparent pixels are white.
@@ -31,4 +31,4 @@ class Byte_Input;
 // What is left of `input`, refused past 1 GiB.
 Read_Result Read_All(Byte_Input& input);
 
-}  // namespace glyphora::cli
+}  // namespace glyphora::pictures
