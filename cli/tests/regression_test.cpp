@@ -54,8 +54,11 @@ TEST(Regression, FuzzingFindingsGetAnAnswer) {
   }
 }
 
+// The readers' seeds (pictures/fuzz/seeds) and the whole path's own
+// (cli/fuzz/seeds/text_art).
 TEST(Regression, FuzzingSeedsGiveTextArt) {
-  const auto files = Files_Under(GLYPHORA_FUZZ_SEEDS);
+  std::vector<std::filesystem::path> files = Files_Under(GLYPHORA_PICTURE_SEEDS);
+  for (const auto& file : Files_Under(GLYPHORA_TEXT_ART_SEEDS)) files.push_back(file);
   ASSERT_GE(files.size(), 30u);
   for (const auto& file : files) {
     SCOPED_TRACE(file.string());

@@ -61,12 +61,8 @@ TEST(Regression, ArithmeticJpegWhoseDataEndsAtAMarkerIsCutShort) {
 
 TEST(Regression, FuzzingSeedsAreGoodPictures) {
   const auto files = Files_Under(GLYPHORA_FUZZ_SEEDS);
-  const auto pictures = std::count_if(files.begin(), files.end(), [](const std::filesystem::path& file) {
-    return file.parent_path().filename() != "text_art";
-  });
-  ASSERT_GE(pictures, 15);
+  ASSERT_GE(files.size(), 15u);
   for (const auto& file : files) {
-    if (file.parent_path().filename() == "text_art") continue;  // not a picture: a first byte chooses the width
     SCOPED_TRACE(file.string());
     const Decode_Result result = Decode_Picture(testing::Read_File(file.string()));
     EXPECT_TRUE(result.Ok()) << result.error;

@@ -1,7 +1,8 @@
-// make_seeds FOLDER: writes the fuzzing targets' first inputs, small valid
-// pictures of each format and layout the readers know, into FOLDER/bmp, gif,
-// jpeg and png, and each again into FOLDER/text_art. Run again only to change
-// them; the files are kept in the tree.
+// make_seeds FOLDER TEXT_ART_FOLDER: writes the fuzzing targets' first
+// inputs, small valid pictures of each format and layout the readers know,
+// into FOLDER/bmp, gif, jpeg and png (pictures/fuzz/seeds), and each again
+// into TEXT_ART_FOLDER for the whole path's target (cli/fuzz/seeds/text_art).
+// Run again only to change them; the files are kept in the tree.
 #include <array>
 #include <cstdio>
 #include <string>
@@ -35,19 +36,20 @@ Gif_Frame Frame(int width, int height) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: make_seeds FOLDER\n", stderr);
+  if (argc != 3) {
+    std::fputs("usage: make_seeds FOLDER TEXT_ART_FOLDER\n", stderr);
     return 2;
   }
   const std::string folder = argv[1];
+  const std::string text_art_folder = argv[2];
   // The whole-path target takes each picture too, after a first byte that
-  // chooses the width and the encoding.
+  // chooses the width and the encoding (cli/fuzz/whole_path.h).
   uint8_t choice = 0;
   auto write = [&](const std::string& name, const Bytes& bytes) {
     Write_File(folder + "/" + name, bytes);
     Bytes with_choice = {choice};
     with_choice.insert(with_choice.end(), bytes.begin(), bytes.end());
-    Write_File(folder + "/text_art/" + name.substr(name.find('/') + 1), with_choice);
+    Write_File(text_art_folder + "/" + name.substr(name.find('/') + 1), with_choice);
     choice = static_cast<uint8_t>(choice + 97);
   };
 
