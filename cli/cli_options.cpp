@@ -7,9 +7,13 @@
 #include <cctype>
 #include <charconv>
 
-#include "cli/messages.h"
+#include "messages/messages.h"
 
 namespace glyphora::cli {
+
+using messages::_;
+using messages::N_;
+using messages::Format;
 
 namespace {
 

@@ -7,13 +7,18 @@
 #include <vector>
 
 #include "cli/font_name.h"
-#include "cli/messages.h"
 #include "fine/builtin_palette.h"
 #include "fine/fine_art.h"
 #include "fine/light.h"
 #include "fine/palette_cache.h"
+#include "messages/messages.h"
 
 namespace glyphora::cli {
+
+using messages::_;
+using messages::N_;
+using pictures::Row_Source;
+using pictures::Stored_Row;
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "cli/cli_options.h"
-#include "cli/row_source.h"
 #include "conversion/conversion_run.h"
 #include "conversion/grid_geometry.h"
 #include "fine/font_error.h"
 #include "fine/ink_palette.h"
 #include "fine/tone_grid.h"
+#include "pictures/row_source.h"
 
 namespace glyphora::cli {
 
@@ -37,7 +37,7 @@ Fine_Palette Palette_For(const Cli_Options& options, const std::string& cache_fo
 
 // The picture read whole into a tone grid of the grid's size; on failure
 // `error` says why.
-fine::Tone_Grid Sample_Picture(Row_Source& source, const Grid_Size& grid, std::string& error);
+fine::Tone_Grid Sample_Picture(pictures::Row_Source& source, const Grid_Size& grid, std::string& error);
 
 // The header and every row into `channel`; false when it refused a write.
 bool Write_Fine_Art(const fine::Tone_Grid& tones, const fine::Ink_Palette& palette, const Text& picture_file,

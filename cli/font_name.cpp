@@ -4,10 +4,14 @@
 #include <charconv>
 #include <climits>
 
-#include "cli/messages.h"
-#include "cli/system_error.h"
+#include "messages/messages.h"
+#include "messages/system_error.h"
 
 namespace glyphora::cli {
+
+using messages::_;
+using messages::Format;
+using messages::System_Error_Text;
 
 namespace {
 

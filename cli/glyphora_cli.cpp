@@ -11,15 +11,21 @@
 #include "cli/cli_options.h"
 #include "cli/fine_mode.h"
 #include "cli/grid_picture.h"
-#include "cli/messages.h"
-#include "cli/row_source.h"
 #include "cli/replacing_file.h"
 #include "cli/sample_picture.h"
 #include "cli/stream_channel.h"
 #include "fine/palette_cache.h"
 #include "glyphora_version.h"
+#include "messages/messages.h"
+#include "pictures/row_source.h"
 
 namespace glyphora::cli {
+
+using messages::_;
+using messages::Format;
+using pictures::Byte_Input;
+using pictures::Open_Picture;
+using pictures::Open_Result;
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/byte_input.h"
 #include "cli/byte_sink.h"
+#include "pictures/byte_input.h"
 
 namespace glyphora::cli {
 
@@ -20,7 +20,7 @@ enum Exit_Code : int {
 
 // `args` are the arguments after the program name; `in` is read only for the
 // picture "-".
-int Run_Glyphora(const std::vector<std::string>& args, Byte_Input& in, Byte_Sink& out, Byte_Sink& err);
+int Run_Glyphora(const std::vector<std::string>& args, pictures::Byte_Input& in, Byte_Sink& out, Byte_Sink& err);
 // The same over C++ streams.
 int Run_Glyphora(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
 

@@ -7,6 +7,9 @@
 
 namespace glyphora::cli {
 
+using pictures::Picture;
+using pictures::Row_Source;
+
 namespace {
 
 // The source index of each of `count` grid columns or rows, ascending. A

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "cli/picture.h"
-#include "cli/row_source.h"
 #include "conversion/conversion_run.h"
 #include "conversion/grid_geometry.h"
+#include "pictures/picture.h"
+#include "pictures/row_source.h"
 
 namespace glyphora::cli {
 
@@ -17,10 +17,10 @@ class Grid_Picture : public Working_Picture {
   // The grid's columns x rows, filled by a stretch of the source's first
   // W0 - 1 columns and H0 - 1 rows over columns + 1 by rows + 1 pixels (the
   // last source column and row never reach the grid, as in the window).
-  Grid_Picture(const Picture& source, const Grid_Size& grid);
+  Grid_Picture(const pictures::Picture& source, const Grid_Size& grid);
   // The same grid from a reader that is asked for only the source rows and
   // columns the grid takes; on failure `error` says why and the grid is empty.
-  Grid_Picture(Row_Source& source, const Grid_Size& grid, std::string& error);
+  Grid_Picture(pictures::Row_Source& source, const Grid_Size& grid, std::string& error);
 
   float Width() const override { return Round_To_Float(columns_ + 2); }
   float Height() const override { return Round_To_Float(rows_ + 2); }

@@ -1,8 +1,8 @@
 // Temporary file, then rename: rename within one folder replaces the target in
 // one step.
 #include "cli/replacing_file.h"
-#include "cli/messages.h"
-#include "cli/system_error.h"
+#include "messages/messages.h"
+#include "messages/system_error.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +14,10 @@
 #include <vector>
 
 namespace glyphora::cli {
+
+using messages::_;
+using messages::Format;
+using messages::System_Error_Text;
 
 namespace {
 

@@ -29,6 +29,7 @@ option(GLYPHORA_WERROR "Treat compiler warnings as errors" ON)
 # Off in the shipped 32-bit build: its compiler flavour cannot build GoogleTest,
 # and nothing there can run. Test targets then stay out of the default build.
 option(GLYPHORA_TESTS "Build the tests and register them with ctest" ON)
+option(GLYPHORA_FUZZ "Build the libFuzzer targets (clang only; see scripts/fuzz.sh)" OFF)
 
 # Takes every target defined under a tests folder below DIR out of the default
 # build; used when GLYPHORA_TESTS is off.

@@ -4,11 +4,15 @@
 # two at a time.
 #   fuzz.sh [SECONDS] [TARGET...]     (default 600 seconds, every target)
 #
-# Each target starts from its seed pictures (cli/fuzz/seeds) and keeps what it
-# learns in build/fuzz/corpus/TARGET. A crash, a leak, an input slower than
-# the time limit or one that takes more memory than the limit is written to
-# build/fuzz/findings/ and reported at the end; copy each one into
-# cli/tests/regression/ once it is fixed, where the native tests read it.
+# The readers' targets (fuzz_bmp, fuzz_gif, fuzz_jpeg, fuzz_png) are built in
+# pictures/fuzz and start from the seed pictures in pictures/fuzz/seeds; the
+# whole path's (fuzz_text_art) in cli/fuzz, from cli/fuzz/seeds/text_art.
+# Each keeps what it learns in build/fuzz/corpus/TARGET. A crash, a leak, an
+# input slower than the time limit or one that takes more memory than the
+# limit is written to build/fuzz/findings/ and reported at the end; copy each
+# one into pictures/tests/regression/ once it is fixed (a whole-path input
+# named text_art-...), where the native tests of the readers and of the front
+# end read it.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -31,12 +35,19 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebI
   -DCMAKE_C_FLAGS="$sanitizers" -DCMAKE_CXX_FLAGS="$sanitizers" >/dev/null
 cmake --build "$build" -j"$parallel" --target "${targets[@]}"
 
+# The folder of the target's sources, as of its program in the build tree.
+folder_of() {
+  case "$1" in
+    fuzz_text_art) echo cli/fuzz ;;
+    *) echo pictures/fuzz ;;
+  esac
+}
 seeds_of() {
   case "$1" in
-    fuzz_bmp) echo cli/fuzz/seeds/bmp ;;
-    fuzz_gif) echo cli/fuzz/seeds/gif ;;
-    fuzz_jpeg) echo cli/fuzz/seeds/jpeg ;;
-    fuzz_png) echo cli/fuzz/seeds/png ;;
+    fuzz_bmp) echo pictures/fuzz/seeds/bmp ;;
+    fuzz_gif) echo pictures/fuzz/seeds/gif ;;
+    fuzz_jpeg) echo pictures/fuzz/seeds/jpeg ;;
+    fuzz_png) echo pictures/fuzz/seeds/png ;;
     fuzz_text_art) echo cli/fuzz/seeds/text_art ;;
   esac
 }
@@ -47,7 +58,7 @@ run_target() {
   mkdir -p "$corpus"
   echo "fuzz: $target for $seconds s" >&2
   local status=0
-  "$build/cli/fuzz/$target" "$corpus" "$(seeds_of "$target")" \
+  "$build/$(folder_of "$target")/$target" "$corpus" "$(seeds_of "$target")" \
     -max_total_time="$seconds" -timeout="$time_limit" -rss_limit_mb="$memory_limit_mb" \
     -malloc_limit_mb="$memory_limit_mb" -max_len=65536 -print_final_stats=1 \
     -artifact_prefix="$build/findings/$target-" >"$build/logs/$target.log" 2>&1 || status=$?

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/tests/scratch_folder.h"
+#include "cli/tests/picture_helpers.h"
 
 namespace glyphora::cli {
 namespace {

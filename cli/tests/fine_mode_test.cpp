@@ -12,18 +12,22 @@
 #include "cli/cli_options.h"
 #include "cli/fine_mode.h"
 #include "cli/glyphora_cli.h"
-#include "cli/messages.h"
-#include "cli/tests/picture_writers.h"
+#include "cli/tests/japanese_messages.h"
+#include "cli/tests/picture_helpers.h"
+#include "messages/messages.h"
 #include "cli/tests/run_in_process.h"
-#include "cli/tests/scratch_folder.h"
 #include "fine/builtin_palette.h"
 #include "platform/text.h"
 
 namespace glyphora::cli {
 namespace {
 
+using messages::_;
+using pictures::Picture;
+using pictures::Rgb;
 using testing::Bytes;
 using testing::Glyphora;
+using testing::Japanese_Messages;
 using testing::Run_Output;
 using testing::Scratch_Folder;
 
@@ -102,19 +106,6 @@ double Ink_Difference(const std::vector<Text>& a, const std::vector<Text>& b) {
   return sum / static_cast<double>(count);
 }
 
-// The Japanese catalogue the build made, in use for one scope.
-class Japanese_Messages {
- public:
-  Japanese_Messages() {
-    const std::string built = std::string(GLYPHORA_BUILT_LOCALE_FOLDER) + "/ja/LC_MESSAGES/glyphora.mo";
-    std::optional<Catalogue> catalogue = Catalogue::From_File(built);
-    EXPECT_TRUE(catalogue) << built;
-    Use_Catalogue(std::move(catalogue));
-  }
-  ~Japanese_Messages() { Use_Catalogue(std::nullopt); }
-  Japanese_Messages(const Japanese_Messages&) = delete;
-  Japanese_Messages& operator=(const Japanese_Messages&) = delete;
-};
 
 // Sets XDG_CACHE_HOME for one test.
 class Cache_Home {

@@ -11,8 +11,7 @@
 
 #include "cli/child_process.h"
 #include "cli/font_name.h"
-#include "cli/tests/picture_writers.h"
-#include "cli/tests/scratch_folder.h"
+#include "cli/tests/picture_helpers.h"
 
 namespace glyphora::cli {
 namespace {

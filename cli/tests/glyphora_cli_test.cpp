@@ -11,13 +11,14 @@
 #include <filesystem>
 #include <sstream>
 
-#include "cli/tests/picture_writers.h"
+#include "cli/tests/picture_helpers.h"
 #include "cli/tests/run_in_process.h"
-#include "cli/tests/scratch_folder.h"
 
 namespace glyphora::cli {
 namespace {
 
+using pictures::Byte_Input;
+using pictures::Rgb;
 using testing::Bytes;
 using testing::Glyphora;
 using testing::Run_Output;

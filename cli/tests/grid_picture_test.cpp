@@ -9,6 +9,8 @@
 namespace glyphora::cli {
 namespace {
 
+using pictures::Picture;
+using pictures::Rgb;
 constexpr int32_t White = Rgb(255, 255, 255), Black = Rgb(0, 0, 0), Grey = Rgb(128, 128, 128),
                   Red = Rgb(255, 0, 0);
 

@@ -11,12 +11,12 @@
 #include <sstream>
 
 #include "cli/glyphora_cli.h"
-#include "cli/tests/picture_writers.h"
-#include "cli/tests/scratch_folder.h"
+#include "cli/tests/picture_helpers.h"
 
 namespace glyphora::cli {
 namespace {
 
+using pictures::Picture;
 struct Process_Result {
   int exit_code = -1;
   std::string out;

@@ -1,16 +1,17 @@
 // Inputs that once crashed a reader, made it hold too much memory or take too
-// long (cli/tests/regression/, kept from fuzzing), and the fuzzing seeds: each
-// goes through every reader and through the whole front end, which must answer
-// with a picture or a reason, with text art or a message.
+// long (pictures/tests/regression/, kept from fuzzing), and the fuzzing seeds:
+// each goes through the whole front end, which must answer with text art or a
+// message. The readers' tests take the same inputs through every reader
+// (pictures/tests/regression_test.cpp).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cli/fuzz/whole_path.h"
-#include "cli/picture_decode.h"
-#include "cli/tests/picture_writers.h"
+#include "cli/tests/picture_helpers.h"
 
 namespace glyphora::cli {
 namespace {
@@ -22,16 +23,6 @@ std::vector<std::filesystem::path> Files_Under(const std::filesystem::path& fold
   }
   std::sort(files.begin(), files.end());
   return files;
-}
-
-::testing::AssertionResult Sound(const Decode_Result& result) {
-  if (!result.Ok()) return ::testing::AssertionSuccess();
-  const Picture& p = result.picture;
-  if (p.width > 0 && p.height > 0 && p.pixels.size() == static_cast<size_t>(p.width) * static_cast<size_t>(p.height)) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure() << "a picture of " << p.width << "x" << p.height << " with "
-                                       << p.pixels.size() << " pixels";
 }
 
 ::testing::AssertionResult Sound(const Whole_Path_Run& run) {
@@ -59,37 +50,19 @@ TEST(Regression, FuzzingFindingsGetAnAnswer) {
   ASSERT_FALSE(files.empty());
   for (const auto& file : files) {
     SCOPED_TRACE(file.filename().string());
-    const testing::Bytes bytes = testing::Read_File(file.string());
-    for (auto decode : {Decode_Bmp, Decode_Gif, Decode_Jpeg, Decode_Png, Decode_Picture}) {
-      EXPECT_TRUE(Sound(decode(bytes)));
-    }
-    EXPECT_TRUE(Sound(Whole_Path(file, bytes)));
+    EXPECT_TRUE(Sound(Whole_Path(file, testing::Read_File(file.string()))));
   }
 }
 
-TEST(Regression, ArithmeticJpegWhoseDataEndsAtAMarkerIsCutShort) {
-  // Over 33 million pixels claimed, a few bytes of arithmetic-coded data, then
-  // a marker: the decoder would make up all the rest without a word.
-  for (const char* name : {"jpeg-arithmetic-data-ends-at-a-marker.jpg",  // a comment
-                           "jpeg-arithmetic-data-ends-at-a-restart-marker.jpg"}) {  // with no restart interval
-    SCOPED_TRACE(name);
-    const testing::Bytes bytes = testing::Read_File(std::string(GLYPHORA_REGRESSION_INPUTS) + "/" + name);
-    ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(Decode_Jpeg(bytes).error, "JPEG: the file is cut short");
-  }
-}
-
-TEST(Regression, FuzzingSeedsAreGoodPictures) {
-  const auto files = Files_Under(GLYPHORA_FUZZ_SEEDS);
+// The readers' seeds (pictures/fuzz/seeds) and the whole path's own
+// (cli/fuzz/seeds/text_art).
+TEST(Regression, FuzzingSeedsGiveTextArt) {
+  std::vector<std::filesystem::path> files = Files_Under(GLYPHORA_PICTURE_SEEDS);
+  for (const auto& file : Files_Under(GLYPHORA_TEXT_ART_SEEDS)) files.push_back(file);
   ASSERT_GE(files.size(), 30u);
   for (const auto& file : files) {
     SCOPED_TRACE(file.string());
-    const testing::Bytes bytes = testing::Read_File(file.string());
-    if (file.parent_path().filename() != "text_art") {
-      const Decode_Result result = Decode_Picture(bytes);
-      EXPECT_TRUE(result.Ok()) << result.error;
-    }
-    const Whole_Path_Run run = Whole_Path(file, bytes);
+    const Whole_Path_Run run = Whole_Path(file, testing::Read_File(file.string()));
     EXPECT_EQ(run.exit_code, Exit_Ok) << run.err;
   }
 }

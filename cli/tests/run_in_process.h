@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/glyphora_cli.h"
-#include "cli/tests/picture_writers.h"
+#include "cli/tests/picture_helpers.h"
 
 namespace glyphora::cli::testing {
 

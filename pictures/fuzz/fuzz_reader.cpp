@@ -1,0 +1,53 @@
+// libFuzzer target for one picture reader, chosen when the target is built
+// (GLYPHORA_FUZZ_READER names the decoding function, GLYPHORA_FUZZ_OPEN the
+// reader's opening function). A reader must answer any bytes with a picture
+// or a reason, never crash, and never hold more than the largest picture it
+// accepts; and its rows in their stored form (what fine mode reads) must be
+// the same picture, or be refused for the same reason.
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "pictures/picture_decode.h"
+#include "pictures/row_source.h"
+
+namespace {
+
+using glyphora::pictures::Byte_Input;
+using glyphora::pictures::Decode_Result;
+using glyphora::pictures::Picture;
+using glyphora::pictures::Stored_Row;
+
+void Check_Stored_Rows(std::span<const uint8_t> bytes, const Decode_Result& whole) {
+  Byte_Input input = Byte_Input::From_Memory(bytes);
+  const glyphora::pictures::Open_Result opened = glyphora::pictures::GLYPHORA_FUZZ_OPEN(input);
+  if (!opened.source) {
+    if (whole.Ok()) std::abort();
+    return;
+  }
+  Picture picture;
+  const int width = opened.source->Width(), height = opened.source->Height();
+  const std::string error = opened.source->Read_Stored([&](int y, const Stored_Row& row) {
+    if (y < 0 || y >= height) std::abort();
+    if (picture.pixels.empty()) picture = Picture(width, height);
+    for (int x = 0; x < width; ++x) picture.Set(x, y, row.Colour(static_cast<size_t>(x)));
+  });
+  if (error.empty() != whole.Ok()) std::abort();
+  if (whole.Ok() && picture.pixels != whole.picture.pixels) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const Decode_Result result = glyphora::pictures::GLYPHORA_FUZZ_READER(std::span(data, size));
+  // A success is a whole picture; a failure says why.
+  if (result.Ok()) {
+    const Picture& picture = result.picture;
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.pixels.size() != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height)) {
+      std::abort();
+    }
+  }
+  Check_Stored_Rows(std::span(data, size), result);
+  return 0;
+}

@@ -1,0 +1,112 @@
+// make_seeds FOLDER TEXT_ART_FOLDER: writes the fuzzing targets' first
+// inputs, small valid pictures of each format and layout the readers know,
+// into FOLDER/bmp, gif, jpeg and png (pictures/fuzz/seeds), and each again
+// into TEXT_ART_FOLDER for the whole path's target (cli/fuzz/seeds/text_art).
+// Run again only to change them; the files are kept in the tree.
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "pictures/tests/picture_writers.h"
+
+namespace {
+
+using namespace glyphora::pictures;
+using namespace glyphora::pictures::testing;
+
+uint32_t Colour(int x, int y) { return static_cast<uint32_t>(Rgb(static_cast<unsigned>(x * 30), static_cast<unsigned>(y * 40), 90)); }
+
+Picture Gradient(int width, int height) {
+  Picture picture(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) picture.Set(x, y, static_cast<int32_t>(Colour(x, y)));
+  }
+  return picture;
+}
+
+Gif_Frame Frame(int width, int height) {
+  Gif_Frame frame{width, height, {}, {}, -1, false};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) frame.indexes.push_back(static_cast<uint8_t>((x + 2 * y) % 4));
+  }
+  return frame;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fputs("usage: make_seeds FOLDER TEXT_ART_FOLDER\n", stderr);
+    return 2;
+  }
+  const std::string folder = argv[1];
+  const std::string text_art_folder = argv[2];
+  // The whole-path target takes each picture too, after a first byte that
+  // chooses the width and the encoding (cli/fuzz/whole_path.h).
+  uint8_t choice = 0;
+  auto write = [&](const std::string& name, const Bytes& bytes) {
+    Write_File(folder + "/" + name, bytes);
+    Bytes with_choice = {choice};
+    with_choice.insert(with_choice.end(), bytes.begin(), bytes.end());
+    Write_File(text_art_folder + "/" + name.substr(name.find('/') + 1), with_choice);
+    choice = static_cast<uint8_t>(choice + 97);
+  };
+
+  const std::vector<int32_t> four = {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(255, 255, 255)};
+  auto index = [](int x, int y) { return static_cast<uint32_t>((x + 2 * y) % 4); };
+  write("bmp/24bit.bmp", Make_Bmp({.width = 7, .height = 5, .bits = 24, .pixel = Colour}));
+  write("bmp/24bit-top-down.bmp", Make_Bmp({.width = 7, .height = -5, .bits = 24, .pixel = Colour}));
+  write("bmp/1bit.bmp", Make_Bmp({.width = 9, .height = 3, .bits = 1, .palette = {0, 0xFFFFFF}, .pixel = [](int x, int y) { return static_cast<uint32_t>((x + y) % 2); }}));
+  write("bmp/4bit.bmp", Make_Bmp({.width = 5, .height = 3, .bits = 4, .palette = four, .pixel = index}));
+  write("bmp/8bit-os2.bmp", Make_Bmp({.width = 5, .height = 3, .bits = 8, .header_size = 12, .palette = four, .pixel = index}));
+  write("bmp/16bit-565.bmp", Make_Bmp({.width = 5, .height = 3, .bits = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x001F},
+                                       .pixel = [](int x, int y) { return static_cast<uint32_t>(x * 0x0841 + y * 0x1000); }}));
+  write("bmp/32bit-v5.bmp", Make_Bmp({.width = 4, .height = 3, .bits = 32, .compression = 3, .header_size = 124,
+                                      .masks = {0xFF0000, 0xFF00, 0xFF}, .pixel = Colour}));
+
+  std::vector<GifColorType> colours;
+  for (int32_t c : four) {
+    const auto u = static_cast<uint32_t>(c);
+    colours.push_back({static_cast<GifByteType>(u & 0xFF), static_cast<GifByteType>((u >> 8) & 0xFF),
+                       static_cast<GifByteType>((u >> 16) & 0xFF)});
+  }
+  write("gif/plain.gif", Make_Gif(6, 5, colours, {Frame(6, 5)}));
+  Gif_Frame interlaced = Frame(6, 11);
+  interlaced.interlaced = true;
+  write("gif/interlaced.gif", Make_Gif(6, 11, colours, {interlaced}));
+  Gif_Frame transparent = Frame(6, 5);
+  transparent.transparent_index = 2;
+  transparent.local_colours = colours;
+  write("gif/transparent-local-colours.gif", Make_Gif(6, 5, colours, {transparent, Frame(6, 5)}));
+  Gif_Frame placed = Frame(4, 3);
+  placed.left = 3;
+  placed.top = 2;
+  write("gif/frame-inside-screen.gif", Make_Gif(9, 7, colours, {placed}));
+
+  write("jpeg/colour.jpg", Make_Jpeg(Gradient(16, 8)));
+  write("jpeg/grey.jpg", Make_Jpeg(Gradient(8, 8), true));
+  write("jpeg/progressive.jpg", Make_Jpeg(Gradient(16, 16), false, true));
+  write("jpeg/cmyk.jpg", Make_Cmyk_Jpeg(8, 8, [](int x, int y) {
+          return std::array<uint8_t, 4>{static_cast<uint8_t>(x * 30), static_cast<uint8_t>(y * 30), 0, 40};
+        }));
+
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 5; ++x) {
+      const uint32_t c = Colour(x, y);
+      rgba.insert(rgba.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16),
+                               static_cast<uint8_t>(x * 60)});
+    }
+  }
+  write("png/rgba.png", Make_Png(5, 4, rgba));
+
+  // Run-length codes of every kind: runs, stretches written out, moves over
+  // pixels left black.
+  auto rle_index = [](int x, int y) { return x == 2 && y == 1 ? -1 : (y == 2 ? x / 3 : (x * 3 + y) % 4); };
+  write("bmp/rle8.bmp", Make_Bmp({.width = 7, .height = 4, .bits = 8, .compression = 1, .palette = four,
+                                  .colours_used = 4, .data = Run_Length_Codes(7, 4, 8, rle_index)}));
+  write("bmp/rle4.bmp", Make_Bmp({.width = 7, .height = 4, .bits = 4, .compression = 2, .palette = four,
+                                  .colours_used = 4, .data = Run_Length_Codes(7, 4, 4, rle_index)}));
+  return 0;
+}

@@ -1,0 +1,334 @@
+// The picture writers of the tests.
+#include "pictures/tests/picture_writers.h"
+
+#include <png.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include <jpeglib.h>
+
+namespace glyphora::pictures::testing {
+
+namespace {
+
+void Put16(Bytes& out, uint32_t v) {
+  out.push_back(static_cast<uint8_t>(v & 0xFF));
+  out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+}
+void Put32(Bytes& out, uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+
+Bytes Bmp_Pixels(const Bmp_Layout& layout) {
+  const int rows = layout.height < 0 ? -layout.height : layout.height;
+  const size_t row_bytes = (static_cast<size_t>(layout.width) * layout.bits + 7) / 8;
+  const size_t stride = (row_bytes + 3) / 4 * 4;
+  Bytes data(stride * static_cast<size_t>(rows), 0);
+  for (int stored = 0; stored < rows; ++stored) {
+    const int y = layout.height < 0 ? stored : rows - 1 - stored;
+    uint8_t* row = data.data() + stride * static_cast<size_t>(stored);
+    for (int x = 0; x < layout.width; ++x) {
+      const uint32_t v = layout.pixel(x, y);
+      const auto ux = static_cast<size_t>(x);
+      switch (layout.bits) {
+        case 1: row[ux / 8] = static_cast<uint8_t>(row[ux / 8] | ((v & 1u) << (7 - ux % 8))); break;
+        case 4: row[ux / 2] = static_cast<uint8_t>(row[ux / 2] | ((v & 0xFu) << (ux % 2 == 0 ? 4 : 0))); break;
+        case 8: row[ux] = static_cast<uint8_t>(v); break;
+        case 16:
+          row[2 * ux] = static_cast<uint8_t>(v);
+          row[2 * ux + 1] = static_cast<uint8_t>(v >> 8);
+          break;
+        case 24:  // the colour 0x00BBGGRR stored as B, G, R
+          row[3 * ux] = static_cast<uint8_t>(v >> 16);
+          row[3 * ux + 1] = static_cast<uint8_t>(v >> 8);
+          row[3 * ux + 2] = static_cast<uint8_t>(v);
+          break;
+        default:
+          for (size_t b = 0; b < 4; ++b) row[4 * ux + b] = static_cast<uint8_t>(v >> (8 * b));
+      }
+    }
+  }
+  return data;
+}
+
+}  // namespace
+
+Bytes Make_Bmp(const Bmp_Layout& layout) {
+  Bytes info;
+  if (layout.header_size == 12) {
+    Put32(info, 12);
+    Put16(info, static_cast<uint32_t>(layout.width));
+    Put16(info, static_cast<uint32_t>(layout.height));
+    Put16(info, 1);
+    Put16(info, layout.bits);
+  } else {
+    Put32(info, layout.header_size);
+    Put32(info, static_cast<uint32_t>(layout.width));
+    Put32(info, static_cast<uint32_t>(layout.height));
+    Put16(info, 1);
+    Put16(info, layout.bits);
+    Put32(info, layout.compression);
+    Put32(info, 0);     // image size
+    Put32(info, 2835);  // 72 dpi
+    Put32(info, 2835);
+    Put32(info, layout.colours_used);
+    Put32(info, 0);
+    for (uint32_t m : layout.masks) Put32(info, m);  // after or inside the header
+    while (info.size() < layout.header_size) info.push_back(0);
+  }
+  // Without a count in the header the table holds every possible index.
+  std::vector<int32_t> palette = layout.palette;
+  if (layout.colours_used == 0 && layout.bits <= 8 && !palette.empty()) palette.resize(size_t{1} << layout.bits, 0);
+  for (int32_t colour : palette) {
+    const auto c = static_cast<uint32_t>(colour);
+    info.push_back(static_cast<uint8_t>(c >> 16));  // B, G, R (, 0)
+    info.push_back(static_cast<uint8_t>(c >> 8));
+    info.push_back(static_cast<uint8_t>(c));
+    if (layout.header_size != 12) info.push_back(0);
+  }
+  const Bytes pixels = layout.data.empty() ? Bmp_Pixels(layout) : layout.data;
+  Bytes file;
+  file.push_back('B');
+  file.push_back('M');
+  Put32(file, static_cast<uint32_t>(14 + info.size() + pixels.size()));
+  Put32(file, 0);
+  Put32(file, static_cast<uint32_t>(14 + info.size()));
+  file.insert(file.end(), info.begin(), info.end());
+  file.insert(file.end(), pixels.begin(), pixels.end());
+  return file;
+}
+
+Bytes Run_Length_Codes(int width, int height, unsigned bits, const std::function<int(int x, int y)>& index) {
+  Bytes codes;
+  const auto put = [&](std::initializer_list<int> bytes) {
+    for (int b : bytes) codes.push_back(static_cast<uint8_t>(b));
+  };
+  // A run's byte: for 4 bits the index twice, so that every pixel gets it.
+  const auto run_byte = [&](int i) { return bits == 4 ? (i << 4 | i) : i; };
+  for (int y = height - 1; y >= 0; --y) {
+    int x = 0;
+    while (x < width) {
+      int length = 1;
+      const int first = index(x, y);
+      while (x + length < width && length < 255 && index(x + length, y) == first) ++length;
+      if (first < 0) {
+        if (x + length == width) break;  // the row's end leaves the rest black
+        put({0, 2, length, 0});
+      } else if (length >= 2) {
+        put({length, run_byte(first)});
+      } else {
+        // Written out up to the next run of two or a pixel left black.
+        while (x + length < width && length < 255 && index(x + length, y) >= 0 &&
+               (x + length + 1 >= width || index(x + length, y) != index(x + length + 1, y))) {
+          ++length;
+        }
+        if (length < 3) {
+          for (int i = 0; i < length; ++i) put({1, run_byte(index(x + i, y))});
+        } else {
+          put({0, length});
+          const size_t start = codes.size();
+          for (int i = 0; i < length; ++i) {
+            if (bits == 8) {
+              put({index(x + i, y)});
+            } else if (i % 2 == 0) {
+              put({index(x + i, y) << 4});
+            } else {
+              codes.back() = static_cast<uint8_t>(codes.back() | index(x + i, y));
+            }
+          }
+          if ((codes.size() - start) % 2 != 0) put({0});  // to a whole pair of bytes
+        }
+      }
+      x += length;
+    }
+    put({0, y == 0 ? 1 : 0});
+  }
+  return codes;
+}
+
+namespace {
+
+int Write_To_Memory(GifFileType* gif, const GifByteType* data, int length) {
+  auto* out = static_cast<Bytes*>(gif->UserData);
+  out->insert(out->end(), data, data + length);
+  return length;
+}
+
+ColorMapObject* Colour_Map(const std::vector<GifColorType>& colours) {
+  if (colours.empty()) return nullptr;
+  return GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
+}
+
+void Check(bool ok, const char* what) {
+  if (!ok) throw std::runtime_error(std::string("writing the test GIF failed at ") + what);
+}
+
+}  // namespace
+
+Bytes Make_Gif(int screen_width, int screen_height, const std::vector<GifColorType>& global_colours,
+               const std::vector<Gif_Frame>& frames) {
+  Bytes out;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&out, Write_To_Memory, &error);
+  Check(gif != nullptr, "open");
+  EGifSetGifVersion(gif, true);
+  ColorMapObject* global = Colour_Map(global_colours);
+  Check(EGifPutScreenDesc(gif, screen_width, screen_height, 8, 0, global) == GIF_OK, "screen");
+  GifFreeMapObject(global);
+  for (const Gif_Frame& frame : frames) {
+    if (frame.transparent_index >= 0) {
+      GraphicsControlBlock control{};
+      control.DisposalMode = DISPOSAL_UNSPECIFIED;
+      control.TransparentColor = frame.transparent_index;
+      GifByteType block[4];
+      EGifGCBToExtension(&control, block);
+      Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, block) == GIF_OK, "control block");
+    }
+    ColorMapObject* local = Colour_Map(frame.local_colours);
+    Check(EGifPutImageDesc(gif, frame.left, frame.top, frame.width, frame.height, frame.interlaced, local) == GIF_OK, "frame");
+    GifFreeMapObject(local);
+    // An interlaced frame stores its rows pass by pass: every 8th from 0, every
+    // 8th from 4, every 4th from 2, every 2nd from 1.
+    std::vector<int> order;
+    if (frame.interlaced) {
+      for (int y = 0; y < frame.height; y += 8) order.push_back(y);
+      for (int y = 4; y < frame.height; y += 8) order.push_back(y);
+      for (int y = 2; y < frame.height; y += 4) order.push_back(y);
+      for (int y = 1; y < frame.height; y += 2) order.push_back(y);
+    } else {
+      for (int y = 0; y < frame.height; ++y) order.push_back(y);
+    }
+    for (int y : order) {
+      std::vector<GifPixelType> line(frame.indexes.begin() + y * frame.width,
+                                     frame.indexes.begin() + (y + 1) * frame.width);
+      Check(EGifPutLine(gif, line.data(), frame.width) == GIF_OK, "line");
+    }
+  }
+  Check(EGifCloseFile(gif, &error) == GIF_OK, "close");
+  return out;
+}
+
+namespace {
+
+// `adjust` may change the settings after the defaults are set.
+Bytes Compress(int width, int height, int components, J_COLOR_SPACE space,
+               const std::function<void(jpeg_compress_struct&)>& adjust,
+               const std::function<void(int y, JSAMPLE* row)>& fill_row) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = components;
+  info.in_color_space = space;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 95, TRUE);
+  for (int c = 0; c < info.num_components; ++c) {
+    info.comp_info[c].h_samp_factor = 1;
+    info.comp_info[c].v_samp_factor = 1;
+  }
+  if (adjust) adjust(info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> row(static_cast<size_t>(width * components));
+  for (int y = 0; y < height; ++y) {
+    fill_row(y, row.data());
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  Bytes out(buffer, buffer + size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  return out;
+}
+
+}  // namespace
+
+Bytes Make_Jpeg(const Picture& picture, bool grey, bool progressive) {
+  return Make_Jpeg(picture, Jpeg_Options{.grey = grey, .progressive = progressive});
+}
+
+Bytes Make_Jpeg(const Picture& picture, const Jpeg_Options& options) {
+  const bool grey = options.grey;
+  const auto adjust = [&](jpeg_compress_struct& info) {
+    info.comp_info[0].h_samp_factor = options.h_sampling;
+    info.comp_info[0].v_samp_factor = options.v_sampling;
+    info.restart_in_rows = options.restart_rows;
+    info.arith_code = options.arithmetic ? TRUE : FALSE;
+    info.optimize_coding = options.optimized_tables ? TRUE : FALSE;
+    jpeg_set_quality(&info, options.quality, TRUE);
+    if (options.progressive) jpeg_simple_progression(&info);
+  };
+  return Compress(picture.width, picture.height, grey ? 1 : 3, grey ? JCS_GRAYSCALE : JCS_RGB, adjust,
+                  [&](int y, JSAMPLE* row) {
+                    for (int x = 0; x < picture.width; ++x) {
+                      const auto c = static_cast<uint32_t>(picture.At(x, y));
+                      if (grey) {
+                        row[x] = static_cast<JSAMPLE>(c & 0xFF);
+                      } else {
+                        row[3 * x] = static_cast<JSAMPLE>(c & 0xFF);
+                        row[3 * x + 1] = static_cast<JSAMPLE>((c >> 8) & 0xFF);
+                        row[3 * x + 2] = static_cast<JSAMPLE>((c >> 16) & 0xFF);
+                      }
+                    }
+                  });
+}
+
+Bytes Make_Cmyk_Jpeg(int width, int height, const std::function<std::array<uint8_t, 4>(int, int)>& inks) {
+  return Compress(width, height, 4, JCS_CMYK, {}, [&](int y, JSAMPLE* row) {
+    for (int x = 0; x < width; ++x) {
+      const auto ink = inks(x, y);
+      for (int c = 0; c < 4; ++c) row[4 * x + c] = static_cast<JSAMPLE>(255 - ink[static_cast<size_t>(c)]);
+    }
+  });
+}
+
+Bytes Make_Grey_Jpeg_With_Scans(int width, int height, const std::vector<std::array<int, 4>>& scans) {
+  std::vector<jpeg_scan_info> script;
+  for (const auto& scan : scans) script.push_back({1, {0, 0, 0, 0}, scan[0], scan[1], scan[2], scan[3]});
+  return Compress(width, height, 1, JCS_GRAYSCALE, [&](jpeg_compress_struct& info) {
+    info.scan_info = script.data();
+    info.num_scans = static_cast<int>(script.size());
+  }, [&](int y, JSAMPLE* row) {
+    for (int x = 0; x < width; ++x) row[x] = static_cast<JSAMPLE>((x * 13 + y * 7) % 256);
+  });
+}
+
+Bytes Make_Png(int width, int height, const std::vector<uint8_t>& rgba) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) {
+    throw std::runtime_error("writing the test PNG failed");
+  }
+  Bytes out(size);
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr)) {
+    throw std::runtime_error("writing the test PNG failed");
+  }
+  out.resize(size);
+  return out;
+}
+
+Bytes Read_File(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Write_File(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace glyphora::pictures::testing

@@ -1,0 +1,81 @@
+// Small picture files made inside the tests: BMP byte by byte (so that every
+// header field can be set, or broken, on purpose), GIF, JPEG and PNG through the
+// libraries' own writers.
+#pragma once
+
+#include <gif_lib.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pictures/picture.h"
+
+namespace glyphora::pictures::testing {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Bmp_Layout {
+  int32_t width = 0;
+  int32_t height = 0;      // negative: top-down
+  uint16_t bits = 24;
+  uint32_t compression = 0;
+  uint32_t header_size = 40;  // 12 for the OS/2 header
+  std::vector<uint32_t> masks = {};  // written after a 40-byte header, inside larger ones
+  std::vector<int32_t> palette = {};  // 0x00BBGGRR each
+  uint32_t colours_used = 0;
+  // The stored value of pixel (x, y), y counted from the top: a palette index,
+  // a 16- or 32-bit word, or for 24 bits a colour 0x00BBGGRR.
+  std::function<uint32_t(int x, int y)> pixel = {};
+  // When not empty, the pixel data as stored, in place of what `pixel` makes
+  // (run-length codes, say).
+  Bytes data = {};
+};
+Bytes Make_Bmp(const Bmp_Layout& layout);
+// The run-length codes (BI_RLE8 for 8 bits, BI_RLE4 for 4) of a picture of
+// palette indexes, bottom row first: runs, stretches written out, and moves
+// over the pixels whose index is negative, which the file leaves black.
+Bytes Run_Length_Codes(int width, int height, unsigned bits, const std::function<int(int x, int y)>& index);
+
+struct Gif_Frame {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> indexes;           // row by row, in display order
+  std::vector<GifColorType> local_colours;  // empty: the global table
+  int transparent_index = -1;
+  bool interlaced = false;
+  int left = 0;  // the frame's place on the logical screen
+  int top = 0;
+};
+Bytes Make_Gif(int screen_width, int screen_height, const std::vector<GifColorType>& global_colours,
+               const std::vector<Gif_Frame>& frames);
+
+// A JPEG of the picture with full colour resolution (no chroma subsampling).
+Bytes Make_Jpeg(const Picture& picture, bool grey = false, bool progressive = false);
+// A JPEG with the encoder's choices that change how it is decoded.
+struct Jpeg_Options {
+  bool grey = false;
+  bool progressive = false;
+  int h_sampling = 1;  // of the luminance; the colour channels keep 1 x 1
+  int v_sampling = 1;
+  int restart_rows = 0;  // a restart marker every so many rows of blocks
+  bool arithmetic = false;
+  bool optimized_tables = false;  // Huffman tables made for this picture, as many encoders do
+  int quality = 95;
+};
+Bytes Make_Jpeg(const Picture& picture, const Jpeg_Options& options);
+// A progressive grey JPEG with the given scans, each {Ss, Se, Ah, Al}: the
+// first and last coefficient and the bit positions before and after it.
+Bytes Make_Grey_Jpeg_With_Scans(int width, int height, const std::vector<std::array<int, 4>>& scans);
+// A CMYK JPEG with an Adobe marker, inks stored inverted as Adobe's programs do.
+Bytes Make_Cmyk_Jpeg(int width, int height, const std::function<std::array<uint8_t, 4>(int, int)>& inks);
+
+// An RGBA PNG: rgba holds 4 bytes a pixel.
+Bytes Make_Png(int width, int height, const std::vector<uint8_t>& rgba);
+
+Bytes Read_File(const std::string& path);
+void Write_File(const std::string& path, const Bytes& bytes);
+
+}  // namespace glyphora::pictures::testing
