@@ -14,13 +14,41 @@ namespace glyphora {
 
 using namespace cp932_table;
 
+namespace {
+
+constexpr std::uint16_t Question_Mark = 0x3F;
+
+std::uint16_t Encoded(char16_t unit) { return Encode_Pages[Encode_Page_Of[unit >> 8]][unit & 0xFF]; }
+
+void Append_Encoded(std::uint16_t bytes, std::string& out) {
+  if (bytes > 0xFF) out.push_back(static_cast<char>(bytes >> 8));
+  out.push_back(static_cast<char>(bytes & 0xFF));
+}
+
+bool Is_High_Surrogate(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
+bool Is_Low_Surrogate(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
+
+}  // namespace
+
 std::string To_Cp932(Text_View text) {
   std::string out;
   out.reserve(text.size() * 2);
-  for (const char16_t unit : text) {
-    const std::uint16_t bytes = Encode_Pages[Encode_Page_Of[unit >> 8]][unit & 0xFF];
-    if (bytes > 0xFF) out.push_back(static_cast<char>(bytes >> 8));
-    out.push_back(static_cast<char>(bytes & 0xFF));
+  for (const char16_t unit : text) Append_Encoded(Encoded(unit), out);
+  return out;
+}
+
+std::string To_Cp932_Replacing(Text_View text, std::string_view replacement) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    const std::uint16_t bytes = Encoded(unit);
+    if (bytes != Question_Mark || unit == u'?') {
+      Append_Encoded(bytes, out);
+      continue;
+    }
+    out.append(replacement);
+    if (Is_High_Surrogate(unit) && i + 1 < text.size() && Is_Low_Surrogate(text[i + 1])) ++i;
   }
   return out;
 }
