@@ -414,8 +414,10 @@ Scratch_Folder::~Scratch_Folder() {
 }
 
 std::string Read_File_Bytes(Text_View path) {
-  const std::string ansi = To_Ansi(path);
-  HANDLE file = CreateFileA(ansi.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  // By its UTF-16 name: a file may be named with characters beyond the
+  // ANSI code page.
+  const std::wstring wide(path.begin(), path.end());
+  HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {};
   std::string bytes;
