@@ -15,8 +15,10 @@ namespace glyphora {
 // A character that code page 932 cannot hold becomes "?".
 std::string To_Cp932(Text_View text);
 
-// The same, with `replacement` for each character that code page 932 cannot
-// hold, where a surrogate pair (a character beyond U+FFFF) is one character:
+// Code page 932 exactly as Windows writes it, asked for no best fit, with
+// `replacement` for each character that it cannot hold: none of iconv's
+// one-way mappings (U+00A5 to 5C ...), and Windows' five single bytes that
+// iconv lacks. A surrogate pair (a character beyond U+FFFF) is one character:
 //   To_Cp932_Replacing(u"猫고", "\x81\x48") => "\x94\x4C" "\x81\x48"
 std::string To_Cp932_Replacing(Text_View text, std::string_view replacement);
 

@@ -44,6 +44,13 @@ TEST(Encode_For_File, EveryCharacterInUtf8AndAStandInForWhatCp932Lacks) {
        "a\xF0\x9F\x90\x88" "b"},
       {"a question mark stays one", u"?", "?", "?"},
       {"Latin beyond ASCII", u"é", "\x81\x48", "\xC3\xA9"},
+      // iconv maps these one way (to 5C, 815C, 8160); Windows does not.
+      {"yen sign, em dash, wave dash", u"¥—〜", "\x81\x48\x81\x48\x81\x48",
+       "\xC2\xA5\xE2\x80\x94\xE3\x80\x9C"},
+      {"their round-trip twins", u"\\―～", "\\\x81\x5C\x81\x60", "\\\xE2\x80\x95\xEF\xBD\x9E"},
+      // Windows maps these single bytes, iconv does not.
+      {"Windows' own single bytes", u"\u0080\uF8F0\uF8F3", "\x80\xA0\xFF",
+       "\xC2\x80\xEF\xA3\xB0\xEF\xA3\xB3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
