@@ -392,25 +392,27 @@ Scratch_Folder::Scratch_Folder() {
   path_ = From_Ansi(base);
 }
 
+// By UTF-16 names: a test may name a file with characters beyond the ANSI
+// code page (a Korean picture's name), which the A functions cannot reach.
 Scratch_Folder::~Scratch_Folder() {
-  const std::string base = To_Ansi(path_);
-  WIN32_FIND_DATAA entry{};
-  HANDLE search = FindFirstFileA((base + "\\*").c_str(), &entry);
+  const std::wstring base(path_.begin(), path_.end());
+  WIN32_FIND_DATAW entry{};
+  HANDLE search = FindFirstFileW((base + L"\\*").c_str(), &entry);
   if (search != INVALID_HANDLE_VALUE) {
     do {
-      const std::string name = entry.cFileName;
-      if (name == "." || name == "..") continue;
-      const std::string full = base + "\\" + name;
-      SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+      const std::wstring name = entry.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring full = base + L"\\" + name;
+      SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
       if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveDirectoryA(full.c_str());
+        RemoveDirectoryW(full.c_str());
       } else {
-        DeleteFileA(full.c_str());
+        DeleteFileW(full.c_str());
       }
-    } while (FindNextFileA(search, &entry));
+    } while (FindNextFileW(search, &entry));
     FindClose(search);
   }
-  RemoveDirectoryA(base.c_str());
+  RemoveDirectoryW(base.c_str());
 }
 
 std::string Read_File_Bytes(Text_View path) {
@@ -429,8 +431,8 @@ std::string Read_File_Bytes(Text_View path) {
 }
 
 bool Write_File_Bytes(Text_View path, const std::string& bytes) {
-  const std::string ansi = To_Ansi(path);
-  HANDLE file = CreateFileA(ansi.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  const std::wstring wide(path.begin(), path.end());  // any name, as Read_File_Bytes
+  HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
   const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
