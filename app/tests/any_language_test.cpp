@@ -231,7 +231,12 @@ TEST_P(Glyphora_In_Any_Language, APictureNamedOutsideTheCodePageConvertsIntoAFil
 
   Dialog_Answerer answer(u"Glyphora", IDYES);
   PostMessageA(program.Control(Id_Command1), BM_CLICK, 0, 0);
-  EXPECT_TRUE(answer.Result().seen);
+  const testing::Seen_Dialog question = answer.Result();
+  EXPECT_TRUE(question.seen);
+  // The question names the file whole, read back as UTF-16.
+  Text asked = u"ファイル『";
+  asked.append(output).append(u"』に出力しますか？");
+  EXPECT_NE(question.message.find(asked), Text::npos) << Text_To_Utf8(question.message);
   const bool cp932 = Case().code_page == 932;
   const std::string bom = cp932 ? "" : "\xEF\xBB\xBF";
   Text text;

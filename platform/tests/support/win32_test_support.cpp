@@ -112,37 +112,39 @@ bool Descends_From_Us(DWORD process_id, const std::vector<std::pair<DWORD, DWORD
 }
 
 struct Dialog_Search {
-  std::optional<std::string> caption;  // nothing: any caption
+  std::optional<Text> caption;  // nothing: any caption
   std::vector<std::pair<DWORD, DWORD>> parents;
   std::vector<HWND> found;
 };
+
+// Read as UTF-16, whatever the system's code page: a program on NT shows any
+// character, and the ANSI code page would make "?" of what it lacks.
+Text Wide_Window_Text(HWND window) {
+  wchar_t text[2048] = {};
+  const int length = window ? GetWindowTextW(window, text, 2048) : 0;
+  return Text(text, text + (length > 0 ? length : 0));
+}
 
 BOOL CALLBACK Collect_Dialog(HWND window, LPARAM data) {
   auto* search = reinterpret_cast<Dialog_Search*>(data);
   char class_name[64] = {};
   GetClassNameA(window, class_name, sizeof class_name);
   if (std::string_view(class_name) != "#32770" || !IsWindowVisible(window)) return TRUE;
-  char caption[512] = {};
-  GetWindowTextA(window, caption, sizeof caption);
-  if (search->caption && *search->caption != caption) return TRUE;
+  if (search->caption && *search->caption != Wide_Window_Text(window)) return TRUE;
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
   if (Descends_From_Us(owner, search->parents)) search->found.push_back(window);
   return TRUE;
 }
 
-std::vector<HWND> Search_Dialogs(std::optional<std::string> caption) {
+std::vector<HWND> Search_Dialogs(std::optional<Text> caption) {
   Dialog_Search search{std::move(caption), Process_Parents(), {}};
   EnumWindows(Collect_Dialog, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
 Seen_Dialog Read_Dialog(HWND dialog) {
-  char caption[512] = {};
-  GetWindowTextA(dialog, caption, sizeof caption);
-  char message[2048] = {};
-  GetDlgItemTextA(dialog, 0xFFFF, message, sizeof message);
-  return {true, From_Ansi_Buffer(caption, sizeof caption), From_Ansi_Buffer(message, sizeof message)};
+  return {true, Wide_Window_Text(dialog), Wide_Window_Text(GetDlgItem(dialog, 0xFFFF))};
 }
 
 std::string Describe(const Seen_Dialog& dialog) {
@@ -191,7 +193,7 @@ bool Is_Own_Process(DWORD process_id) { return Descends_From_Us(process_id, Proc
 
 void Note_Own_Process(DWORD process_id) { Ours().Add(process_id); }
 
-std::vector<HWND> Find_Dialogs(Text_View caption) { return Search_Dialogs(To_Ansi(caption)); }
+std::vector<HWND> Find_Dialogs(Text_View caption) { return Search_Dialogs(Text(caption)); }
 
 std::vector<HWND> Own_Dialogs() { return Search_Dialogs(std::nullopt); }
 
