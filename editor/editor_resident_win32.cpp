@@ -132,7 +132,7 @@ class Resident_Window final : public Window {
   // Hidden and top-level, so that FindWindow finds it by class and name.
   bool Create(HINSTANCE instance, const std::string& name) {
     return Register_Class(instance, Window_Class{Editor_Resident_Class}) &&
-           Create_Window(0, Editor_Resident_Class, name.c_str(), WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
+           Create_Window(0, Editor_Resident_Class, Text(name.begin(), name.end()), WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
                          nullptr, instance);
   }
 

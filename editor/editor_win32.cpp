@@ -8,6 +8,9 @@
 //   notepad        an untitled window, "無題 - ﾒﾓ帳" on 95 and NT 4.0,
 //                  "無題 - メモ帳" on 98, 2000 and every later system;
 //   notepad FILE   that file (code page 932 text), captioned "name - " + the word.
+// Through GLYPHORA_EDITOR_LANGUAGE it plays the Notepad of an English, Chinese
+// or Korean system instead ("Untitled - Notepad" ..., editor_language.h); its
+// window class is Notepad's own in every language.
 // Its edit area is a direct "Edit" child, or, when GLYPHORA_EDITOR_FORM is
 // "windows11", nested as in Windows 11's Notepad (editor_form.h). Through
 // GLYPHORA_EDITOR_ROLE a test makes it a resident, or makes the editors

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "editor/editor_command_line.h"
+#include "editor/editor_language.h"
 #include "notepad/notepad_find.h"
 #include "notepad/system_win32.h"
-#include "platform/ansi.h"
 #include "platform/runtime.h"
+#include "platform/system_text_win32.h"
 #include "platform/win32_handles.h"
 #include "platform/window_win32.h"
 
@@ -25,16 +26,9 @@ constexpr int Font_Height = -12;
 constexpr int Initial_Width = 640;
 constexpr int Initial_Height = 480;
 
-// "ＭＳ ゴシック" in code page 932.
-constexpr char Gothic_Face[] = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E";
-
 HFONT Create_Gothic_Font() {
-  LOGFONTA font{};
-  font.lfHeight = Font_Height;
-  font.lfCharSet = SHIFTJIS_CHARSET;
-  font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-  lstrcpynA(font.lfFaceName, Gothic_Face, LF_FACESIZE);
-  return CreateFontIndirectA(&font);
+  return Create_Font_Named(Font_Height, FW_NORMAL, false, SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN,
+                           u"ＭＳ ゴシック");
 }
 
 // The child that holds the edit area in Windows 11's form: it keeps the edit
@@ -48,29 +42,39 @@ LRESULT CALLBACK Text_Box_Procedure(HWND box, UINT message, WPARAM wparam, LPARA
       SetFocus(GetDlgItem(box, Edit_Id));
       return 0;
     default:
-      return DefWindowProcA(box, message, wparam, lparam);
+      return Default_Window_Procedure(box, message, wparam, lparam);
   }
 }
 
 // The classes of Windows 11's form, once per instance: the text box, and the
 // nested edit area, which is the system's "Edit" under Windows 11's class name,
 // so that it takes the same messages.
-bool Register_Windows_11_Classes(HINSTANCE instance) {
-  WNDCLASSEXA existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExA(instance, Nested_Edit_Class, &existing)) return true;
-  WNDCLASSEXA box{};
-  box.cbSize = sizeof box;
-  box.lpfnWndProc = Text_Box_Procedure;
-  box.hInstance = instance;
-  box.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  box.lpszClassName = Text_Box_Class;
+// The system's "Edit" under another name: its record, with the A or the W
+// window procedure as the editor's windows are A or W ones (system_text_win32.h).
+// The editor is never shipped, so it may import the W functions.
+bool Register_Edit_As(HINSTANCE instance, const char* name) {
+  if (Texts_Are_Wide()) {
+    WNDCLASSEXW edit{};
+    edit.cbSize = sizeof edit;
+    if (!GetClassInfoExW(nullptr, L"Edit", &edit)) return false;
+    const std::wstring wide_name(name, name + std::char_traits<char>::length(name));
+    edit.hInstance = instance;
+    edit.lpszClassName = wide_name.c_str();
+    return RegisterClassExW(&edit) != 0;
+  }
   WNDCLASSEXA edit{};
   edit.cbSize = sizeof edit;
-  if (!RegisterClassExA(&box) || !GetClassInfoExA(nullptr, "Edit", &edit)) return false;
+  if (!GetClassInfoExA(nullptr, "Edit", &edit)) return false;
   edit.hInstance = instance;
-  edit.lpszClassName = Nested_Edit_Class;
+  edit.lpszClassName = name;
   return RegisterClassExA(&edit) != 0;
+}
+
+bool Register_Windows_11_Classes(HINSTANCE instance) {
+  if (Class_Is_Registered(instance, Nested_Edit_Class)) return true;
+  return Register_Window_Class({Text_Box_Class, Text_Box_Procedure, instance, 0,
+                                LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW))}) &&
+         Register_Edit_As(instance, Nested_Edit_Class);
 }
 
 // One editor window. The object lives as long as its window and deletes
@@ -79,7 +83,7 @@ class Editor_Window final : public Window {
  public:
   Editor_Window(bool quit_on_close, Editor_Form form) : quit_on_close_(quit_on_close), form_(form) {}
 
-  bool Create(HINSTANCE instance, const std::string& caption) {
+  bool Create(HINSTANCE instance, Text_View caption) {
     const Window_Class editor_class{Editor_Window_Class, 0,
                                     LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)),
                                     LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION)),
@@ -88,10 +92,10 @@ class Editor_Window final : public Window {
     // window by its caption and takes its edit area at once, and a window
     // seen by its caption while it was still being built had none yet.
     created_ = Register_Class(instance, editor_class) &&
-               Create_Window(0, Editor_Window_Class, "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+               Create_Window(0, Editor_Window_Class, u"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                              CW_USEDEFAULT, Initial_Width, Initial_Height, nullptr, nullptr,
                              instance);
-    if (created_) SetWindowTextA(Handle(), caption.c_str());
+    if (created_) Set_Window_Text(Handle(), caption);
     return created_;
   }
 
@@ -131,9 +135,10 @@ class Editor_Window final : public Window {
     if (form_ == Editor_Form::Classic) return Handle();
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (!Register_Windows_11_Classes(instance)) return nullptr;
-    return CreateWindowExA(0, Text_Box_Class, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0,
-                           0, Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(Text_Box_Id)),
-                           instance, nullptr);
+    return Create_Window_Ex(0, Text_Box_Class, u"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                            0, 0, Handle(),
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(Text_Box_Id)), instance,
+                            nullptr);
   }
 
   bool Create_Edit() {
@@ -142,9 +147,11 @@ class Editor_Window final : public Window {
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
                         ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL;
     const char* edit_class = form_ == Editor_Form::Windows_11 ? Nested_Edit_Class : "Edit";
-    HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, edit_class, "", style, 0, 0, 0, 0, parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(Edit_Id)),
-                                GetModuleHandleA(nullptr), nullptr);
+    // A Unicode edit area on NT, as Notepad's is there: text sent with
+    // SendMessageW arrives whole whatever the system's code page.
+    HWND edit = Create_Window_Ex(WS_EX_CLIENTEDGE, edit_class, u"", style, 0, 0, 0, 0, parent,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(Edit_Id)),
+                                 GetModuleHandleA(nullptr), nullptr);
     if (!edit) return false;
     font_.Reset(Create_Gothic_Font());
     SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
@@ -163,11 +170,20 @@ class Editor_Window final : public Window {
 // (Win32s, say) get the word of the newer ones, so that the window still has a name.
 Text Word_For_This_System() { return Notepad_Word(Get_OS_Name()).value_or(u"メモ帳"); }
 
+// The caption of the language the editor plays (editor_language.h).
+Text Caption_For(Text_View file) {
+  char value[64] = {};
+  const DWORD length = GetEnvironmentVariableA(Editor_Language_Variable, value, sizeof value);
+  const Editor_Language language = Editor_Language_Of(
+      length < sizeof value ? std::string_view(value, length) : std::string_view());
+  if (language == Editor_Language::Japanese) return Notepad_Caption(file, Word_For_This_System());
+  return Foreign_Notepad_Caption(file, language);
+}
+
 // The file's bytes as they are (code page 932). False when it cannot be read.
 bool Read_File(const Text& path, std::string& bytes) {
-  const std::string ansi = To_Ansi(path);
-  const File_Handle file(CreateFileA(ansi.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const File_Handle file(Create_File(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
   if (!file) return false;
   char buffer[65536];
   DWORD got = 0;
@@ -200,14 +216,14 @@ HWND Editor_Edit(HWND window) {
 void Show_Editor_File(HWND window, Text_View arguments) {
   const Text file = Editor_File_Argument(arguments);
   if (file.empty()) return;
-  SetWindowTextA(window, To_Ansi(Notepad_Caption(file, Word_For_This_System())).c_str());
+  Set_Window_Text(window, Caption_For(file));
   Load_File(window, file);
 }
 
 HWND Create_Editor_Window(HINSTANCE instance, Text_View arguments, int show, bool quit_on_close,
                           Editor_Form form) {
   const Text file = Editor_File_Argument(arguments);
-  const std::string caption = To_Ansi(Notepad_Caption(file, Word_For_This_System()));
+  const Text caption = Caption_For(file);
   auto* editor = new Editor_Window(quit_on_close, form);
   if (!editor->Create(instance, caption)) {
     delete editor;

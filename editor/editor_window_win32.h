@@ -12,8 +12,9 @@
 
 namespace glyphora {
 
-// The window class of the editor's main window.
-inline constexpr char Editor_Window_Class[] = "GlyphoraNotepad";
+// The window class of the editor's main window: Notepad's own, which is the
+// same in every language, so that the channel's search by class finds it.
+inline constexpr char Editor_Window_Class[] = "Notepad";
 
 // Creates the window for a command line (empty: untitled; otherwise the file
 // to show) and shows it. quit_on_close: closing the window ends the thread's

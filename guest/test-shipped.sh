@@ -49,11 +49,25 @@ cp -r "$tests/fixtures" "$share/test-bin/"
 #     ClosingDuringARunStopsItAndClosesNormally/NewProcess,
 #     TheSampleGoesIntoTheEditorRowForRow/NewProcess (XP, 7, 10, and 10 with
 #     Windows 11's Notepad).
+#   The cases of Glyphora_In_Any_Language for English and Chinese systems need
+#   the en_US.UTF-8 and zh_CN.UTF-8 locales, which the guest image does not
+#   hold (it has ja_JP alone); their Japanese cases run here, except the one
+#   that waits for a Notepad started as a new process, for the reason above.
 not_in_guest=(
   Editor/Glyphora_Exe_Into_Editor.DisplayButtonPutsTheTextArtIntoANewEditor/NewProcess
   Editor/Glyphora_Exe_Into_Editor.ClosingDuringARunStopsItAndClosesNormally/NewProcess
   Editor/Glyphora_Exe_After_2000_Into_Editor.TheSampleGoesIntoTheEditorRowForRow/NewProcess
+  Language/Glyphora_In_Any_Language.TheSampleReachesThatLanguagesNotepadWhole/japanese_win10
+  Language/Glyphora_In_Any_Language.TheSampleReachesThatLanguagesNotepadWhole/japanese_win2k
 )
+for language in english chinese; do
+  for scenario in TheWindowShowsTheJapaneseTexts TheSampleReachesThatLanguagesNotepadWhole \
+                  APictureNamedOutsideTheCodePageConvertsIntoAFile; do
+    for version in win10 win2k; do
+      not_in_guest+=("Language/Glyphora_In_Any_Language.$scenario/${language}_$version")
+    done
+  done
+done
 left_out=$(IFS=:; echo "${not_in_guest[*]}")
 echo "test-shipped: not run in the guest (see the reasons in $0): ${not_in_guest[*]}"
 

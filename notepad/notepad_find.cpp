@@ -15,6 +15,10 @@ bool Is_Nt_After_2000(Text_View os_name) { return Is_Nt_From(os_name, {5, 1}); }
 
 }  // namespace
 
+Notepad_Recognition Notepad_Recognition_For(unsigned ansi_code_page) {
+  return ansi_code_page == 932 ? Notepad_Recognition::By_Caption : Notepad_Recognition::By_Class;
+}
+
 std::optional<Text> Notepad_Word(Text_View os_name) {
   for (const Text_View name : {u"95", u"95OSR2", u"NT3.51", u"NT4.0"}) {
     if (os_name == name) return Text(u"ﾒﾓ帳");
@@ -71,14 +75,50 @@ Window_Handle Search_After_Start(Notepad_Desktop& desktop, Text_View caption,
   return 0;
 }
 
-Window_Handle Wait_For_Window(Notepad_Desktop& desktop, Text_View caption,
-                              const std::vector<Window_Handle>& before) {
+// Waits as long as the channel waits for a window: `search` gives the window
+// of one pass, or 0.
+template <typename Search>
+Window_Handle Wait_For(Notepad_Desktop& desktop, Search search) {
   for (int pass = 0; pass < Notepad_Wait_Passes; ++pass) {
     desktop.Sleep(Notepad_Wait_Step_Ms);
-    const Window_Handle window = Search_After_Start(desktop, caption, before);
+    const Window_Handle window = search();
     if (window != 0) return window;
   }
   return 0;
+}
+
+Window_Handle Wait_For_Window(Notepad_Desktop& desktop, Text_View caption,
+                              const std::vector<Window_Handle>& before) {
+  return Wait_For(desktop, [&] { return Search_After_Start(desktop, caption, before); });
+}
+
+// The first window of Notepad's class that was not there before the start.
+Window_Handle Wait_For_New_Notepad(Notepad_Desktop& desktop,
+                                   const std::vector<Window_Handle>& before) {
+  return Wait_For(desktop, [&]() -> Window_Handle {
+    for (const Window_Handle window : desktop.Windows_Of_Class(Notepad_Class)) {
+      if (!Contains(before, window)) return window;
+    }
+    return 0;
+  });
+}
+
+// The edit area of the window found: restored first when it is minimised.
+Notepad_Edit Edit_Area_Of(Notepad_Desktop& desktop, Text_View os_name, Window_Handle window) {
+  if (desktop.Is_Minimised(window)) desktop.Restore(window);
+  Window_Handle edit = desktop.Edit_Child(window);
+  if (edit == 0 && May_Have_Nested_Edit(os_name)) edit = desktop.Nested_Child(window, Nested_Edit_Class);
+  return {edit, edit != 0 ? Notepad_Status::Found : Notepad_Status::No_Edit};
+}
+
+// A named file must exist before Notepad is started for it. Nothing when
+// Notepad may be started.
+std::optional<Notepad_Edit> Refusal_Before_Start(Notepad_Desktop& desktop, Text_View file_name) {
+  if (!file_name.empty() && !desktop.File_Exists(file_name)) {
+    desktop.Show_Message(Missing_File_Message(file_name));
+    return Notepad_Edit{0, Notepad_Status::File_Missing};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -93,10 +133,7 @@ Notepad_Edit Find_Notepad_Edit(Notepad_Desktop& desktop, Text_View os_name, Text
   const Text caption = Notepad_Caption(file_name, *word);
   Window_Handle window = desktop.Find_Window(caption);
   if (start_new || window == 0) {
-    if (!file_name.empty() && !desktop.File_Exists(file_name)) {
-      desktop.Show_Message(Missing_File_Message(file_name));
-      return {0, Notepad_Status::File_Missing};
-    }
+    if (const auto refused = Refusal_Before_Start(desktop, file_name)) return *refused;
     // The windows that already show the caption; after the start only a new
     // one counts.
     const std::vector<Window_Handle> before =
@@ -105,10 +142,26 @@ Notepad_Edit Find_Notepad_Edit(Notepad_Desktop& desktop, Text_View os_name, Text
     window = Wait_For_Window(desktop, caption, before);
     if (window == 0) return {0, Notepad_Status::No_Window};
   }
-  if (desktop.Is_Minimised(window)) desktop.Restore(window);
-  Window_Handle edit = desktop.Edit_Child(window);
-  if (edit == 0 && May_Have_Nested_Edit(os_name)) edit = desktop.Nested_Child(window, Nested_Edit_Class);
-  return {edit, edit != 0 ? Notepad_Status::Found : Notepad_Status::No_Edit};
+  return Edit_Area_Of(desktop, os_name, window);
+}
+
+Notepad_Edit Find_Started_Notepad_Edit(Notepad_Desktop& desktop, Text_View os_name,
+                                       Text_View file_name, bool start_new,
+                                       Started_Notepad& started) {
+  if (!Notepad_Word(os_name)) {
+    desktop.Show_Message(Unsupported_System_Message(os_name));
+    return {0, Notepad_Status::Unsupported};
+  }
+  const bool still_there = started.window != 0 && started.file_name == file_name &&
+                           desktop.Is_Window_Of_Class(started.window, Notepad_Class);
+  if (!start_new && still_there) return Edit_Area_Of(desktop, os_name, started.window);
+  if (const auto refused = Refusal_Before_Start(desktop, file_name)) return *refused;
+  const std::vector<Window_Handle> before = desktop.Windows_Of_Class(Notepad_Class);
+  if (!desktop.Start(Notepad_Command_Line(file_name))) return {0, Notepad_Status::Start_Failed};
+  const Window_Handle window = Wait_For_New_Notepad(desktop, before);
+  if (window == 0) return {0, Notepad_Status::No_Window};
+  started = {window, Text(file_name)};
+  return Edit_Area_Of(desktop, os_name, window);
 }
 
 }  // namespace glyphora

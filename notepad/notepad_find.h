@@ -36,6 +36,18 @@ Text Notepad_Command_Line(Text_View file_name);
 Text Unsupported_System_Message(Text_View os_name);  // "未対応のＯＳ:" + name
 Text Missing_File_Message(Text_View file_name);      // "『" + name + "』がありません。"
 
+// How the Notepad that the program starts is told apart from other windows.
+// Its caption is in the system's language: "無題 - メモ帳" on a Japanese system,
+// "Untitled - Notepad" in English, "无标题 - 记事本" in Chinese. The Japanese
+// caption is looked for where the ANSI code page is 932; elsewhere the Notepad
+// started is the new top-level window of Notepad's class, which is the same
+// in every language.
+enum class Notepad_Recognition { By_Caption, By_Class };
+Notepad_Recognition Notepad_Recognition_For(unsigned ansi_code_page);
+
+// The class of Notepad's main window in every language, Windows 11's included.
+inline constexpr char16_t Notepad_Class[] = u"Notepad";
+
 // After a start, the window is looked for this many times, this far apart.
 inline constexpr int Notepad_Wait_Passes = 31;
 inline constexpr unsigned Notepad_Wait_Step_Ms = 100;
@@ -60,6 +72,10 @@ class Notepad_Desktop {
   // first (a child, then its descendants, then the next child); 0 for none.
   virtual Window_Handle Nested_Child(Window_Handle window, Text_View window_class) = 0;
   virtual void Show_Message(Text_View message) = 0;
+  // Every top-level window of the class, in the system's order.
+  virtual std::vector<Window_Handle> Windows_Of_Class(Text_View window_class) = 0;
+  // Whether the window still exists and is of the class.
+  virtual bool Is_Window_Of_Class(Window_Handle window, Text_View window_class) = 0;
 };
 
 enum class Notepad_Status {
@@ -85,5 +101,22 @@ struct Notepad_Edit {
 // on NT above 5.0, when it has none, its nested Nested_Edit_Class control.
 Notepad_Edit Find_Notepad_Edit(Notepad_Desktop& desktop, Text_View os_name, Text_View file_name,
                                bool start_new);
+
+// What the search by class keeps from one call to the next: the Notepad it
+// started last and the file that one was started for. A window of that class
+// that was open before is never taken: it may be any Notepad of the user's.
+struct Started_Notepad {
+  Window_Handle window = 0;
+  Text file_name;
+};
+
+// Find_Notepad_Edit by class: the Notepad started last for the same file is
+// taken while it is still there; otherwise (or with start_new) Notepad is
+// started and the first window of Notepad_Class that was not there before the
+// start is waited for, as long as Find_Notepad_Edit waits, and remembered. The
+// system must be one whose Notepad is known, and a file must exist, as there.
+Notepad_Edit Find_Started_Notepad_Edit(Notepad_Desktop& desktop, Text_View os_name,
+                                       Text_View file_name, bool start_new,
+                                       Started_Notepad& started);
 
 }  // namespace glyphora

@@ -12,6 +12,7 @@
 #include "paths/file_manage_win32.h"
 #include "platform/ansi.h"
 #include "platform/runtime.h"
+#include "platform/system_text_win32.h"
 
 namespace glyphora {
 
@@ -67,11 +68,26 @@ class Win32_Notepad_Desktop : public Notepad_Desktop {
     return From_Hwnd(Find_Descendant(To_Hwnd(window), To_Ansi(window_class)));
   }
   void Show_Message(Text_View message) override { Message_Box(message); }
+  std::vector<Window_Handle> Windows_Of_Class(Text_View window_class) override {
+    std::vector<Window_Handle> windows;
+    for (HWND window : Find_All_Wild_Windows(window_class, u"")) windows.push_back(From_Hwnd(window));
+    return windows;
+  }
+  bool Is_Window_Of_Class(Window_Handle window, Text_View window_class) override {
+    return IsWindow(To_Hwnd(window)) && Has_Class(To_Hwnd(window), To_Ansi(window_class));
+  }
 };
+
+// The Notepad the search by class started last; the search by caption keeps
+// nothing.
+Started_Notepad started_notepad;
 
 Notepad_Edit Find_Edit(Text_View file_name, bool start_new) {
   Win32_Notepad_Desktop desktop;
-  return Find_Notepad_Edit(desktop, Get_OS_Name(), file_name, start_new);
+  if (Notepad_Recognition_For(Ansi_Code_Page()) == Notepad_Recognition::By_Caption) {
+    return Find_Notepad_Edit(desktop, Get_OS_Name(), file_name, start_new);
+  }
+  return Find_Started_Notepad_Edit(desktop, Get_OS_Name(), file_name, start_new, started_notepad);
 }
 
 }  // namespace
@@ -83,11 +99,12 @@ HWND Notepad_Edit_Find(const Text& file_name, int16_t start_new) {
 Notepad_Status Notepad_Send(Text_View text, bool add_line_break, bool start_new) {
   const Notepad_Edit found = Find_Edit(u"", start_new);
   if (found.edit == 0) return found.status;
-  std::string bytes = To_Ansi(text);
-  if (add_line_break) bytes += "\r\n";
+  Text line(text);
+  if (add_line_break) line += u"\r\n";
   // wParam 0: the insertion cannot be undone. The text replaces the selection,
-  // and the caret ends behind it, so the next call continues there.
-  SendMessageA(To_Hwnd(found.edit), EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(bytes.c_str()));
+  // and the caret ends behind it, so the next call continues there. On NT it
+  // goes as UTF-16 (SendMessageW): Notepad there keeps its text so.
+  Send_Text_Message(To_Hwnd(found.edit), EM_REPLACESEL, 0, line);
   return found.status;
 }
 

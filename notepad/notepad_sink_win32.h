@@ -1,6 +1,8 @@
 // The Notepad text sink: appends text at the caret of an untitled Notepad,
-// starting one when there is none or a new one is asked for. Each call finds
-// Notepad afresh by its caption; nothing is kept from one call to the next.
+// starting one when there is none or a new one is asked for. Where the ANSI
+// code page is 932, each call finds Notepad afresh by its caption and nothing
+// is kept from one call to the next; elsewhere the Notepad started last is
+// kept and taken again while it is there (notepad_find.h).
 #pragma once
 
 #include <windows.h>

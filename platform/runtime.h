@@ -1,7 +1,7 @@
 // The services the program takes from Windows: message boxes, ending at once,
 // pending events, starting programs, facts about the running program, the
 // current drive and directory, directory listings and the Documents folder. Texts cross into Win32
-// through the ANSI code page.
+// through system_text_win32.h: as UTF-16 on the NT family, in the ANSI code page on 95 and 98.
 #pragma once
 
 #include <windows.h>

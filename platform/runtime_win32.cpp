@@ -1,19 +1,17 @@
 #include "platform/runtime.h"
 
 #include <string>
-#include <vector>
 
-#include "platform/ansi.h"
+#include "platform/system_text_win32.h"
 #include "platform/win32_handles.h"
 
 namespace glyphora {
 
 Message_Answer Message_Box(Text_View text, Message_Buttons buttons, Text_View caption, HWND owner) {
-  const std::string ansi_text = To_Ansi(text);
-  const std::string ansi_caption = To_Ansi(caption.empty() ? Text_View(Application_Title) : caption);
   const UINT type = buttons == Message_Buttons::Yes_No ? MB_YESNO : MB_OK;
   if (!owner) owner = GetActiveWindow();
-  const int pressed = MessageBoxA(owner, ansi_text.c_str(), ansi_caption.c_str(), type);
+  const int pressed =
+      Show_Message_Box(owner, text, caption.empty() ? Text_View(Application_Title) : caption, type);
   switch (pressed) {
     case IDOK: return Message_Answer::Ok;
     case IDYES: return Message_Answer::Yes;
@@ -26,27 +24,21 @@ void End_At_Once() { ExitProcess(0); }
 
 bool Process_Pending_Events() {
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (Peek_Message(msg)) {
     if (msg.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return false;
     }
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    Dispatch_Message(msg);
   }
   return true;
 }
 
 std::optional<DWORD> Start_Program(Text_View command_line) {
-  std::string command = To_Ansi(command_line);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION process{};
   // The program started gets the system's usual error mode, not ours.
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_DEFAULT_ERROR_MODE,
-                      nullptr, nullptr, &startup, &process)) {
+  if (!Create_Process(command_line, CREATE_DEFAULT_ERROR_MODE, SW_SHOWNORMAL, process)) {
     return std::nullopt;
   }
   // Nothing waits for the program: both handles go at once.
@@ -57,17 +49,9 @@ std::optional<DWORD> Start_Program(Text_View command_line) {
 
 namespace {
 
-void Read_Version(const std::string& module_path, Program_Facts& facts) {
-  DWORD ignored = 0;
-  const DWORD size = GetFileVersionInfoSizeA(module_path.c_str(), &ignored);
-  if (size == 0) return;
-  std::vector<char> block(size);
-  if (!GetFileVersionInfoA(module_path.c_str(), 0, size, block.data())) return;
-  VS_FIXEDFILEINFO* info = nullptr;
-  UINT info_size = 0;
-  if (!VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&info), &info_size) || !info) {
-    return;
-  }
+void Read_Version(Text_View module_path, Program_Facts& facts) {
+  const std::optional<VS_FIXEDFILEINFO> info = File_Version(module_path);
+  if (!info) return;
   facts.major = HIWORD(info->dwFileVersionMS);
   facts.minor = LOWORD(info->dwFileVersionMS);
   facts.revision = HIWORD(info->dwFileVersionLS);
@@ -76,9 +60,7 @@ void Read_Version(const std::string& module_path, Program_Facts& facts) {
 Program_Facts Read_Program_Facts() {
   Program_Facts facts;
   facts.instance = GetModuleHandleA(nullptr);
-  char path[MAX_PATH + 1] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  const Text full = From_Ansi_Buffer(path, sizeof path);
+  const Text full = Module_File_Name(nullptr);
   const size_t slash = full.find_last_of(u'\\');
   Text folder = slash == Text::npos ? Text() : full.substr(0, slash);
   if (folder.size() == 2 && folder[1] == u':') folder += u'\\';  // a drive's root keeps its "\"
@@ -86,7 +68,7 @@ Program_Facts Read_Program_Facts() {
   const size_t dot = file.find_last_of(u'.');
   facts.folder = folder;
   facts.name = dot == Text::npos ? file : file.substr(0, dot);
-  Read_Version(path, facts);
+  Read_Version(full, facts);
   return facts;
 }
 
@@ -97,33 +79,26 @@ const Program_Facts& Program() {
   return facts;
 }
 
-Text Current_Directory() {
-  char buffer[MAX_PATH + 1] = {};
-  const DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);
-  if (length == 0 || length > MAX_PATH) return {};
-  return From_Ansi(std::string_view(buffer, length));
-}
+Text Current_Directory() { return Current_Directory_Text(); }
 
 bool Set_Current_Drive(char16_t letter) {
   if (letter >= u'a' && letter <= u'z') letter = static_cast<char16_t>(letter - 0x20);
   if (letter < u'A' || letter > u'Z') return false;
   // Each drive keeps its own current directory in the hidden "=X:" variable.
-  const char drive[3] = {static_cast<char>(letter), ':', '\0'};
-  return SetCurrentDirectoryA(drive) != 0;
+  const char16_t drive[3] = {letter, u':', u'\0'};
+  return Set_Current_Directory_Text(drive);
 }
 
 bool Set_Current_Directory(Text_View path) {
-  const std::string ansi = To_Ansi(path);
-  if (!SetCurrentDirectoryA(ansi.c_str())) return false;
+  if (!Set_Current_Directory_Text(path)) return false;
   // Remember it as its drive's current directory in the hidden "=X:" variable,
   // as the C runtime's chdir does, so that coming back to the drive finds it.
-  char now[MAX_PATH + 1] = {};
-  const DWORD length = GetCurrentDirectoryA(sizeof now, now);
-  if (length >= 2 && length <= MAX_PATH && now[1] == ':') {
-    char letter = now[0];
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    const char variable[4] = {'=', letter, ':', '\0'};
-    SetEnvironmentVariableA(variable, now);
+  const Text now = Current_Directory_Text();
+  if (now.size() >= 2 && now[1] == u':') {
+    char16_t letter = now[0];
+    if (letter >= u'a' && letter <= u'z') letter = static_cast<char16_t>(letter - u'a' + u'A');
+    const char16_t variable[4] = {u'=', letter, u':', u'\0'};
+    Set_Environment_Text(variable, now);
   }
   return true;
 }
@@ -132,30 +107,18 @@ Text First_Directory_Entry(Text_View pattern, unsigned include) {
   Text query(pattern);
   if (query.empty()) return {};
   if (query.back() == u'\\' || query.back() == u':') query += u"*.*";
-  const std::string ansi = To_Ansi(query);
-  WIN32_FIND_DATAA entry{};
-  const Find_Handle search(FindFirstFileA(ansi.c_str(), &entry));
-  if (!search) return {};
   const unsigned filtered = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-  Text found;
-  do {
-    const std::string_view name(entry.cFileName);
-    if (name == "." || name == "..") continue;
-    if ((entry.dwFileAttributes & filtered & ~include) != 0) continue;
-    found = From_Ansi(name);
-    break;
-  } while (FindNextFileA(search.Get(), &entry));
-  return found;
+  Directory_Listing listing;
+  for (auto entry = listing.Open(query); entry; entry = listing.Next()) {
+    if (entry->name == u"." || entry->name == u"..") continue;
+    if ((entry->attributes & filtered & ~include) != 0) continue;
+    return entry->name;
+  }
+  return {};
 }
 
 Text Error_Text(DWORD error) {
-  char* message = nullptr;
-  const DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<char*>(&message), 0, nullptr);
-  Text text;
-  if (length > 0 && message) text = From_Ansi(std::string_view(message, length));
-  if (message) LocalFree(message);
+  Text text = System_Error_Text(error);
   while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r' || text.back() == u' ')) {
     text.pop_back();
   }

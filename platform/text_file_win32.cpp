@@ -1,6 +1,6 @@
 #include "platform/text_file.h"
 
-#include "platform/ansi.h"
+#include "platform/system_text_win32.h"
 #include "platform/win32_handles.h"
 
 namespace glyphora {
@@ -9,12 +9,16 @@ namespace {
 constexpr size_t Flush_Threshold = 64 * 1024;
 }
 
-bool Text_Output_File::Open(Text_View path) {
+File_Encoding System_File_Encoding() {
+  return File_Encoding_For(Texts_Are_Wide(), Ansi_Code_Page());
+}
+
+bool Text_Output_File::Open(Text_View path, File_Encoding encoding) {
   Close();
   error_ = 0;
-  const std::string ansi = To_Ansi(path);
-  handle_ = CreateFileA(ansi.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
+  encoding_ = encoding;
+  pending_ = File_Start(encoding);
+  handle_ = Create_File(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
   if (handle_ == INVALID_HANDLE_VALUE) {
     error_ = GetLastError();
     return false;
@@ -24,7 +28,7 @@ bool Text_Output_File::Open(Text_View path) {
 
 bool Text_Output_File::Write_Line(Text_View line) {
   if (!Is_Open() || error_ != 0) return false;
-  pending_ += To_Ansi(line);
+  pending_ += Encode_For_File(line, encoding_);
   pending_ += "\r\n";
   return pending_.size() < Flush_Threshold || Flush();
 }
@@ -56,9 +60,8 @@ bool Text_Output_File::Close() {
 
 bool Can_Open_For_Input(Text_View path) {
   if (path.empty()) return false;
-  const std::string ansi = To_Ansi(path);
-  const File_Handle file(CreateFileA(ansi.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const File_Handle file(Create_File(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
   return static_cast<bool>(file);
 }
 

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "platform/text.h"
+
 namespace glyphora {
 
 struct Window_Class {
@@ -40,8 +42,9 @@ class Window {
   // has it already. False when the system refuses it.
   static bool Register_Class(HINSTANCE instance, const Window_Class& window_class);
 
-  // Creates the window; messages reach Handle_Message from WM_NCCREATE on.
-  bool Create_Window(DWORD extended_style, const char* class_name, const char* caption, DWORD style,
+  // Creates the window, a Unicode one on the NT family (system_text_win32.h);
+  // messages reach Handle_Message from WM_NCCREATE on.
+  bool Create_Window(DWORD extended_style, const char* class_name, Text_View caption, DWORD style,
                      int x, int y, int width, int height, HWND parent, HMENU menu_or_id,
                      HINSTANCE instance);
 

@@ -58,11 +58,20 @@ wanted=("${native_packages[@]}")
 bash "$(dirname "${BASH_SOURCE[0]}")/install-packages.sh" "${wanted[@]}"
 
 # help2man writes the Japanese manual page under ja_JP.UTF-8, and Wine takes
-# its ANSI code page from the locale: ja_JP.UTF-8 gives code page 932.
-if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
-  echo "setup: generating the ja_JP.UTF-8 locale" >&2
-  $SUDO sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+# its ANSI code page from the locale: ja_JP.UTF-8 gives code page 932. The
+# Windows tests also run the program as on an English (en_US.UTF-8: code page
+# 1252) and a Chinese (zh_CN.UTF-8: 936) system.
+missing_locales=()
+for wanted_locale in ja_JP en_US zh_CN; do
+  locale -a 2>/dev/null | grep -qi "^${wanted_locale}\.utf-\?8\$" || missing_locales+=("$wanted_locale")
+done
+if [ ${#missing_locales[@]} -gt 0 ]; then
+  echo "setup: generating the locales ${missing_locales[*]/%/.UTF-8}" >&2
+  for wanted_locale in "${missing_locales[@]}"; do
+    $SUDO sed -i "s/^# *\(${wanted_locale}.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^${wanted_locale}.UTF-8 UTF-8" /etc/locale.gen ||
+      echo "${wanted_locale}.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+  done
   $SUDO locale-gen >/dev/null
 fi
 

@@ -7,11 +7,14 @@
 
 #include <cstdint>
 
+#include "platform/system_text_win32.h"
 #include "platform/text.h"
 
 namespace glyphora {
 
-// The two system calls, with their ANSI arguments as the system gets them.
+// The two system calls, with their arguments as the system gets them: ANSI
+// for the A functions of Windows 95 and 98, UTF-16 for the W functions of the
+// NT family, where the settings file may lie in a folder of any name.
 class Profile_Access {
  public:
   virtual ~Profile_Access() = default;
@@ -21,24 +24,34 @@ class Profile_Access {
   // WritePrivateProfileStringA.
   virtual bool Write_String(const char* section, const char* key, const char* value,
                             const char* file) = 0;
+  // GetPrivateProfileStringW: the count of characters put into buffer.
+  virtual DWORD Read_String(const wchar_t* section, const wchar_t* key, const wchar_t* fallback,
+                            wchar_t* buffer, DWORD size, const wchar_t* file) = 0;
+  // WritePrivateProfileStringW.
+  virtual bool Write_String(const wchar_t* section, const wchar_t* key, const wchar_t* value,
+                            const wchar_t* file) = 0;
 };
 
 // The real profile functions of the system.
 Profile_Access& System_Profile();
 
-// A value of at most 248 bytes; longer ones come back cut.
+// A value of at most 248 bytes in the ANSI code page; longer ones come back
+// cut, through the W functions too, at the same character.
 inline constexpr DWORD INI_Read_Size = 249;
 
 // The value of key in section of file; empty when the file, the section or the
 // key is missing or the value is empty. Such a missing value is reported in a
 // box captioned "INI_Read" unless mode is 0; mode 2 then ends the program at once.
+// `wide` chooses the W functions, as Texts_Are_Wide() does for the system's.
 Text INI_Read(Text_View file, Text_View section, Text_View key, std::int16_t mode,
-              Profile_Access& profile = System_Profile());
+              Profile_Access& profile = System_Profile(), bool wide = Texts_Are_Wide());
 
 // The program's own settings: the file beside the executable, named after it,
 // one section named after it. The place is worked out afresh at every call.
-Text App_INI_Read(Text_View key, std::int16_t mode, Profile_Access& profile = System_Profile());
+Text App_INI_Read(Text_View key, std::int16_t mode, Profile_Access& profile = System_Profile(),
+                  bool wide = Texts_Are_Wide());
 // Creates the file, section or key as needed; a failed write is not reported.
-void App_INI_Write(Text_View key, Text_View value, Profile_Access& profile = System_Profile());
+void App_INI_Write(Text_View key, Text_View value, Profile_Access& profile = System_Profile(),
+                   bool wide = Texts_Are_Wide());
 
 }  // namespace glyphora

@@ -1,13 +1,16 @@
-// The open-picture dialog over GetOpenFileNameA.
+// The open-picture dialog over GetOpenFileNameA, or GetOpenFileNameW on NT.
 #include "ui/dialog_win32.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
+#include <type_traits>
 
 #include "paths/file_manage_win32.h"
 #include "platform/ansi.h"
 #include "platform/runtime.h"
+#include "platform/system_text_win32.h"
 #include "ui/dialog_rules.h"
 
 namespace glyphora {
@@ -18,13 +21,32 @@ static_assert(Open_Dialog_Flags == 0x81804);
 // The record without the members Windows 2000 added is 76 bytes in the 32-bit
 // build, the size every system from Windows 95 on accepts.
 static_assert(sizeof(void*) != 4 || offsetof(OPENFILENAMEA, lpTemplateName) + sizeof(LPCSTR) == 76);
+static_assert(sizeof(void*) != 4 || offsetof(OPENFILENAMEW, lpTemplateName) + sizeof(LPCWSTR) == 76);
 
 constexpr size_t Path_Buffer_Size = 256;
 
 class System_Open_File_Name_Call final : public Open_File_Name_Call {
  public:
   bool Show(OPENFILENAMEA& record) override { return GetOpenFileNameA(&record) != 0; }
+  // Looked up, not imported: the program imports only what Windows 95 has.
+  bool Show(OPENFILENAMEW& record) override {
+    using Get_Open_File_Name = BOOL(WINAPI*)(OPENFILENAMEW*);
+    const HMODULE dialogs = GetModuleHandleA("comdlg32.dll");
+    const auto show = dialogs ? reinterpret_cast<Get_Open_File_Name>(reinterpret_cast<void*>(
+                                    GetProcAddress(dialogs, "GetOpenFileNameW")))
+                              : nullptr;
+    return show && show(&record) != 0;
+  }
 };
+
+// The program's texts in the record's own kind of string: ANSI bytes for the A
+// record, UTF-16 for the W one.
+std::string Record_Text(Text_View text, char) { return To_Ansi(text); }
+std::wstring Record_Text(Text_View text, wchar_t) { return std::wstring(text.begin(), text.end()); }
+Text From_Record_Buffer(const char* buffer, size_t size) { return From_Ansi_Buffer(buffer, size); }
+Text From_Record_Buffer(const wchar_t* buffer, size_t size) {
+  return Text(buffer, std::find(buffer, buffer + size, L'\0'));
+}
 
 Text module_last_dir;
 
@@ -48,6 +70,42 @@ class Current_Directory_Keeper {
   Text saved_;
 };
 
+// Fills the A or W record, shows the dialog and gives the path chosen, or
+// nothing when it was cancelled or failed.
+template <typename Record>
+Text Show_Dialog(Open_File_Name_Call& call, HWND owner, Text_View filter, Text_View initial,
+                 Text_View title) {
+  using Char = std::remove_const_t<std::remove_pointer_t<decltype(Record::lpstrFilter)>>;
+  // The filter keeps its inner NULs through the conversion; one more NUL
+  // besides the string's own closes the list even if the caller's text lacks
+  // the NUL of its last pair.
+  auto record_filter = Record_Text(filter, Char());
+  record_filter.push_back(Char());
+  const auto record_initial = Record_Text(initial, Char());
+  const auto record_title = Record_Text(title, Char());
+  std::array<Char, Path_Buffer_Size> file{};
+  std::array<Char, Path_Buffer_Size> file_title{};
+
+  Record record{};
+  // The record as Windows 95 to 2000 know it, without the members that
+  // Windows 2000 added (76 bytes in the 32-bit build).
+  record.lStructSize = static_cast<DWORD>(OPENFILENAME_SIZE_VERSION_400A);
+  record.hwndOwner = owner;
+  record.hInstance = Program().instance;
+  record.lpstrFilter = record_filter.c_str();
+  record.nFilterIndex = 1;
+  record.lpstrFile = file.data();
+  record.nMaxFile = static_cast<DWORD>(file.size());
+  record.lpstrFileTitle = file_title.data();
+  record.nMaxFileTitle = static_cast<DWORD>(file_title.size());
+  record.lpstrInitialDir = record_initial.c_str();
+  record.lpstrTitle = title.empty() ? nullptr : record_title.c_str();
+  record.Flags = Open_Dialog_Flags;
+
+  if (!call.Show(record)) return Text();
+  return From_Record_Buffer(file.data(), file.size());
+}
+
 }  // namespace
 
 Open_File_Name_Call& System_Open_File_Name() {
@@ -59,42 +117,17 @@ const Text& Last_Dir() { return module_last_dir; }
 
 Text Open_File_Dialog(HWND owner, Text_View filter, Text_View initial_folder, Text_View title) {
   return Open_File_Dialog(module_last_dir, System_Open_File_Name(), owner, filter, initial_folder,
-                          title);
+                          title, Texts_Are_Wide());
 }
 
 Text Open_File_Dialog(Text& last_dir, Open_File_Name_Call& call, HWND owner, Text_View filter,
-                      Text_View initial_folder, Text_View title) {
+                      Text_View initial_folder, Text_View title, bool wide) {
   const Current_Directory_Keeper keeper;
 
-  // The filter keeps its inner NULs through the conversion; one more NUL
-  // besides the string's own closes the list even if the caller's text lacks
-  // the NUL of its last pair.
-  std::string ansi_filter = To_Ansi(filter);
-  ansi_filter.push_back('\0');
-  const std::string ansi_initial =
-      To_Ansi(Dialog_Initial_Folder(initial_folder, last_dir, keeper.Saved()));
-  const std::string ansi_title = To_Ansi(title);
-  std::array<char, Path_Buffer_Size> file{};
-  std::array<char, Path_Buffer_Size> file_title{};
-
-  OPENFILENAMEA record{};
-  // The record as Windows 95 to 2000 know it, without the members that
-  // Windows 2000 added (76 bytes in the 32-bit build).
-  record.lStructSize = static_cast<DWORD>(OPENFILENAME_SIZE_VERSION_400A);
-  record.hwndOwner = owner;
-  record.hInstance = Program().instance;
-  record.lpstrFilter = ansi_filter.c_str();
-  record.nFilterIndex = 1;
-  record.lpstrFile = file.data();
-  record.nMaxFile = static_cast<DWORD>(file.size());
-  record.lpstrFileTitle = file_title.data();
-  record.nMaxFileTitle = static_cast<DWORD>(file_title.size());
-  record.lpstrInitialDir = ansi_initial.c_str();
-  record.lpstrTitle = title.empty() ? nullptr : ansi_title.c_str();
-  record.Flags = Open_Dialog_Flags;
-
-  if (!call.Show(record)) return Text();
-  const Text chosen = From_Ansi_Buffer(file.data(), file.size());
+  const Text initial = Dialog_Initial_Folder(initial_folder, last_dir, keeper.Saved());
+  const Text chosen = wide ? Show_Dialog<OPENFILENAMEW>(call, owner, filter, initial, title)
+                           : Show_Dialog<OPENFILENAMEA>(call, owner, filter, initial, title);
+  if (chosen.empty()) return Text();
   last_dir = Get_Dir_or_Name(chosen, u"D");
   return chosen;
 }

@@ -12,12 +12,15 @@
 
 namespace glyphora {
 
-// GetOpenFileNameA behind a narrow seam, so that tests see the record it gets.
+// GetOpenFileNameA and GetOpenFileNameW behind a narrow seam, so that tests
+// see the record the system gets: the A one on Windows 95 and 98, the W one on
+// the NT family, where a picture's name may hold any character.
 class Open_File_Name_Call {
  public:
   virtual ~Open_File_Name_Call() = default;
   // True when the user chose a file; its path is then in record.lpstrFile.
   virtual bool Show(OPENFILENAMEA& record) = 0;
+  virtual bool Show(OPENFILENAMEW& record) = 0;
 };
 
 // The system's own dialog.
@@ -39,8 +42,9 @@ Text Open_File_Dialog(HWND owner, Text_View filter, Text_View initial_folder, Te
 // until a file is chosen.
 const Text& Last_Dir();
 
-// The same with the folder memory and the dialog given by the caller.
+// The same with the folder memory and the dialog given by the caller; `wide`
+// chooses the W record, as Texts_Are_Wide() does for the system's dialog.
 Text Open_File_Dialog(Text& last_dir, Open_File_Name_Call& call, HWND owner, Text_View filter,
-                      Text_View initial_folder, Text_View title);
+                      Text_View initial_folder, Text_View title, bool wide);
 
 }  // namespace glyphora

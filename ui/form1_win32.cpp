@@ -12,11 +12,11 @@
 #include "notepad/notepad_sink_win32.h"
 #include "notepad/system_win32.h"
 #include "paths/file_manage_win32.h"
-#include "platform/ansi.h"
 #include "platform/number_text.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/single_precision.h"
+#include "platform/system_text_win32.h"
 #include "settings/ini_file_win32.h"
 #include "settings/user_settings.h"
 #include "ui/dialog_win32.h"
@@ -86,7 +86,7 @@ Form1::~Form1() {
   Destroy();
   // The class carries the drawings' icons, which go with this object: a class
   // left registered would hand freed icons to the next window of its name.
-  UnregisterClassA(Form1_Class, instance_);
+  Unregister_Window_Class(Form1_Class, instance_);
 }
 
 // ---- Building the window ----
@@ -105,8 +105,7 @@ bool Form1::Create() {
 
   RECT outer{0, 0, Pixels(Client_Width_Twips), Pixels(Client_Height_Twips)};
   AdjustWindowRectEx(&outer, Form1_Style, FALSE, 0);
-  const std::string caption = To_Ansi(Application_Title);
-  if (!Create_Window(0, Form1_Class, caption.c_str(), Form1_Style, 0, 0, outer.right - outer.left,
+  if (!Create_Window(0, Form1_Class, Application_Title, Form1_Style, 0, 0, outer.right - outer.left,
                      outer.bottom - outer.top, nullptr, nullptr, instance_) ||
       !Create_Controls()) {
     return false;
@@ -125,19 +124,19 @@ void Form1::Show(int show_command) {
 
 HWND Form1::Create_Control(int id, const char* window_class, Text_View text, DWORD style,
                            DWORD extended_style) {
-  const std::string ansi = To_Ansi(text);
-  return CreateWindowExA(extended_style, window_class, ansi.c_str(), WS_CHILD | WS_VISIBLE | style,
-                         0, 0, 0, 0, Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                         instance_, nullptr);
+  return Create_Window_Ex(extended_style, window_class, text, WS_CHILD | WS_VISIBLE | style, 0, 0,
+                          0, 0, Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                          instance_, nullptr);
 }
 
 void Form1::Create_Fonts() {
-  const std::string face = To_Ansi(Form1_Font_Face);
+  // The Japanese font by its own name; a system without it draws the text in
+  // the font it substitutes for SHIFTJIS_CHARSET.
   for (const Font_Style& font : Form1_Fonts) {
-    fonts_.emplace_back(CreateFontA(Font_Height(font.points, dots_per_inch_), 0, 0, 0,
-                                 font.bold ? FW_BOLD : FW_NORMAL, FALSE, font.underline, FALSE,
-                                 SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                 DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, face.c_str()));
+    fonts_.emplace_back(Create_Font_Named(Font_Height(font.points, dots_per_inch_),
+                                          font.bold ? FW_BOLD : FW_NORMAL, font.underline,
+                                          SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN,
+                                          Form1_Font_Face));
   }
 }
 
@@ -191,25 +190,13 @@ bool Form1::Create_Controls() {
 
 void Form1::Add_Tooltip(HWND control, Text_View text) {
   if (!tooltip_) return;
-  std::string ansi = To_Ansi(text);
-  TTTOOLINFOA tool{};
-  tool.cbSize = TTTOOLINFOA_V1_SIZE;
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = Handle();
-  tool.uId = reinterpret_cast<UINT_PTR>(control);
-  tool.lpszText = ansi.data();
-  SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  Send_Tool_Text(tooltip_, false, Handle(), reinterpret_cast<UINT_PTR>(control),
+                 TTF_IDISHWND | TTF_SUBCLASS, text);
 }
 
 void Form1::Set_Tooltip_Text(HWND control, Text_View text) {
   if (!tooltip_) return;
-  std::string ansi = To_Ansi(text);
-  TTTOOLINFOA tool{};
-  tool.cbSize = TTTOOLINFOA_V1_SIZE;
-  tool.hwnd = Handle();
-  tool.uId = reinterpret_cast<UINT_PTR>(control);
-  tool.lpszText = ansi.data();
-  SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+  Send_Tool_Text(tooltip_, true, Handle(), reinterpret_cast<UINT_PTR>(control), 0, text);
 }
 
 // ---- Small services of the window ----
@@ -217,16 +204,11 @@ void Form1::Set_Tooltip_Text(HWND control, Text_View text) {
 int Form1::Pixels(int twips) const { return Twips_To_Pixels(twips, dots_per_inch_); }
 
 Text Form1::Caption_Of(int id) const {
-  HWND control = Control(id);
-  const int length = GetWindowTextLengthA(control);
-  std::string ansi(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
-  const int copied = GetWindowTextA(control, ansi.data(), static_cast<int>(ansi.size()));
-  ansi.resize(static_cast<size_t>(std::max(copied, 0)));
-  return From_Ansi(ansi);
+  return Window_Text(Control(id));
 }
 
 void Form1::Set_Caption(int id, Text_View caption) {
-  SetWindowTextA(Control(id), To_Ansi(caption).c_str());
+  Set_Window_Text(Control(id), caption);
 }
 
 POINT Form1::Normal_Corner() const {
@@ -496,10 +478,10 @@ void Form1::Set_Size_Label(Text_View caption) { Set_Caption(Id_Lab_BYT, caption)
 
 int Run_Message_Loop(Form1& form) {
   MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+  while (Get_Message(msg) > 0) {
     if (form.Handle_Tab_Key(msg)) continue;
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    Dispatch_Message(msg);
   }
   return static_cast<int>(msg.wParam);
 }

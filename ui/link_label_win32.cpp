@@ -2,17 +2,12 @@
 
 #include <shellapi.h>
 
-#include <string>
-
-#include "platform/ansi.h"
+#include "platform/system_text_win32.h"
 
 namespace glyphora {
 
 intptr_t Shell_Open(HWND owner, Text_View file, Text_View directory) {
-  const std::string file_ansi = To_Ansi(file);
-  const std::string directory_ansi = To_Ansi(directory);
-  HINSTANCE result = ShellExecuteA(owner, "open", file_ansi.c_str(), nullptr,
-                                   directory.empty() ? nullptr : directory_ansi.c_str(), SW_SHOWNORMAL);
+  HINSTANCE result = Shell_Open_File(owner, file, directory, SW_SHOWNORMAL);
   return reinterpret_cast<intptr_t>(result);
 }
 
@@ -39,11 +34,7 @@ void Link_Label::Follow(HWND owner) {
   followed_ = true;
   InvalidateRect(label_, nullptr, TRUE);
   UpdateWindow(label_);
-  const int length = GetWindowTextLengthA(label_);
-  std::string address(static_cast<size_t>(length) + 1, '\0');
-  GetWindowTextA(label_, address.data(), length + 1);
-  address.resize(static_cast<size_t>(length));
-  Shell_Open(owner, From_Ansi(address), u"");
+  Shell_Open(owner, Window_Text(label_), u"");
 }
 
 }  // namespace glyphora

@@ -21,7 +21,7 @@ bool Seal::Create(HWND parent, int id, POINT corner, SIZE size, HBITMAP picture)
   const Window_Class seal_class{Seal_Class, CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW), nullptr,
                                 nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
   return Register_Class(instance, seal_class) &&
-         Create_Window(0, Seal_Class, "", WS_CHILD | WS_VISIBLE, corner.x, corner.y, size.cx,
+         Create_Window(0, Seal_Class, u"", WS_CHILD | WS_VISIBLE, corner.x, corner.y, size.cx,
                        size.cy, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                        instance);
 }

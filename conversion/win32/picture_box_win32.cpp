@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/ansi.h"
+#include "platform/system_text_win32.h"
 
 namespace glyphora {
 
@@ -37,7 +37,7 @@ bool Picture_Box::Create(HWND parent, int left, int top, int outer_width, int ou
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
   if (border_) style |= WS_BORDER;
   if (visible) style |= WS_VISIBLE;
-  if (!Create_Window(0, Picture_Box_Class, "", style, left, top, outer_width, outer_height, parent,
+  if (!Create_Window(0, Picture_Box_Class, u"", style, left, top, outer_width, outer_height, parent,
                      nullptr, instance)) {
     return false;
   }
@@ -124,18 +124,9 @@ void Picture_Box::Set_Tooltip(Text_View text) {
                                nullptr, nullptr, nullptr);
   }
   if (!tooltip_) return;
-  std::string ansi = To_Ansi(tooltip_text_);
-  TTTOOLINFOA tool{};
-  tool.cbSize = TTTOOLINFOA_V1_SIZE;
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = GetParent(Handle());
-  tool.uId = reinterpret_cast<UINT_PTR>(Handle());
-  tool.lpszText = ansi.data();
-  if (SendMessageA(tooltip_, TTM_GETTOOLCOUNT, 0, 0) == 0) {
-    SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-  } else {
-    SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
-  }
+  const bool update = SendMessageA(tooltip_, TTM_GETTOOLCOUNT, 0, 0) != 0;
+  Send_Tool_Text(tooltip_, update, GetParent(Handle()), reinterpret_cast<UINT_PTR>(Handle()),
+                 TTF_IDISHWND | TTF_SUBCLASS, tooltip_text_);
 }
 
 void Picture_Box::Paint() {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "conversion/win32/sample_picture_resource.h"
-#include "platform/ansi.h"
+#include "platform/system_text_win32.h"
 #include "platform/runtime.h"
 #include "platform/win32_handles.h"
 
@@ -115,9 +115,8 @@ bool Load_Picture_Bytes(Picture_Box& box, std::string_view bytes, Text& why) {
 }
 
 bool Load_Picture_File(Picture_Box& box, Text_View path, Text& why) {
-  const std::string ansi = To_Ansi(path);
-  File_Handle file(CreateFileA(ansi.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  File_Handle file(
+      Create_File(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
   if (!file) {
     why = Error_Text(GetLastError());
     return false;

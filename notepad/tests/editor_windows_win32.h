@@ -15,8 +15,8 @@
 
 namespace glyphora::testing {
 
-// The window class of our editor (editor/editor_win32.cpp).
-inline constexpr char Editor_Class[] = "GlyphoraNotepad";
+// The window class of our editor (editor/editor_window_win32.h): Notepad's own.
+inline constexpr char Editor_Class[] = "Notepad";
 
 // Our editor's top-level windows in this test's own processes now, in the
 // system's order.

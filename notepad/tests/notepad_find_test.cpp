@@ -20,6 +20,8 @@ class Scripted_Desktop : public Notepad_Desktop {
     int appears_after = 0;  // sleeps after the start before it shows
     bool needs_start = false;
     Window_Handle nested_edit = 0;  // 0: no nested "RichEditD2DPT" control
+    Text window_class = u"Notepad";
+    int brought_by_start = 1;  // the start, counted from 1, that brings it up
   };
 
   void Add(Window window) { windows_.push_back(std::move(window)); }
@@ -63,6 +65,21 @@ class Scripted_Desktop : public Notepad_Desktop {
     return 0;
   }
   void Show_Message(Text_View message) override { messages.emplace_back(message); }
+  std::vector<Window_Handle> Windows_Of_Class(Text_View window_class) override {
+    ++class_searches;
+    std::vector<Window_Handle> found;
+    for (const Window& window : windows_) {
+      if (Is_Shown(window) && window.window_class == window_class) found.push_back(window.handle);
+    }
+    return found;
+  }
+  bool Is_Window_Of_Class(Window_Handle handle, Text_View window_class) override {
+    for (const Window& window : windows_) {
+      if (window.handle == handle) return Is_Shown(window) && window.window_class == window_class;
+    }
+    return false;
+  }
+  void Close(Window_Handle handle) { closed.insert(handle); }
 
   bool start_works = true;
   std::set<Text> existing_files;
@@ -71,18 +88,26 @@ class Scripted_Desktop : public Notepad_Desktop {
   std::vector<Text> commands;
   std::vector<Text> messages;
   std::vector<Text> nested_searches;  // the class asked for, once per search
+  std::set<Window_Handle> closed;
   int searches = 0;
+  int class_searches = 0;
   int starts = 0;
   int sleeps_since_start = 0;
   unsigned slept_ms = 0;
 
  private:
+  bool Is_Shown(const Window& window) const {
+    if (closed.count(window.handle) > 0) return false;
+    if (!window.needs_start) return true;
+    if (window.brought_by_start > 1 && starts != window.brought_by_start) {
+      return starts > window.brought_by_start;
+    }
+    return starts > 0 && sleeps_since_start >= window.appears_after;
+  }
   std::vector<Window_Handle> Shown_With(Text_View caption) const {
     std::vector<Window_Handle> found;
     for (const Window& window : windows_) {
-      const bool shown = !window.needs_start ||
-                         (starts > 0 && sleeps_since_start >= window.appears_after);
-      if (shown && window.caption == caption) found.push_back(window.handle);
+      if (Is_Shown(window) && window.caption == caption) found.push_back(window.handle);
     }
     return found;
   }
@@ -302,6 +327,136 @@ TEST(Find_Notepad_Edit, AFileIsOpenedOnlyWhenItExists) {
   EXPECT_EQ(Find_Notepad_Edit(shown, u"95", path, false).edit, 4u);
   EXPECT_TRUE(shown.commands.empty());
   EXPECT_TRUE(shown.messages.empty());
+}
+
+TEST(Notepad_Recognition, ByCaptionOnlyWhereTheAnsiCodePageIs932) {
+  const struct {
+    unsigned code_page;
+    Notepad_Recognition expected;
+  } cases[] = {
+      {932, Notepad_Recognition::By_Caption}, {1252, Notepad_Recognition::By_Class},
+      {936, Notepad_Recognition::By_Class},   {949, Notepad_Recognition::By_Class},
+      {950, Notepad_Recognition::By_Class},   {0, Notepad_Recognition::By_Class},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code_page);
+    EXPECT_EQ(Notepad_Recognition_For(c.code_page), c.expected);
+  }
+}
+
+// The search by class, on a desktop where the user already has an English
+// Notepad open and an untitled window of another program.
+class Find_Started_Notepad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    desktop_.Add({1, u"Untitled - Notepad", 2});                      // the user's own
+    desktop_.Add({3, u"Untitled - Notepad", 4, 0, false, 0, u"Other"});  // not a Notepad
+  }
+  // A fresh desktop and nothing remembered, for each row of a table.
+  void Reset() {
+    desktop_ = Scripted_Desktop();
+    started_ = {};
+    SetUp();
+  }
+  void Add_Started(Window_Handle window, Window_Handle edit, int appears_after, int by_start = 1) {
+    Scripted_Desktop::Window started{window, u"Untitled - Notepad", edit, appears_after, true};
+    started.brought_by_start = by_start;
+    desktop_.Add(started);
+  }
+  Notepad_Edit Find(bool start_new, Text_View os_name = u"NT6.2", Text_View file_name = u"") {
+    return Find_Started_Notepad_Edit(desktop_, os_name, file_name, start_new, started_);
+  }
+
+  Scripted_Desktop desktop_;
+  Started_Notepad started_;
+};
+
+TEST_F(Find_Started_Notepad, TakesTheNewWindowOfNotepadsClassAndRemembersIt) {
+  for (const bool start_new : {true, false}) {
+    SCOPED_TRACE(start_new ? "start new" : "nothing remembered yet");
+    Reset();
+    Add_Started(7, 8, 2);
+    const Notepad_Edit found = Find(start_new);
+    EXPECT_EQ(found.edit, 8u);
+    EXPECT_EQ(found.status, Notepad_Status::Found);
+    EXPECT_EQ(desktop_.commands, std::vector<Text>{u"notepad"});
+    EXPECT_EQ(desktop_.slept_ms, 200u);
+    EXPECT_EQ(started_.window, 7u);
+    EXPECT_TRUE(desktop_.messages.empty());
+  }
+}
+
+TEST_F(Find_Started_Notepad, TheNextRowGoesToTheSameNotepadWhileItIsThere) {
+  Add_Started(7, 8, 1);
+  ASSERT_EQ(Find(true).edit, 8u);
+  Add_Started(9, 10, 1, 2);  // what a second start brings up
+
+  EXPECT_EQ(Find(false).edit, 8u);
+  EXPECT_EQ(desktop_.starts, 1);
+
+  desktop_.Close(7);  // the user closed it: a new one is started
+  EXPECT_EQ(Find(false).edit, 10u);
+  EXPECT_EQ(desktop_.starts, 2);
+  EXPECT_EQ(started_.window, 9u);
+}
+
+TEST_F(Find_Started_Notepad, StartNewNeverTakesTheRememberedOne) {
+  Add_Started(7, 8, 1);
+  ASSERT_EQ(Find(true).edit, 8u);
+  const Notepad_Edit again = Find(true);  // 7 was there before this start
+  EXPECT_EQ(again.edit, 0u);
+  EXPECT_EQ(again.status, Notepad_Status::No_Window);
+  EXPECT_EQ(desktop_.slept_ms, 100u + Notepad_Wait_Passes * Notepad_Wait_Step_Ms);
+}
+
+TEST_F(Find_Started_Notepad, WaitsThirtyOneStepsForANewNotepadAtMost) {
+  const struct {
+    const char* row;
+    int appears_after;
+    Window_Handle expected_edit;
+  } cases[] = {
+      {"first search after the start", 1, 8},
+      {"last search", 31, 8},
+      {"too late", 32, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    Reset();
+    Add_Started(7, 8, c.appears_after);
+    const Notepad_Edit found = Find(false);
+    EXPECT_EQ(found.edit, c.expected_edit);
+    EXPECT_EQ(found.status, c.expected_edit ? Notepad_Status::Found : Notepad_Status::No_Window);
+    EXPECT_EQ(started_.window, c.expected_edit ? 7u : 0u);
+  }
+}
+
+TEST_F(Find_Started_Notepad, RefusesAsTheSearchByCaptionDoes) {
+  EXPECT_EQ(Find(false, u"Win32s").status, Notepad_Status::Unsupported);
+  EXPECT_EQ(desktop_.messages, std::vector<Text>{u"未対応のＯＳ:Win32s"});
+  EXPECT_EQ(Find(false, u"NT6.2", u"C:\a.txt").status, Notepad_Status::File_Missing);
+  desktop_.start_works = false;
+  EXPECT_EQ(Find(false).status, Notepad_Status::Start_Failed);
+  EXPECT_EQ(desktop_.commands, std::vector<Text>{u"notepad"});
+  EXPECT_EQ(desktop_.slept_ms, 0u);
+}
+
+TEST_F(Find_Started_Notepad, ANotepadStartedForAnotherFileIsNotTaken) {
+  const Text path = u"C:\\docs\\readme.txt";
+  desktop_.existing_files.insert(path);
+  desktop_.Add({7, u"readme.txt - Notepad", 8, 1, true});
+  ASSERT_EQ(Find(false, u"NT6.2", path).edit, 8u);
+  EXPECT_EQ(desktop_.commands, std::vector<Text>{u"notepad C:\\docs\\readme.txt"});
+  Add_Started(9, 10, 1, 2);
+  EXPECT_EQ(Find(false).edit, 10u);  // untitled: not the file's Notepad
+  EXPECT_EQ(desktop_.starts, 2);
+}
+
+TEST_F(Find_Started_Notepad, TheNestedEditAreaOfWindows11IsTaken) {
+  Scripted_Desktop::Window window{7, u"Untitled - Notepad", 0, 1, true};
+  window.nested_edit = 9;
+  desktop_.Add(window);
+  EXPECT_EQ(Find(false).edit, 9u);
+  EXPECT_EQ(desktop_.nested_searches, std::vector<Text>{u"RichEditD2DPT"});
 }
 
 }  // namespace

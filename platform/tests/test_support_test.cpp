@@ -1,6 +1,7 @@
 // The Windows tests' own helpers: a wait that is never met fails and names what
 // it awaited; a box nobody answers is closed at the answerer's deadline and
-// fails the test instead of holding it; a child past its deadline is killed.
+// fails the test instead of holding it; a child past its deadline is killed;
+// a scratch folder goes with every file in it, whatever its name.
 #include "platform/tests/support/win32_test_support.h"
 
 #include <gtest/gtest-spi.h>
@@ -35,6 +36,21 @@ TEST(Test_Support, ABoxLeftAfterTheAnswerersDeadlineIsClosedAndFailsTheTest) {
                           "a dialog was still open after the 500 ms the answerer waited for "
                           "\"Glyphora\"; it was closed: \"Stray\" saying \"stray text\"");
   EXPECT_NE(answer, 0);  // the box came back to this thread
+}
+
+TEST(Test_Support, AScratchFolderGoesWithFilesNamedBeyondTheCodePage) {
+  Text path;
+  {
+    testing::Scratch_Folder folder;
+    path = folder.Path();
+    for (const char16_t* name : {u"고양이.bmp", u"猫.txt", u"plain.txt"}) {
+      SCOPED_TRACE(Text_To_Utf8(name));
+      ASSERT_TRUE(testing::Write_File_Bytes(folder.File(name), "x"));
+      EXPECT_EQ(testing::Read_File_Bytes(folder.File(name)), "x");
+    }
+  }
+  const std::wstring wide(path.begin(), path.end());
+  EXPECT_EQ(GetFileAttributesW(wide.c_str()), INVALID_FILE_ATTRIBUTES) << Text_To_Utf8(path);
 }
 
 TEST(Test_Support, DISABLED_RunsLong) { Sleep(60000); }

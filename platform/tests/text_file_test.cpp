@@ -27,6 +27,31 @@ TEST(Text_Output_File, LinesInCodePage932WithCrLf) {
                   "\x95\x5C\xB1\r\n");
 }
 
+// Either encoding, under a name that code page 932 cannot hold: the header of a
+// Korean picture's file, as an NT system set to another language and a
+// Japanese one write it.
+TEST(Text_Output_File, EitherEncodingUnderANameOutsideCodePage932) {
+  const struct {
+    File_Encoding encoding;
+    std::string expected;
+  } cases[] = {
+      {File_Encoding::Utf8_With_Bom,
+       "\xEF\xBB\xBF\xE2\x96\xA0\xEA\xB3\xA0\xEC\x96\x91\xEC\x9D\xB4 \xF0\x9F\x90\x88\r\n\xE8\xA1\xA8\r\n"},
+      {File_Encoding::Cp932, "\x81\xA1\x81\x48\x81\x48\x81\x48 \x81\x48\r\n\x95\x5C\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.encoding == File_Encoding::Cp932 ? "code page 932" : "UTF-8");
+    Scratch_Folder folder;
+    const Text path = folder.File(u"고양이.txt");
+    Text_Output_File file;
+    ASSERT_TRUE(file.Open(path, c.encoding));
+    EXPECT_TRUE(file.Write_Line(u"■고양이 \U0001F408"));
+    EXPECT_TRUE(file.Write_Line(u"表"));
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(Read_File_Bytes(path), c.expected);
+  }
+}
+
 TEST(Text_Output_File, EmptiesAnExistingFile) {
   Scratch_Folder folder;
   const Text path = folder.File(u"old.txt");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -71,6 +72,34 @@ class Recording_Profile final : public Profile_Access {
     writes.push_back({section, key, value, file});
     return true;
   }
+
+  // The W calls, recorded as text; reads answer with answer_text.
+  struct Wide_Call {
+    Text section, key, value, file;
+    DWORD size = 0;
+  };
+  Text answer_text;
+  std::vector<Wide_Call> wide_reads, wide_writes;
+
+  DWORD Read_String(const wchar_t* section, const wchar_t* key, const wchar_t* fallback,
+                    wchar_t* buffer, DWORD size, const wchar_t* file) override {
+    wide_reads.push_back({As_Text(section), As_Text(key), As_Text(fallback), As_Text(file), size});
+    // As the system does: at most size - 1 characters and a NUL.
+    const size_t count = std::min<size_t>(answer_text.size(), size - 1);
+    std::copy(answer_text.begin(), answer_text.begin() + static_cast<std::ptrdiff_t>(count), buffer);
+    buffer[count] = L'\0';
+    return static_cast<DWORD>(count);
+  }
+  bool Write_String(const wchar_t* section, const wchar_t* key, const wchar_t* value,
+                    const wchar_t* file) override {
+    wide_writes.push_back({As_Text(section), As_Text(key), As_Text(value), As_Text(file)});
+    return true;
+  }
+
+ private:
+  static Text As_Text(const wchar_t* text) {
+    return Text(text, text + std::char_traits<wchar_t>::length(text));
+  }
 };
 
 class Settings_File : public ::testing::Test {
@@ -89,8 +118,8 @@ using Profile_Seam = Settings_File;
 
 TEST_F(Profile_Seam, WriteHandsOverTheValueAsGiven) {
   Recording_Profile profile;
-  App_INI_Write(u"width", u" 60", profile);
-  App_INI_Write(u"pas", u"C:\\表示\\", profile);
+  App_INI_Write(u"width", u" 60", profile, false);
+  App_INI_Write(u"pas", u"C:\\表示\\", profile, false);
   ASSERT_EQ(profile.writes.size(), 2u);
   const std::string section = To_Ansi(Program().name);
   EXPECT_EQ(profile.writes[0].section, section);
@@ -104,7 +133,7 @@ TEST_F(Profile_Seam, ReadAsksWithAnEmptyDefaultAndSize249) {
   Recording_Profile profile;
   profile.answer_bytes = std::string("abc\0junk", 8);
   profile.answer_count = 3;
-  EXPECT_EQ(App_INI_Read(u"top", 0, profile), u"abc");
+  EXPECT_EQ(App_INI_Read(u"top", 0, profile, false), u"abc");
   ASSERT_EQ(profile.reads.size(), 1u);
   EXPECT_EQ(profile.reads[0].section, To_Ansi(Program().name));
   EXPECT_EQ(profile.reads[0].key, "top");
@@ -117,7 +146,7 @@ TEST_F(Profile_Seam, ReadTakesTheBufferBackFromCodePage932) {
   Recording_Profile profile;
   profile.answer_bytes = std::string("C:\\\x95\x5C\x8E\xA6\\\0", 9);
   profile.answer_count = 8;
-  EXPECT_EQ(INI_Read(u"C:\\a.ini", u"表示", u"ソ", 0, profile), u"C:\\表示\\");
+  EXPECT_EQ(INI_Read(u"C:\\a.ini", u"表示", u"ソ", 0, profile, false), u"C:\\表示\\");
   ASSERT_EQ(profile.reads.size(), 1u);
   EXPECT_EQ(profile.reads[0].section, "\x95\x5C\x8E\xA6");
   EXPECT_EQ(profile.reads[0].key, "\x83\x5C");
@@ -127,7 +156,7 @@ TEST_F(Profile_Seam, CountOfZeroIsMissingWhateverTheBufferHolds) {
   Recording_Profile profile;
   profile.answer_bytes = std::string("stale\0", 6);
   profile.answer_count = 0;
-  EXPECT_EQ(INI_Read(u"C:\\a.ini", u"s", u"k", 0, profile), u"");
+  EXPECT_EQ(INI_Read(u"C:\\a.ini", u"s", u"k", 0, profile, false), u"");
 }
 
 TEST_F(Profile_Seam, CutInsideADoubleByteCharacterLeavesNoStrayByte) {
@@ -138,7 +167,57 @@ TEST_F(Profile_Seam, CutInsideADoubleByteCharacterLeavesNoStrayByte) {
   profile.answer_bytes = value;
   profile.leave_byte_before_nul = true;
   const Text expected = u"a" + Text(123, u'日');  // 1 + 123 * 2 = 247 bytes
-  EXPECT_EQ(INI_Read(u"C:\\a.ini", u"s", u"k", 0, profile), expected);
+  EXPECT_EQ(INI_Read(u"C:\\a.ini", u"s", u"k", 0, profile, false), expected);
+}
+
+// On NT the W functions get the texts whole: a settings file in a folder of
+// any name is reached.
+TEST_F(Profile_Seam, OnNtTheWFunctionsGetTheTextsWhole) {
+  Recording_Profile profile;
+  App_INI_Write(u"file", u"C:\\고양이\\猫.bmp", profile, true);
+  ASSERT_EQ(profile.wide_writes.size(), 1u);
+  EXPECT_TRUE(profile.writes.empty());
+  EXPECT_EQ(profile.wide_writes[0].section, Program().name);
+  EXPECT_EQ(profile.wide_writes[0].key, u"file");
+  EXPECT_EQ(profile.wide_writes[0].value, u"C:\\고양이\\猫.bmp");
+  EXPECT_EQ(profile.wide_writes[0].file, ini_);
+
+  profile.answer_text = u"C:\\고양이\\";
+  EXPECT_EQ(INI_Read(u"C:\\폴더\\a.ini", u"表示", u"pas", 0, profile, true), u"C:\\고양이\\");
+  ASSERT_EQ(profile.wide_reads.size(), 1u);
+  EXPECT_TRUE(profile.reads.empty());
+  EXPECT_EQ(profile.wide_reads[0].file, u"C:\\폴더\\a.ini");
+  EXPECT_EQ(profile.wide_reads[0].section, u"表示");
+  EXPECT_EQ(profile.wide_reads[0].value, u"");  // the fallback
+  EXPECT_EQ(profile.wide_reads[0].size, 249u);
+}
+
+// The W read is cut where the A read would have been: at 248 bytes of the
+// value in the ANSI code page (932 here), never inside a character.
+TEST_F(Profile_Seam, TheWReadIsCutWhereTheAReadWouldBe) {
+  const struct {
+    const char* what;
+    Text value;
+    Text expected;
+  } cases[] = {
+      {"ASCII", Text(300, u'a'), Text(248, u'a')},
+      {"kanji", Text(200, u'日'), Text(124, u'日')},
+      {"one byte short for the last kanji", u"a" + Text(130, u'日'), u"a" + Text(123, u'日')},
+      {"short", u"表示", u"表示"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Recording_Profile profile;
+    profile.answer_text = c.value;
+    EXPECT_EQ(INI_Read(u"C:\\a.ini", u"s", u"k", 0, profile, true), c.expected);
+  }
+}
+
+TEST_F(Settings_File, ASettingsFileInAFolderNamedBeyondTheCodePageIsRead) {
+  testing::Scratch_Folder folder;
+  const Text ini = folder.File(u"고양이.ini");
+  ASSERT_TRUE(Write_File_Bytes(ini, "[s]\r\nk=v\r\n"));
+  EXPECT_EQ(INI_Read(ini, u"s", u"k", 0), u"v");
 }
 
 TEST_F(Settings_File, FirstStartWithoutAFileReadsEmptyAndReportsNothing) {

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/ansi.h"
 #include "platform/runtime.h"
+#include "platform/system_text_win32.h"
 #include "platform/tests/support/win32_test_support.h"
 
 namespace glyphora {
@@ -23,45 +25,84 @@ using testing::Write_File_Bytes;
 const Text Picture_Filter(u"ピクチャ(BMP,GIF,JPG)\0*.BMP;*.GIF;*.JPG\0", 36);
 
 // The filter list as the system reads it: up to the first pair of NULs.
-std::string Filter_List_Bytes(const char* list) {
-  std::string bytes;
-  while (list[0] != '\0' || list[1] != '\0') bytes.push_back(*list++);
-  return bytes + '\0';
+template <typename Char>
+std::basic_string<Char> Filter_List(const Char* list) {
+  std::basic_string<Char> units;
+  while (list[0] != Char() || list[1] != Char()) units.push_back(*list++);
+  return units + Char();
 }
 
-// Records what the dialog is handed and answers as scripted, without a window.
+Text As_Text(const std::string& ansi) { return From_Ansi(ansi); }
+Text As_Text(const std::wstring& wide) { return Text(wide.begin(), wide.end()); }
+
+template <typename Char>
+bool Is_All_Nul(const Char* buffer, DWORD size) {
+  for (DWORD i = 0; i < size; ++i) {
+    if (buffer[i] != Char()) return false;
+  }
+  return true;
+}
+
+// The members of either record that hold no text.
+struct Record_Fields {
+  DWORD size, filter_index, max_file, max_file_title, max_custom_filter, flags;
+  HWND owner;
+  HINSTANCE instance;
+  bool custom_filter_null, default_extension_null, hook_null, template_null;
+  LPARAM custom_data;
+};
+
+template <typename Record>
+Record_Fields Fields_Of(const Record& r) {
+  return {r.lStructSize,  r.nFilterIndex,   r.nMaxFile,
+          r.nMaxFileTitle, r.nMaxCustFilter, r.Flags,
+          r.hwndOwner,    r.hInstance,      r.lpstrCustomFilter == nullptr,
+          r.lpstrDefExt == nullptr, r.lpfnHook == nullptr, r.lpTemplateName == nullptr,
+          r.lCustData};
+}
+
+// Records what the dialog is handed, in either record, and answers as
+// scripted, without a window.
 class Recording_Dialog final : public Open_File_Name_Call {
  public:
-  std::string answer;              // put into the file buffer when choosing
+  Text answer;                     // put into the file buffer when choosing
   bool choose = false;
   Text move_to;                    // a directory to make current, as the dialog does
 
-  OPENFILENAMEA seen{};            // the record, its pointers valid only during Show
-  std::string filter, initial_dir, title;
+  Record_Fields seen{};
+  bool wide_record = false;
+  std::string filter_bytes, title_bytes;  // as they were, in the A record only
+  Text filter, initial_dir, title;
   bool title_is_null = false;
   bool file_buffers_empty = false;
   int calls = 0;
 
   bool Show(OPENFILENAMEA& record) override {
-    ++calls;
-    seen = record;
-    filter = Filter_List_Bytes(record.lpstrFilter);
-    initial_dir = record.lpstrInitialDir ? record.lpstrInitialDir : "(null)";
-    title_is_null = record.lpstrTitle == nullptr;
-    title = record.lpstrTitle ? record.lpstrTitle : "";
-    file_buffers_empty = Is_All_Nul(record.lpstrFile, record.nMaxFile) &&
-                         Is_All_Nul(record.lpstrFileTitle, record.nMaxFileTitle);
-    if (!move_to.empty()) SetCurrentDirectoryA(To_Ansi(move_to).c_str());
-    if (choose) answer.copy(record.lpstrFile, record.nMaxFile - 1);
-    return choose;
+    wide_record = false;
+    filter_bytes = Filter_List(record.lpstrFilter);
+    title_bytes = record.lpstrTitle ? record.lpstrTitle : "";
+    return Record_And_Answer(record, To_Ansi(answer));
+  }
+  bool Show(OPENFILENAMEW& record) override {
+    wide_record = true;
+    return Record_And_Answer(record, std::wstring(answer.begin(), answer.end()));
   }
 
  private:
-  static bool Is_All_Nul(const char* buffer, DWORD size) {
-    for (DWORD i = 0; i < size; ++i) {
-      if (buffer[i] != '\0') return false;
-    }
-    return true;
+  template <typename Record, typename String>
+  bool Record_And_Answer(Record& record, const String& answer_units) {
+    using Char = typename String::value_type;
+    ++calls;
+    seen = Fields_Of(record);
+    filter = As_Text(Filter_List(record.lpstrFilter));
+    initial_dir = record.lpstrInitialDir ? As_Text(String(record.lpstrInitialDir)) : u"(null)";
+    title_is_null = record.lpstrTitle == nullptr;
+    title = record.lpstrTitle ? As_Text(String(record.lpstrTitle)) : u"";
+    file_buffers_empty = Is_All_Nul<Char>(record.lpstrFile, record.nMaxFile) &&
+                         Is_All_Nul<Char>(record.lpstrFileTitle, record.nMaxFileTitle);
+    if (!move_to.empty()) Set_Current_Directory(move_to);
+    if (choose) answer_units.copy(record.lpstrFile, record.nMaxFile - 1);
+    return choose;
   }
 };
 
@@ -83,97 +124,116 @@ class Current_Folder_Fixture : public ::testing::Test {
   Text before_;
 };
 
-using Dialog_Record = Current_Folder_Fixture;
+// The parameter chooses the record: the W one (NT) or the A one (95, 98).
+class Dialog_Record : public Current_Folder_Fixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  bool Wide() const { return GetParam(); }
+  Text Open(Text& last_dir, Recording_Dialog& dialog, HWND owner, Text_View initial,
+            Text_View title) {
+    const Text chosen =
+        Open_File_Dialog(last_dir, dialog, owner, Picture_Filter, initial, title, Wide());
+    EXPECT_EQ(dialog.wide_record, Wide());
+    return chosen;
+  }
+};
 
-TEST_F(Dialog_Record, IsFilledAsTheDialogExpects) {
+INSTANTIATE_TEST_SUITE_P(Record, Dialog_Record, ::testing::Values(true, false),
+                         [](const auto& record) { return record.param ? "W" : "A"; });
+
+TEST_P(Dialog_Record, IsFilledAsTheDialogExpects) {
   Recording_Dialog dialog;
   Text last_dir;
-  EXPECT_EQ(Open_File_Dialog(last_dir, dialog, GetDesktopWindow(), Picture_Filter, u"C:\\pics\\",
-                             u"開くピクチャ"),
-            u"");
+  EXPECT_EQ(Open(last_dir, dialog, GetDesktopWindow(), u"C:\\pics\\", u"開くピクチャ"), u"");
   ASSERT_EQ(dialog.calls, 1);
-  const OPENFILENAMEA& r = dialog.seen;
+  const Record_Fields& r = dialog.seen;
   // 76 bytes in the 32-bit build; the 64-bit system refuses that size.
-  EXPECT_EQ(r.lStructSize, sizeof(void*) == 4 ? 76u : 136u);
-  EXPECT_EQ(r.hwndOwner, GetDesktopWindow());
-  EXPECT_EQ(r.hInstance, GetModuleHandleA(nullptr));
-  EXPECT_EQ(dialog.filter, "\x83\x73\x83\x4E\x83\x60\x83\x83(BMP,GIF,JPG)\0*.BMP;*.GIF;*.JPG\0"s);
-  EXPECT_EQ(r.lpstrCustomFilter, nullptr);
-  EXPECT_EQ(r.nMaxCustFilter, 0u);
-  EXPECT_EQ(r.nFilterIndex, 1u);
-  EXPECT_EQ(r.nMaxFile, 256u);
-  EXPECT_EQ(r.nMaxFileTitle, 256u);
+  EXPECT_EQ(r.size, sizeof(void*) == 4 ? 76u : 136u);
+  EXPECT_EQ(r.owner, GetDesktopWindow());
+  EXPECT_EQ(r.instance, GetModuleHandleA(nullptr));
+  EXPECT_EQ(dialog.filter, Picture_Filter);
+  if (!Wide()) {
+    EXPECT_EQ(dialog.filter_bytes, "\x83\x73\x83\x4E\x83\x60\x83\x83(BMP,GIF,JPG)\0*.BMP;*.GIF;*.JPG\0"s);
+    EXPECT_EQ(dialog.title_bytes, "\x8A\x4A\x82\xAD\x83\x73\x83\x4E\x83\x60\x83\x83");
+  }
+  EXPECT_TRUE(r.custom_filter_null);
+  EXPECT_EQ(r.max_custom_filter, 0u);
+  EXPECT_EQ(r.filter_index, 1u);
+  EXPECT_EQ(r.max_file, 256u);
+  EXPECT_EQ(r.max_file_title, 256u);
   EXPECT_TRUE(dialog.file_buffers_empty);
-  EXPECT_EQ(dialog.initial_dir, "C:\\pics");
-  EXPECT_EQ(dialog.title, "\x8A\x4A\x82\xAD\x83\x73\x83\x4E\x83\x60\x83\x83");
-  EXPECT_EQ(r.Flags, 0x81804u);
-  EXPECT_EQ(r.lpstrDefExt, nullptr);
-  EXPECT_EQ(r.lCustData, 0);
-  EXPECT_EQ(r.lpfnHook, nullptr);
-  EXPECT_EQ(r.lpTemplateName, nullptr);
+  EXPECT_EQ(dialog.initial_dir, u"C:\\pics");
+  EXPECT_EQ(dialog.title, u"開くピクチャ");
+  EXPECT_EQ(r.flags, 0x81804u);
+  EXPECT_TRUE(r.default_extension_null);
+  EXPECT_EQ(r.custom_data, 0);
+  EXPECT_TRUE(r.hook_null);
+  EXPECT_TRUE(r.template_null);
 }
 
-TEST_F(Dialog_Record, EmptyTitleLeavesTheDialogItsOwn) {
+TEST_P(Dialog_Record, EmptyTitleLeavesTheDialogItsOwn) {
   Recording_Dialog dialog;
   Text last_dir;
-  Open_File_Dialog(last_dir, dialog, nullptr, Picture_Filter, u"", u"");
+  Open(last_dir, dialog, nullptr, u"", u"");
   EXPECT_TRUE(dialog.title_is_null);
 }
 
-TEST_F(Dialog_Record, InitialFolderByArgumentLastFolderOrCurrentDirectory) {
-  const std::string home = To_Ansi(home_.Path());
+TEST_P(Dialog_Record, InitialFolderByArgumentLastFolderOrCurrentDirectory) {
+  const Text home = home_.Path();
   const struct {
     const char* what;
     const char16_t* argument;
     const char16_t* last_dir;
-    std::string expected;
+    Text expected;
   } cases[] = {
-      {"stored folder with backslash", u"C:\\pics\\", u"Z:\\tmp", "C:\\pics"},
-      {"folder without backslash", u"C:\\pics", u"", "C:"},
-      {"stored drive root", u"C:\\", u"", "C:"},
-      {"last folder", u"", u"C:\\pics", "C:\\pics"},
-      {"last folder in a root", u"", u"C:", "C:"},
+      {"stored folder with backslash", u"C:\\pics\\", u"Z:\\tmp", u"C:\\pics"},
+      {"folder without backslash", u"C:\\pics", u"", u"C:"},
+      {"stored drive root", u"C:\\", u"", u"C:"},
+      {"last folder", u"", u"C:\\pics", u"C:\\pics"},
+      {"last folder in a root", u"", u"C:", u"C:"},
       {"current directory", u"", u"", home},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Recording_Dialog dialog;
     Text last_dir = c.last_dir;
-    Open_File_Dialog(last_dir, dialog, nullptr, Picture_Filter, c.argument, u"");
+    Open(last_dir, dialog, nullptr, c.argument, u"");
     EXPECT_EQ(dialog.initial_dir, c.expected);
     EXPECT_EQ(last_dir, c.last_dir);  // a cancelled dialog leaves it alone
   }
 }
 
-TEST_F(Dialog_Record, ChoiceSetsTheLastFolderAndTheDirectoryComesBack) {
+TEST_P(Dialog_Record, ChoiceSetsTheLastFolderAndTheDirectoryComesBack) {
   const struct {
     const char* what;
-    std::string answer;
-    Text result;
+    Text answer;
     Text last_dir;
+    bool needs_wide;  // a name that code page 932 cannot hold
   } cases[] = {
-      {"a file in a folder", "C:\\pics\\cat.bmp", u"C:\\pics\\cat.bmp", u"C:\\pics"},
-      {"a file in a drive's root", "C:\\cat.bmp", u"C:\\cat.bmp", u"C:"},
-      {"0x5C trail bytes", "Z:\\\x95\x5C\\\x95\x5C\x8E\xA6.bmp", u"Z:\\表\\表示.bmp", u"Z:\\表"},
+      {"a file in a folder", u"C:\\pics\\cat.bmp", u"C:\\pics", false},
+      {"a file in a drive's root", u"C:\\cat.bmp", u"C:", false},
+      // In the A record, 表 is 95 5C: its trail byte is no folder separator.
+      {"0x5C trail bytes", u"Z:\\表\\表示.bmp", u"Z:\\表", false},
+      {"Korean and an emoji", u"Z:\\고양이\\\U0001F408猫.bmp", u"Z:\\고양이", true},
   };
   for (const auto& c : cases) {
+    if (c.needs_wide && !Wide()) continue;
     SCOPED_TRACE(c.what);
     Recording_Dialog dialog;
     dialog.choose = true;
     dialog.answer = c.answer;
     dialog.move_to = u"Z:\\tmp";  // another drive
     Text last_dir = u"C:\\old";
-    EXPECT_EQ(Open_File_Dialog(last_dir, dialog, nullptr, Picture_Filter, u"", u""), c.result);
+    EXPECT_EQ(Open(last_dir, dialog, nullptr, u"", u""), c.answer);
     EXPECT_EQ(last_dir, c.last_dir);
     Expect_Current_Directory_Is_Home();
   }
 }
 
-TEST_F(Dialog_Record, CancelKeepsTheLastFolderAndTheDirectoryComesBack) {
+TEST_P(Dialog_Record, CancelKeepsTheLastFolderAndTheDirectoryComesBack) {
   Recording_Dialog dialog;
   dialog.move_to = u"Z:\\tmp";
   Text last_dir = u"C:\\old";
-  EXPECT_EQ(Open_File_Dialog(last_dir, dialog, nullptr, Picture_Filter, u"", u""), u"");
+  EXPECT_EQ(Open(last_dir, dialog, nullptr, u"", u""), u"");
   EXPECT_EQ(last_dir, u"C:\\old");
   Expect_Current_Directory_Is_Home();
   EXPECT_EQ(Current_Directory().substr(0, 2), home_.Path().substr(0, 2));
@@ -238,7 +298,14 @@ class Dialog_Driver {
     return nullptr;
   }
 
+  // The dialog answers in the kind of text it was opened with (Wine's does so
+  // whichever SendMessage asks): UTF-16 from GetOpenFileNameW.
   static Text Shown_Folder(HWND dialog) {
+    if (Texts_Are_Wide()) {
+      wchar_t folder[MAX_PATH + 1] = {};
+      SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH + 1, reinterpret_cast<LPARAM>(folder));
+      return Text(folder, std::find(folder, folder + MAX_PATH + 1, L'\0'));
+    }
     char folder[MAX_PATH + 1] = {};
     SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof folder, reinterpret_cast<LPARAM>(folder));
     return From_Ansi_Buffer(folder, sizeof folder);
@@ -352,7 +419,7 @@ TEST_F(Real_Dialog, CancelAfterVisitingAnotherFolder) {
   Dialog_Driver driver(title, {{home_.File(u"other"), IDOK}, {u"", IDCANCEL}});
   Text last_dir = u"C:\\kept";
   EXPECT_EQ(Open_File_Dialog(last_dir, System_Open_File_Name(), nullptr, Picture_Filter,
-                             home_.File(u"start\\"), title),
+                             home_.File(u"start\\"), title, Texts_Are_Wide()),
             u"");
   EXPECT_TRUE(driver.Closed_By_Steps());
   const auto& folders = driver.Folders();
@@ -368,7 +435,7 @@ TEST_F(Real_Dialog, ChooseAFileInAnotherFolder) {
   Dialog_Driver driver(title, {{home_.File(u"other"), IDOK}, {u"cat.bmp", IDOK}});
   Text last_dir = home_.File(u"start");
   const Text chosen = Open_File_Dialog(last_dir, System_Open_File_Name(), nullptr,
-                                       Picture_Filter, u"", title);
+                                       Picture_Filter, u"", title, Texts_Are_Wide());
   EXPECT_TRUE(driver.Closed_By_Steps());
   Expect_Same_Path(chosen, home_.File(u"other\\cat.bmp"));
   Expect_Same_Path(last_dir, home_.File(u"other"));
@@ -385,7 +452,7 @@ TEST_F(Real_Dialog, ChooseAFileOnAnotherDrive) {
   Dialog_Driver driver(title, {{other_drive.Path(), IDOK}, {u"far.bmp", IDOK}});
   Text last_dir;
   const Text chosen = Open_File_Dialog(last_dir, System_Open_File_Name(), nullptr,
-                                       Picture_Filter, u"", title);
+                                       Picture_Filter, u"", title, Texts_Are_Wide());
   EXPECT_TRUE(driver.Closed_By_Steps());
   Expect_Same_Path(chosen, other_drive.Picture());
   Expect_Same_Path(last_dir, other_drive.Path());

@@ -112,37 +112,39 @@ bool Descends_From_Us(DWORD process_id, const std::vector<std::pair<DWORD, DWORD
 }
 
 struct Dialog_Search {
-  std::optional<std::string> caption;  // nothing: any caption
+  std::optional<Text> caption;  // nothing: any caption
   std::vector<std::pair<DWORD, DWORD>> parents;
   std::vector<HWND> found;
 };
+
+// Read as UTF-16, whatever the system's code page: a program on NT shows any
+// character, and the ANSI code page would make "?" of what it lacks.
+Text Wide_Window_Text(HWND window) {
+  wchar_t text[2048] = {};
+  const int length = window ? GetWindowTextW(window, text, 2048) : 0;
+  return Text(text, text + (length > 0 ? length : 0));
+}
 
 BOOL CALLBACK Collect_Dialog(HWND window, LPARAM data) {
   auto* search = reinterpret_cast<Dialog_Search*>(data);
   char class_name[64] = {};
   GetClassNameA(window, class_name, sizeof class_name);
   if (std::string_view(class_name) != "#32770" || !IsWindowVisible(window)) return TRUE;
-  char caption[512] = {};
-  GetWindowTextA(window, caption, sizeof caption);
-  if (search->caption && *search->caption != caption) return TRUE;
+  if (search->caption && *search->caption != Wide_Window_Text(window)) return TRUE;
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
   if (Descends_From_Us(owner, search->parents)) search->found.push_back(window);
   return TRUE;
 }
 
-std::vector<HWND> Search_Dialogs(std::optional<std::string> caption) {
+std::vector<HWND> Search_Dialogs(std::optional<Text> caption) {
   Dialog_Search search{std::move(caption), Process_Parents(), {}};
   EnumWindows(Collect_Dialog, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
 Seen_Dialog Read_Dialog(HWND dialog) {
-  char caption[512] = {};
-  GetWindowTextA(dialog, caption, sizeof caption);
-  char message[2048] = {};
-  GetDlgItemTextA(dialog, 0xFFFF, message, sizeof message);
-  return {true, From_Ansi_Buffer(caption, sizeof caption), From_Ansi_Buffer(message, sizeof message)};
+  return {true, Wide_Window_Text(dialog), Wide_Window_Text(GetDlgItem(dialog, 0xFFFF))};
 }
 
 std::string Describe(const Seen_Dialog& dialog) {
@@ -191,7 +193,7 @@ bool Is_Own_Process(DWORD process_id) { return Descends_From_Us(process_id, Proc
 
 void Note_Own_Process(DWORD process_id) { Ours().Add(process_id); }
 
-std::vector<HWND> Find_Dialogs(Text_View caption) { return Search_Dialogs(To_Ansi(caption)); }
+std::vector<HWND> Find_Dialogs(Text_View caption) { return Search_Dialogs(Text(caption)); }
 
 std::vector<HWND> Own_Dialogs() { return Search_Dialogs(std::nullopt); }
 
@@ -392,30 +394,34 @@ Scratch_Folder::Scratch_Folder() {
   path_ = From_Ansi(base);
 }
 
+// By UTF-16 names: a test may name a file with characters beyond the ANSI
+// code page (a Korean picture's name), which the A functions cannot reach.
 Scratch_Folder::~Scratch_Folder() {
-  const std::string base = To_Ansi(path_);
-  WIN32_FIND_DATAA entry{};
-  HANDLE search = FindFirstFileA((base + "\\*").c_str(), &entry);
+  const std::wstring base(path_.begin(), path_.end());
+  WIN32_FIND_DATAW entry{};
+  HANDLE search = FindFirstFileW((base + L"\\*").c_str(), &entry);
   if (search != INVALID_HANDLE_VALUE) {
     do {
-      const std::string name = entry.cFileName;
-      if (name == "." || name == "..") continue;
-      const std::string full = base + "\\" + name;
-      SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+      const std::wstring name = entry.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring full = base + L"\\" + name;
+      SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
       if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveDirectoryA(full.c_str());
+        RemoveDirectoryW(full.c_str());
       } else {
-        DeleteFileA(full.c_str());
+        DeleteFileW(full.c_str());
       }
-    } while (FindNextFileA(search, &entry));
+    } while (FindNextFileW(search, &entry));
     FindClose(search);
   }
-  RemoveDirectoryA(base.c_str());
+  RemoveDirectoryW(base.c_str());
 }
 
 std::string Read_File_Bytes(Text_View path) {
-  const std::string ansi = To_Ansi(path);
-  HANDLE file = CreateFileA(ansi.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  // By its UTF-16 name: a file may be named with characters beyond the
+  // ANSI code page.
+  const std::wstring wide(path.begin(), path.end());
+  HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {};
   std::string bytes;
@@ -427,8 +433,8 @@ std::string Read_File_Bytes(Text_View path) {
 }
 
 bool Write_File_Bytes(Text_View path, const std::string& bytes) {
-  const std::string ansi = To_Ansi(path);
-  HANDLE file = CreateFileA(ansi.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  const std::wstring wide(path.begin(), path.end());  // any name, as Read_File_Bytes
+  HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
   const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
