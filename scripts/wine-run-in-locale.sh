@@ -30,4 +30,6 @@ fi
 
 wine64=/usr/lib/wine/wine64
 [ -x "$wine64" ] || wine64=$(command -v wine64 || command -v wine)
-LANG="$locale_name" LC_ALL="$locale_name" exec "$wine64" "$@" </dev/null
+# Through wine-run.sh, so that what the program starts cannot hold the
+# caller's output open.
+exec "$here/wine-run.sh" --command env LANG="$locale_name" LC_ALL="$locale_name" "$wine64" "$@"

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Runs one Windows program of a build tree under the Wine rig, for ctest and
-# the build: the same arguments as scripts/wine-rig.sh.
+# the build:
+#   wine-run.sh ARGS...               scripts/wine-rig.sh ARGS...
+#   wine-run.sh --command COMMAND...  COMMAND as it is (a Windows program
+#                                     started another way, in a rig session)
 #
 # Why not the rig alone: whichever program first needs the desktop makes Wine
 # start the desktop process (explorer.exe /desktop) and hand it that program's
@@ -17,7 +20,12 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 output=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
 trap 'rm -f "$output"' EXIT
 
-"$here/wine-rig.sh" "$@" </dev/null >"$output" 2>&1 &
+if [ "${1:-}" = "--command" ]; then
+  shift
+else
+  set -- "$here/wine-rig.sh" "$@"
+fi
+"$@" </dev/null >"$output" 2>&1 &
 program=$!
 tail -s 0.2 -n +1 -f --pid="$program" "$output" &
 follower=$!
