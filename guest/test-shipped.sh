@@ -51,14 +51,12 @@ cp -r "$tests/fixtures" "$share/test-bin/"
 #     Windows 11's Notepad).
 #   The cases of Glyphora_In_Any_Language for English and Chinese systems need
 #   the en_US.UTF-8 and zh_CN.UTF-8 locales, which the guest image does not
-#   hold (it has ja_JP alone); their Japanese cases run here, except the one
-#   that waits for a Notepad started as a new process, for the reason above.
+#   hold (it has ja_JP alone); their Japanese cases run here (the Notepad one
+#   with a resident stand-in).
 not_in_guest=(
   Editor/Glyphora_Exe_Into_Editor.DisplayButtonPutsTheTextArtIntoANewEditor/NewProcess
   Editor/Glyphora_Exe_Into_Editor.ClosingDuringARunStopsItAndClosesNormally/NewProcess
   Editor/Glyphora_Exe_After_2000_Into_Editor.TheSampleGoesIntoTheEditorRowForRow/NewProcess
-  Language/Glyphora_In_Any_Language.TheSampleReachesThatLanguagesNotepadWhole/japanese_win10
-  Language/Glyphora_In_Any_Language.TheSampleReachesThatLanguagesNotepadWhole/japanese_win2k
 )
 for language in english chinese; do
   for scenario in TheWindowShowsTheJapaneseTexts TheSampleReachesThatLanguagesNotepadWhole \

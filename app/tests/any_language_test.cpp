@@ -170,6 +170,11 @@ TEST_P(Glyphora_In_Any_Language, TheSampleReachesThatLanguagesNotepadWhole) {
   App_Version program_version("glyphora.exe", Case().version);
   App_Version editor_version("notepad.exe", Case().version);
   Editor_Language_Choice language(Case().language);
+  // The editor is handed over to a resident started ahead (in that language),
+  // so that its window shows within the program's wait also in the emulated
+  // PC; the program still starts "notepad" and looks for the window itself.
+  testing::Resident_Editor resident;
+  ASSERT_TRUE(resident.Ready());
   Editor_Cleanup editors;
   Scratch_Folder folder;
   Running_Glyphora program(folder);
