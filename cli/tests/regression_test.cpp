@@ -12,18 +12,12 @@
 
 #include "cli/fuzz/whole_path.h"
 #include "cli/tests/picture_helpers.h"
+#include "pictures/tests/files_under.h"
 
 namespace glyphora::cli {
 namespace {
 
-std::vector<std::filesystem::path> Files_Under(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
+using pictures::testing::Files_Under;
 
 ::testing::AssertionResult Sound(const Whole_Path_Run& run) {
   if (run.exit_code == Exit_Ok && !run.out.empty()) return ::testing::AssertionSuccess();

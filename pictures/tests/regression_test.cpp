@@ -11,19 +11,13 @@
 #include <vector>
 
 #include "pictures/picture_decode.h"
+#include "pictures/tests/files_under.h"
 #include "pictures/tests/picture_writers.h"
 
 namespace glyphora::pictures {
 namespace {
 
-std::vector<std::filesystem::path> Files_Under(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
+using pictures::testing::Files_Under;
 
 ::testing::AssertionResult Sound(const Decode_Result& result) {
   if (!result.Ok()) return ::testing::AssertionSuccess();
