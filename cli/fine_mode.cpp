@@ -1,15 +1,12 @@
-// Fine mode's steps, each a thin use of the fine core (fine/).
+// Fine mode's palette: the built-in one, or the one of the font named.
 #include "cli/fine_mode.h"
 
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <vector>
 
 #include "cli/font_name.h"
 #include "fine/builtin_palette.h"
-#include "fine/fine_art.h"
-#include "fine/light.h"
 #include "fine/palette_cache.h"
 #include "messages/messages.h"
 
@@ -17,14 +14,8 @@ namespace glyphora::cli {
 
 using messages::_;
 using messages::N_;
-using pictures::Row_Source;
-using pictures::Stored_Row;
 
 namespace {
-
-// Source pixels per quarter-cell, at the least, that a reduced picture keeps:
-// two a side, so that area sampling still takes the mean of each block.
-constexpr int Pixels_Per_Quarter = 2;
 
 bool Names_A_File(const std::string& path) {
   struct stat status {};
@@ -79,41 +70,6 @@ Fine_Palette Palette_For(const Cli_Options& options, const std::string& cache_fo
   result.palette = std::move(load.palette);
   if (load.error) result.error = subject + ": " + _(Font_Error_Message(*load.error));
   return result;
-}
-
-fine::Tone_Grid Sample_Picture(Row_Source& source, const Grid_Size& grid, std::string& error) {
-  source.Prefer_Reduced(2 * Pixels_Per_Quarter * grid.columns, 2 * Pixels_Per_Quarter * grid.rows);
-  fine::Tone_Grid tones(source.Width(), source.Height(), grid.columns, grid.rows);
-  // Each row in the form the picture stores it, so that a pixel's light is
-  // worked out from its bytes, or once for each palette colour.
-  std::vector<float> palette_light;
-  error = source.Read_Stored([&](int y, const Stored_Row& row) {
-    switch (row.form) {
-      case Stored_Row::Form::Colours:
-        tones.Add_Row(y, row.colours);
-        break;
-      case Stored_Row::Form::Bgr:
-        tones.Add_Bgr_Row(y, row.bytes, row.step);
-        break;
-      case Stored_Row::Form::Indexes:
-        if (palette_light.empty()) {
-          for (size_t i = 0; i < 256; ++i) palette_light.push_back(fine::Linear_Luminance(row.palette[i]));
-        }
-        tones.Add_Indexed_Row(y, row.bytes, palette_light.data());
-        break;
-    }
-  });
-  return tones;
-}
-
-bool Write_Fine_Art(const fine::Tone_Grid& tones, const fine::Ink_Palette& palette, const Text& picture_file,
-                    const Cli_Options& options, Output_Channel& channel) {
-  const auto correction = static_cast<int16_t>(options.correction);
-  const Text header = Header_Line(picture_file, tones.Columns(), tones.Rows(), correction, options.negative) +
-                      Text(Fine_Header_Mark);
-  if (!channel.Write_Header(header)) return false;
-  return fine::Write_Fine_Rows(tones, palette, {correction, options.negative},
-                               [&channel](Text_View row) { return channel.Write_Line(row); });
 }
 
 }  // namespace glyphora::cli

@@ -8,9 +8,10 @@
 #include <functional>
 #include <istream>
 
+#include "art/fine_picture.h"
+#include "art/grid_picture.h"
 #include "cli/cli_options.h"
 #include "cli/fine_mode.h"
-#include "cli/grid_picture.h"
 #include "cli/replacing_file.h"
 #include "cli/sample_picture.h"
 #include "cli/stream_channel.h"
@@ -21,6 +22,7 @@
 
 namespace glyphora::cli {
 
+using art::Grid_Picture;
 using messages::_;
 using messages::Format;
 using pictures::Byte_Input;
@@ -155,13 +157,14 @@ int Run_Glyphora(const std::vector<std::string>& args, Byte_Input& in, Byte_Sink
   const Grid_Size size = Grid_For(width, height, options.width);
   if (options.fine) {
     // Fine art takes every source pixel: each cell is the mean of its area.
-    const fine::Tone_Grid tones = Sample_Picture(*opened.source, size, error);
+    const fine::Tone_Grid tones = art::Sample_Picture(*opened.source, size, error);
     if (!error.empty()) return Fail(err, Source_Name(options), error);
     Warn_If_Capped(options, size, width, height, err);
     return Write_Output(
         options,
         [&](Output_Channel& channel) {
-          return Write_Fine_Art(tones, *fine_palette.palette, Header_Path(options), options, channel);
+          return art::Write_Fine_Art(tones, *fine_palette.palette, Header_Path(options),
+                                    static_cast<int16_t>(options.correction), options.negative, channel);
         },
         out, err);
   }

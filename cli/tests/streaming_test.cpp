@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "art/grid_picture.h"
 #include "cli/glyphora_cli.h"
-#include "cli/grid_picture.h"
 #include "cli/stream_channel.h"
 #include "cli/tests/picture_helpers.h"
 #include "pictures/picture_decode.h"
@@ -22,6 +22,7 @@
 namespace glyphora::cli {
 namespace {
 
+using art::Grid_Picture;
 using pictures::Byte_Input;
 using pictures::Decode_Picture;
 using pictures::Decode_Result;

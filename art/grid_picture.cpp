@@ -1,11 +1,11 @@
 // Scaling a picture into the character grid pixel by pixel with the stretch rule.
-#include "cli/grid_picture.h"
+#include "art/grid_picture.h"
 
 #include <algorithm>
 
 #include "conversion/stretch_rule.h"
 
-namespace glyphora::cli {
+namespace glyphora::art {
 
 using pictures::Picture;
 using pictures::Row_Source;
@@ -81,4 +81,4 @@ void Grid_Picture::Read_Row(int y, std::span<int32_t> colours) const {
   std::fill(colours.begin() + static_cast<std::ptrdiff_t>(inside), colours.end(), -1);
 }
 
-}  // namespace glyphora::cli
+}  // namespace glyphora::art

@@ -10,7 +10,7 @@
 #include "pictures/picture.h"
 #include "pictures/row_source.h"
 
-namespace glyphora::cli {
+namespace glyphora::art {
 
 class Grid_Picture : public Working_Picture {
  public:
@@ -41,4 +41,4 @@ class Grid_Picture : public Working_Picture {
   std::vector<int32_t> pixels_;  // the held rows, `columns_` colours each
 };
 
-}  // namespace glyphora::cli
+}  // namespace glyphora::art

@@ -1,12 +1,12 @@
 // Scaling a decoded picture into the character grid.
-#include "cli/grid_picture.h"
+#include "art/grid_picture.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
-namespace glyphora::cli {
+namespace glyphora::art {
 namespace {
 
 using pictures::Picture;
@@ -97,4 +97,4 @@ TEST(Grid_Picture, EmptyGrid) {
 }
 
 }  // namespace
-}  // namespace glyphora::cli
+}  // namespace glyphora::art
