@@ -10,10 +10,10 @@
 
 #include "art/fine_picture.h"
 #include "art/grid_picture.h"
+#include "art/sample_picture.h"
 #include "cli/cli_options.h"
 #include "cli/fine_mode.h"
 #include "cli/replacing_file.h"
-#include "cli/sample_picture.h"
 #include "cli/stream_channel.h"
 #include "fine/palette_cache.h"
 #include "glyphora_version.h"
@@ -50,7 +50,7 @@ Text Header_Path(const Cli_Options& options) {
 // The picture's bytes, when they are not standard input's: a file is read
 // where the reader asks, and not read whole first.
 Byte_Input Picture_Input(const Cli_Options& options, std::string& error) {
-  if (!options.picture) return Byte_Input::From_Memory(Sample_Picture_Bytes());
+  if (!options.picture) return Byte_Input::From_Memory(art::Sample_Picture_Bytes());
   return Byte_Input::From_File(*options.picture, error);
 }
 

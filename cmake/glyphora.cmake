@@ -77,6 +77,9 @@ endfunction()
 #            or setting it writes. Programs with a lock in common never run
 #            together; programs without locks run beside anything.
 function(glyphora_test name)
+  if(EMSCRIPTEN)
+    return()  # the web build is tested in a browser (web/browser-tests); its units natively
+  endif()
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LOCKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE glyphora_options ${ARG_LIBS} glyphora_gtest_main)

@@ -1,7 +1,10 @@
 # GoogleTest for both builds. Natively we use Debian's packaged library; for the
 # Windows build the same sources (Debian's googletest package) are compiled with
 # the mingw-w64 toolchain.
-if(WIN32)
+if(EMSCRIPTEN)
+  # No unit tests run in WebAssembly: glyphora_test adds none there.
+  add_library(glyphora_gtest_main INTERFACE)
+elseif(WIN32)
   set(GLYPHORA_GTEST_SOURCE /usr/src/googletest/googletest CACHE PATH "GoogleTest sources")
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
   add_subdirectory(${GLYPHORA_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)

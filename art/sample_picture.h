@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-namespace glyphora::cli {
+namespace glyphora::art {
 
 std::span<const uint8_t> Sample_Picture_Bytes();
 
-}  // namespace glyphora::cli
+}  // namespace glyphora::art

@@ -1,0 +1,40 @@
+// One conversion as the web page asks for it: a picture's bytes (or the
+// built-in picture) and the window's settings in; the text art out in the two
+// forms the page offers, UTF-8 to show, copy and save, and code page 932 for
+// Windows. Both end every line in CR LF and are byte for byte what the
+// command-line front end writes for the same picture, named the same, and the
+// same settings (glyphora -o, --encoding utf-8 or cp932).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "conversion/grid_geometry.h"
+#include "settings/user_settings.h"
+
+namespace glyphora::web {
+
+struct Page_Settings {
+  int width = Line_Width_Default;  // characters per line, 20 to 160
+  int correction = 0;              // brightness correction, -30 to 30
+  bool negative = false;           // light and dark swapped
+  bool fine = false;               // fine text art with the built-in palette
+};
+
+struct Page_Art {
+  std::string utf8;
+  std::string cp932;
+  std::string error;  // empty on success; then the picture's reason, in the user's language
+  Grid_Size size;     // capped: the picture was squeezed into the most rows
+  int picture_width = 0;
+  int picture_height = 0;
+};
+
+// `file_name` is what the header records: the name the page was given the
+// picture by. Empty bytes and an empty name: the built-in picture. Settings
+// outside their ranges are taken to the nearest end.
+Page_Art Convert_For_Page(std::span<const uint8_t> picture, std::string_view file_name, const Page_Settings& settings);
+
+}  // namespace glyphora::web

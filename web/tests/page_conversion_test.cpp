@@ -1,0 +1,130 @@
+// The page's conversion gives what the command-line front end writes for the
+// same picture and settings, in both encodings, and refuses what it refuses.
+#include "web/page_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/glyphora_cli.h"
+
+namespace glyphora::web {
+namespace {
+
+std::vector<uint8_t> File_Bytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The front end's output for `args`, which name the picture last (none: the
+// built-in one); the picture is given as standard input when `picture` is set,
+// so that the header records no path.
+std::string Front_End_Output(std::vector<std::string> args) {
+  std::istringstream in;
+  std::ostringstream out, err;
+  EXPECT_EQ(cli::Run_Glyphora(args, in, out, err), cli::Exit_Ok) << err.str();
+  return out.str();
+}
+
+std::vector<std::string> Options_Of(const Page_Settings& settings, const char* encoding) {
+  std::vector<std::string> args{"-w", std::to_string(settings.width), "-c", std::to_string(settings.correction),
+                                "--encoding", encoding};
+  if (settings.negative) args.push_back("-n");
+  if (settings.fine) args.push_back("--fine");
+  return args;
+}
+
+struct Page_Case {
+  const char* picture;  // in the cross-build fixtures; nullptr: the built-in picture
+  Page_Settings settings;
+};
+
+class Same_As_Front_End : public ::testing::TestWithParam<Page_Case> {};
+
+TEST_P(Same_As_Front_End, InBothEncodings) {
+  const Page_Case& c = GetParam();
+  std::vector<uint8_t> bytes;
+  std::string name;
+  if (c.picture) {
+    name = c.picture;
+    bytes = File_Bytes(std::string(GLYPHORA_CROSS_BUILD_FIXTURES) + "/" + name);
+    ASSERT_FALSE(bytes.empty()) << name;
+  }
+  const Page_Art art = Convert_For_Page(bytes, name, c.settings);
+  ASSERT_EQ(art.error, "");
+  for (const char* encoding : {"utf-8", "cp932"}) {
+    SCOPED_TRACE(encoding);
+    std::vector<std::string> args = Options_Of(c.settings, encoding);
+    // The front end records the picture's path as given: here the bare name,
+    // as the page records the name the browser gives.
+    if (c.picture) args.push_back(std::string(GLYPHORA_CROSS_BUILD_FIXTURES) + "/" + name);
+    std::string expected = Front_End_Output(args);
+    if (c.picture) {
+      // The header names the path given; the page's names the file alone.
+      // "■" takes three bytes in UTF-8 and two in code page 932.
+      const size_t after_mark = std::string(encoding) == "cp932" ? 2 : 3;
+      const std::string folder = std::string(GLYPHORA_CROSS_BUILD_FIXTURES) + "/";
+      ASSERT_EQ(expected.compare(after_mark, folder.size(), folder), 0);
+      expected.erase(after_mark, folder.size());
+    }
+    EXPECT_EQ(std::string(encoding) == "cp932" ? art.cp932 : art.utf8, expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Page, Same_As_Front_End,
+    ::testing::Values(Page_Case{nullptr, {}}, Page_Case{nullptr, {20, 0, false, false}},
+                      Page_Case{nullptr, {160, 0, false, false}}, Page_Case{nullptr, {60, -12, true, false}},
+                      Page_Case{nullptr, {60, 30, false, false}}, Page_Case{nullptr, {60, 0, false, true}},
+                      Page_Case{nullptr, {97, 7, true, true}}, Page_Case{"quad-64x48.gif", {61, 0, false, false}},
+                      Page_Case{"quad-64x48-rle4.bmp", {160, -5, false, true}},
+                      Page_Case{"interlaced-64x48.gif", {20, 0, true, false}}),
+    [](const ::testing::TestParamInfo<Page_Case>& param) {
+      const Page_Settings& s = param.param.settings;
+      std::string name = std::string(param.param.picture ? "Picture" : "Sample") + std::to_string(param.index) + "_w" +
+                         std::to_string(s.width) + "_c" + std::to_string(s.correction + 30);
+      if (s.negative) name += "_negative";
+      if (s.fine) name += "_fine";
+      return name;
+    });
+
+TEST(Page_Conversion, SettingsOutsideTheirRangesAreTakenToTheNearestEnd) {
+  const Page_Art wide = Convert_For_Page({}, "", {500, 99, false, false});
+  const Page_Art widest = Convert_For_Page({}, "", {160, 30, false, false});
+  EXPECT_EQ(wide.utf8, widest.utf8);
+  const Page_Art narrow = Convert_For_Page({}, "", {-3, -99, false, false});
+  const Page_Art narrowest = Convert_For_Page({}, "", {20, -30, false, false});
+  EXPECT_EQ(narrow.utf8, narrowest.utf8);
+  EXPECT_EQ(narrowest.size.columns, 20);
+}
+
+TEST(Page_Conversion, APictureThatCannotBeReadGivesItsReasonAndNoText) {
+  struct Bad_Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  // A BMP header that claims 100000 x 100000 pixels, and nothing behind it.
+  std::vector<uint8_t> huge{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 0xA0, 0x86, 0x01, 0,
+                            0xA0, 0x86, 0x01, 0, 1, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                            0, 0, 0, 0, 0, 0, 0, 0};
+  const std::vector<Bad_Case> cases{
+      {"not a picture", {'h', 'e', 'l', 'l', 'o'}},
+      {"a cut GIF", {'G', 'I', 'F', '8', '9', 'a', 10, 0}},
+      {"an over-large header", huge},
+      {"a named empty file", {}},
+  };
+  for (const Bad_Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Page_Art art = Convert_For_Page(c.bytes, "bad.bmp", {});
+    EXPECT_NE(art.error, "");
+    EXPECT_EQ(art.utf8, "");
+    EXPECT_EQ(art.cp932, "");
+  }
+}
+
+}  // namespace
+}  // namespace glyphora::web
