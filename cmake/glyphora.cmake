@@ -59,6 +59,15 @@ function(glyphora_input variable default doc made_by)
   endif()
 endfunction()
 
+# glyphora_unit_tests(FOLDER)
+# A folder's unit tests. The web build has none: the units it compiles are
+# tested natively, and the page itself in a browser (web/browser-tests).
+function(glyphora_unit_tests folder)
+  if(NOT EMSCRIPTEN)
+    add_subdirectory(${folder})
+  endif()
+endfunction()
+
 # glyphora_library(NAME SOURCES... [LIBS ...])
 function(glyphora_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -77,9 +86,6 @@ endfunction()
 #            or setting it writes. Programs with a lock in common never run
 #            together; programs without locks run beside anything.
 function(glyphora_test name)
-  if(EMSCRIPTEN)
-    return()  # the web build is tested in a browser (web/browser-tests); its units natively
-  endif()
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LOCKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE glyphora_options ${ARG_LIBS} glyphora_gtest_main)

@@ -126,7 +126,9 @@ bool Byte_Input::Fill(size_t at_least) {
 
 // Taken when first read into: an input that is never read costs nothing.
 uint8_t* Byte_Input::Buffer() {
-  if (!buffer_) buffer_ = std::make_unique_for_overwrite<uint8_t[]>(buffer_size_);
+  // Left uninitialised, as make_unique_for_overwrite would leave it (which the
+  // web build's C++ library lacks): every byte is read into before it is used.
+  if (!buffer_) buffer_ = std::unique_ptr<uint8_t[]>(new uint8_t[buffer_size_]);
   return buffer_.get();
 }
 
