@@ -135,6 +135,11 @@
 
   function showArt(answer, done) {
     lastArt = answer;
+    // For the tests and the benchmark: the conversion's own time, the
+    // module's memory after it, and when the first art was on the screen.
+    document.body.dataset.convertMs = answer.milliseconds.toFixed(1);
+    document.body.dataset.memoryBytes = String(answer.memoryBytes);
+    if (!document.body.dataset.firstArtMs) document.body.dataset.firstArtMs = performance.now().toFixed(1);
     lastArt.pictureName = done.pictureName;
     // A picture that loaded becomes the one the settings apply to.
     if (done.picture !== picture.bytes) picture = { bytes: done.picture, name: done.name };
