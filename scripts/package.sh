@@ -6,35 +6,43 @@
 #                                      and third-party notices that travel
 #                                      with it (LICENSE.txt, THIRD-PARTY.txt);
 #   dist/glyphora_VERSION-1_amd64.deb  the Linux front end as a Debian package
-#                                      (packaging/make-deb.sh).
-#   package.sh          both
-#   package.sh zip      the Windows package only
-#   package.sh deb      the Debian package only
+#                                      (packaging/make-deb.sh);
+#   dist/glyphora-web-VERSION.zip      the web page, a static site for any web
+#                                      server, in one folder glyphora-web-VERSION.
+#   package.sh               all three
+#   package.sh KIND...       those named: zip (Windows), deb, web
 # Installs what is missing first, unless GLYPHORA_SETUP_DONE is set (the test
-# command has run scripts/setup.sh already).
+# command has run scripts/setup.sh already). GLYPHORA_DIST_DIR names another
+# folder than dist/ for the packages.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-which=${1:-all}
-case "$which" in
-  all | zip | deb) ;;
-  *) echo "usage: package.sh [zip|deb]" >&2; exit 2 ;;
-esac
+kinds=("$@")
+[ ${#kinds[@]} -gt 0 ] || kinds=(zip deb web)
+for kind in "${kinds[@]}"; do
+  case "$kind" in
+    zip | deb | web) ;;
+    *) echo "usage: package.sh [zip] [deb] [web]" >&2; exit 2 ;;
+  esac
+done
+wanted() { [[ " ${kinds[*]} " == *" $1 "* ]]; }
 
 [ -n "${GLYPHORA_SETUP_DONE:-}" ] || bash scripts/setup.sh
 version=$(bash scripts/version.sh)
-mkdir -p dist
+dist=${GLYPHORA_DIST_DIR:-dist}
+mkdir -p "$dist"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 
 write_windows_package() {
   cmake --preset windows-i686 >/dev/null
   cmake --build --preset windows-i686 -j"$(nproc)"
-  local package="dist/glyphora-$version-win32.zip"
+  local package="$dist/glyphora-$version-win32.zip"
   rm -f "$package"
   # LICENSE and THIRD-PARTY.md as text for Notepad on Windows 95, like the
   # readme: CR LF line ends, and ASCII, which every code page reads alike.
-  # Not local: the trap removes the folder when the script ends.
-  notices=$(mktemp -d)
-  trap 'rm -rf "$notices"' EXIT
+  local notices=$scratch/notices
+  mkdir -p "$notices"
   for notice in LICENSE:LICENSE.txt THIRD-PARTY.md:THIRD-PARTY.txt; do
     local source=${notice%%:*}
     if LC_ALL=C grep -n '[^[:print:][:space:]]' "$source" >&2; then
@@ -52,8 +60,25 @@ write_windows_package() {
 write_debian_package() {
   cmake --preset native >/dev/null
   cmake --build --preset native -j"$(nproc)"
-  echo "package: $(bash packaging/make-deb.sh build/native dist)"
+  echo "package: $(bash packaging/make-deb.sh build/native "$dist")"
 }
 
-[ "$which" = deb ] || write_windows_package
-[ "$which" = zip ] || write_debian_package
+# The web page's build reads the built-in palette that the native build
+# measures from the fonts.
+write_web_package() {
+  cmake --preset native >/dev/null
+  cmake --build --preset native -j"$(nproc)" --target glyphora_fine_builtin
+  cmake --preset web >/dev/null
+  cmake --build --preset web -j"$(nproc)"
+  local package
+  package="$(readlink -f "$dist")/glyphora-web-$version.zip"
+  rm -f "$package"
+  cp -r build/web/site "$scratch/glyphora-web-$version"
+  # -X: no Unix owners or permissions; the folder keeps the site together.
+  (cd "$scratch" && zip -q -r -X "$package" "glyphora-web-$version")
+  echo "package: $package"
+}
+
+! wanted zip || write_windows_package
+! wanted deb || write_debian_package
+! wanted web || write_web_package

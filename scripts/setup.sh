@@ -4,13 +4,16 @@
 #   setup.sh           everything
 #   setup.sh --native  only what the Linux build needs
 #   setup.sh --fuzz    what the Linux build and the fuzzing build (scripts/fuzz.sh) need
+#   setup.sh --web     what the Linux build and the web page (build and browser tests) need
 set -euo pipefail
 
 native_only=""
 fuzz=""
+web=1
 case "${1:-}" in
-  --native) native_only=1 ;;
-  --fuzz) native_only=1 fuzz=1 ;;
+  --native) native_only=1 web="" ;;
+  --fuzz) native_only=1 fuzz=1 web="" ;;
+  --web) native_only=1 ;;
 esac
 
 SUDO=""
@@ -33,6 +36,11 @@ native_packages=(
   # (tested against bash-completion) and its Debian package (lintian).
   gettext help2man mandoc groff-base bash-completion lintian
 )
+# The web page: Debian's emscripten (no download of its own; the picture
+# libraries are built from Debian's sources by scripts/wasm-libs.sh, which
+# unpacks them with dpkg-source), and its tests in Debian's Chromium, driven by
+# Debian's ChromeDriver through python3-selenium.
+web_packages=(emscripten dpkg-dev chromium chromium-driver python3-selenium)
 # libFuzzer and the address and undefined-behaviour sanitizers of Debian's clang.
 fuzz_packages=(clang-14 libclang-rt-14-dev)
 # Wine runs the 64-bit build of our Windows programs (posix threads flavour):
@@ -54,6 +62,7 @@ windows_packages=(
 
 wanted=("${native_packages[@]}")
 [ -z "$fuzz" ] || wanted+=("${fuzz_packages[@]}")
+[ -z "$web" ] || wanted+=("${web_packages[@]}")
 [ -n "$native_only" ] || wanted+=("${windows_packages[@]}")
 bash "$(dirname "${BASH_SOURCE[0]}")/install-packages.sh" "${wanted[@]}"
 

@@ -7,6 +7,8 @@
 #                     Debian package written and checked among them;
 #   3. native-x87     the same built for the x87 unit, its front end's output
 #                     compared with the native one's;
+#   3b. web           the web page in WebAssembly, its text compared with the
+#                     native front end's in headless Chromium;
 #   4. release zip    the shipped 32-bit glyphora.exe (windows-i686) and its
 #                     package, dist/glyphora-VERSION-win32.zip;
 #   5. windows        the Windows tests under the Wine rig, which also read the
@@ -27,6 +29,7 @@ export GLYPHORA_SETUP_DONE=1
 
 cmake --workflow --preset native
 cmake --workflow --preset native-x87
+cmake --workflow --preset web
 
 bash scripts/package.sh zip
 

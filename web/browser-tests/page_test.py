@@ -1,0 +1,396 @@
+"""The web page in headless Chromium: its text art is the command-line front
+end's, byte for byte; its downloads; its refusals; its settings and keyboard
+use; its picture inputs. Each class is one ctest test (CMakeLists.txt).
+
+    page_test.py SITE GLYPHORA SOURCE_TREE [unittest arguments, e.g. a class name]
+
+SITE is the built site (build/web/site), GLYPHORA the native front end.
+"""
+import base64
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+import browser
+
+SITE = GLYPHORA = SOURCE = FIXTURES = None
+
+
+def cases_of_the_cross_build_comparison():
+    """(picture, width) of every line of cross_build_cases.txt."""
+    cases = []
+    with open(os.path.join(FIXTURES, os.pardir, "cross_build_cases.txt"), encoding="utf-8") as listing:
+        for line in listing:
+            if line.strip() and not line.startswith("#"):
+                picture, width = line.split()
+                cases.append((picture, int(width)))
+    return cases
+
+
+def front_end(*args, cwd=None, language="C.UTF-8"):
+    """The front end's standard output for `args`, or its error for a refusal."""
+    environment = dict(os.environ, LC_ALL=language, LANGUAGE="")
+    result = subprocess.run([GLYPHORA, *args], cwd=cwd, capture_output=True, env=environment)
+    return result
+
+
+def front_end_art(picture=None, width=60, correction=0, negative=False, fine=False, encoding="utf-8"):
+    """What the front end writes for the settings: for a picture, run in its
+    folder and named alone, as the page names the file it was given."""
+    args = ["-w", str(width), "-c", str(correction), "--encoding", encoding]
+    if negative:
+        args.append("-n")
+    if fine:
+        args.append("--fine")
+    cwd = None
+    if picture:
+        cwd, name = os.path.split(os.path.abspath(picture))
+        args.append(name)
+    result = front_end(*args, cwd=cwd)
+    assert result.returncode == 0, result.stderr.decode()
+    return result.stdout
+
+
+def as_shown(output):
+    """The front end's UTF-8 output as the page shows it: lines joined by LF."""
+    return output.decode("utf-8").replace("\r\n", "\n")
+
+
+class Page_Test(unittest.TestCase):
+    """One browser for the class, the page opened afresh for each case."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.asked = []  # every path the server was asked for
+        cls._server = browser.served(SITE, cls.asked)
+        cls.url = cls._server.__enter__()
+        cls.page = browser.Page(cls.url)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.page.close()
+        cls._server.__exit__(None, None, None)
+
+    def setUp(self):
+        self.page.open()
+        self.scratch = tempfile.mkdtemp()
+
+    def tearDown(self):
+        shutil.rmtree(self.scratch)
+
+    def scratch_file(self, name, data):
+        path = os.path.join(self.scratch, name)
+        with open(path, "wb") as file:
+            file.write(data)
+        return path
+
+
+class Same_As_Front_End(Page_Test):
+    def test_the_built_in_picture_at_every_setting_that_changes_the_text(self):
+        cases = [
+            dict(),  # the defaults, as the page opens
+            dict(width=20), dict(width=160), dict(width=97),
+            dict(correction=-30), dict(correction=30), dict(correction=7, negative=True),
+            dict(negative=True),
+            dict(fine=True), dict(fine=True, width=20), dict(fine=True, width=160, correction=-12, negative=True),
+        ]
+        for settings in cases:
+            with self.subTest(**settings):
+                self.page.set_settings(**settings)
+                self.assertEqual(self.page.art(), as_shown(front_end_art(**settings)))
+
+    def test_every_picture_of_the_cross_build_comparison_in_both_modes(self):
+        cases = cases_of_the_cross_build_comparison()
+        self.assertGreater(len(cases), 10)
+        shown = None
+        for picture, width in cases:
+            path = os.path.join(FIXTURES, picture)
+            if picture != shown:
+                self.page.set_settings()
+                self.page.choose_file(path)
+                shown = picture
+            for fine in (False, True):
+                with self.subTest(picture=picture, width=width, fine=fine):
+                    self.page.set_settings(width=width, fine=fine)
+                    self.assertEqual(self.page.art(), as_shown(front_end_art(path, width=width, fine=fine)))
+
+    def test_jpeg_and_png_pictures(self):
+        # The cross-build comparison has no PNG (the Windows program's loader
+        # reads none) and one kind of JPEG; the front end reads these too, and
+        # so must the page. One is named in Japanese: the header records it.
+        seeds = os.path.join(SOURCE, "pictures", "fuzz", "seeds")
+        pictures = [os.path.join(FIXTURES, "quad-64x48.jpg"), os.path.join(SOURCE, "docs", "glyphora-window.png"),
+                    self.scratch_file("灰色の階調.png", grey_ramp_png(37, 23))]
+        for name in ("colour.jpg", "grey.jpg", "progressive.jpg", "cmyk.jpg"):
+            with open(os.path.join(seeds, "jpeg", name), "rb") as file:
+                pictures.append(self.scratch_file("写真-" + name, file.read()))
+        for path in pictures:
+            self.page.choose_file(path)
+            for fine in (False, True):
+                with self.subTest(picture=os.path.basename(path), fine=fine):
+                    self.page.set_settings(width=41, fine=fine)
+                    self.assertEqual(self.page.art(), as_shown(front_end_art(path, width=41, fine=fine)))
+
+
+class Downloads(Page_Test):
+    def test_the_code_page_932_file_is_the_front_ends(self):
+        picture = os.path.join(FIXTURES, "coords-200x150.bmp")
+        for settings in (dict(), dict(width=131, correction=-4, negative=True), dict(width=80, fine=True)):
+            with self.subTest(**settings):
+                self.page.set_settings(**settings)
+                saved = self.page.downloaded("save-cp932", "無題.txt")
+                self.assertEqual(saved, front_end_art(encoding="cp932", **settings))
+        self.page.set_settings()
+        self.page.choose_file(picture)
+        saved = self.page.downloaded("save-cp932", "coords-200x150.txt")
+        expected = front_end_art(picture, encoding="cp932")
+        self.assertEqual(saved, expected)
+        # What the Windows program writes: code page 932, CR LF after every line.
+        self.assertTrue(saved.endswith(b"\r\n"))
+        self.assertEqual(saved.count(b"\n"), saved.count(b"\r\n"))
+        # The same through -o, which the front end writes through another path.
+        written = os.path.join(self.scratch, "out.txt")
+        result = front_end("--encoding", "cp932", "-o", written, "coords-200x150.bmp", cwd=FIXTURES)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(written, "rb") as file:
+            self.assertEqual(saved, file.read())
+
+    def test_the_utf8_file_is_the_front_ends(self):
+        self.page.set_settings(width=33, fine=True)
+        self.assertEqual(self.page.downloaded("save-utf8", "無題.txt"), front_end_art(width=33, fine=True))
+
+    def test_the_png_picture_shows_every_line(self):
+        self.page.set_settings(width=40)
+        png = self.page.downloaded("save-png", "無題.png")
+        self.assertEqual(png[:8], b"\x89PNG\r\n\x1a\n")
+        width, height = struct.unpack(">II", png[16:24])
+        # 40 full-width characters of 12 px and 36 rows (+ the header line) of
+        # 12 px, with the page's padding; a font that lacked the characters
+        # would draw them narrower.
+        self.assertGreaterEqual(width, 40 * 12)
+        self.assertLess(width, 40 * 12 + 40)
+        self.assertGreaterEqual(height, 38 * 12)
+        self.assertLess(height, 38 * 12 + 40)
+        # Drawn: not one colour throughout.
+        self.assertGreater(len(png), 2000)
+
+    def test_copy_puts_the_art_on_the_clipboard(self):
+        driver = self.page.driver
+        driver.execute_cdp_cmd("Browser.grantPermissions", {
+            "origin": self.url.rstrip("/"), "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        self.page.set_settings(width=25)
+        self.page.element("copy-button").click()
+        self.page.wait_for(lambda: "コピーしました" in self.page.element("status-text").text, "the copy")
+        copied = driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "navigator.clipboard.readText().then(done, (e) => done('failed: ' + e));")
+        self.assertEqual(copied, as_shown(front_end_art(width=25)))
+
+
+class Refusals(Page_Test):
+    def assert_refused_and_art_kept(self, path):
+        art_before = self.page.art()
+        self.page.choose_file(path)
+        name = os.path.basename(path)
+        # The reason is the front end's, in Japanese, and the message names the file.
+        result = front_end(name, cwd=os.path.dirname(path), language="ja_JP.UTF-8")
+        self.assertEqual(result.returncode, 1)
+        reason = result.stderr.decode().strip().split(f"{name}: ", 1)[1]
+        self.assertEqual(self.page.error(), f"「{name}」を文字絵にできません。{reason}")
+        self.assertEqual(self.page.state(), "error")
+        self.assertEqual(self.page.art(), art_before)
+        # The settings go on applying to the picture whose art is shown.
+        self.page.set_range("width", 44)
+        self.assertEqual(self.page.art(), as_shown(front_end_art(width=44)))
+        self.assertEqual(self.page.error(), "")
+
+    def test_a_broken_picture(self):
+        cases = {
+            "broken.jpg": b"\xff\xd8\xff\xe0" + b"\x00" * 40,
+            "not-a-picture.gif": "文字絵ではありません".encode(),
+            "cut.png": grey_ramp_png(30, 30)[:60],
+            "empty.bmp": b"",
+        }
+        for name, data in cases.items():
+            with self.subTest(name):
+                self.page.open()
+                self.assert_refused_and_art_kept(self.scratch_file(name, data))
+
+    def test_a_header_over_the_size_limit(self):
+        for width, height in ((100000, 100000), (8193, 8192)):
+            with self.subTest(width=width, height=height):
+                self.page.open()
+                self.assert_refused_and_art_kept(self.scratch_file(f"huge-{width}.bmp", bmp_header(width, height)))
+
+
+class Settings_And_Keyboard(Page_Test):
+    def test_the_settings_are_kept_after_a_reload(self):
+        self.page.set_settings(width=97, correction=-5, negative=True, fine=True)
+        self.page.reload()
+        self.assertEqual(self.page.value("width"), "97")
+        self.assertEqual(self.page.value("correction"), "-5")
+        self.assertTrue(self.page.checked("negative"))
+        self.assertTrue(self.page.checked("fine"))
+        self.assertEqual(self.page.art(), as_shown(front_end_art(width=97, correction=-5, negative=True, fine=True)))
+        self.assertEqual(self.page.element("width-value").text, "97")
+
+    def test_unreadable_stored_settings_give_the_defaults(self):
+        for stored in ("{not json", '{"width": 500, "correction": "x", "negative": 1}', "null"):
+            with self.subTest(stored=stored):
+                self.page.driver.execute_script("localStorage.setItem('glyphora.settings', arguments[0])", stored)
+                self.page.reload()
+                self.assertEqual(self.page.value("width"), "60")
+                self.assertEqual(self.page.value("correction"), "0")
+                self.assertFalse(self.page.checked("negative"))
+                self.assertEqual(self.page.art(), as_shown(front_end_art()))
+
+    def focus_order(self, count):
+        driver = self.page.driver
+        driver.execute_script("document.activeElement && document.activeElement.blur()")
+        order = []
+        for _ in range(count):
+            driver.switch_to.active_element.send_keys(Keys.TAB)
+            order.append(driver.execute_script("return document.activeElement.id || document.activeElement.tagName"))
+        return order
+
+    def test_every_control_is_reached_and_used_from_the_keyboard(self):
+        self.assertEqual(self.focus_order(11), [
+            "open-button", "width", "correction", "negative", "fine",
+            "copy-button", "save-cp932", "save-utf8", "save-png", "art", "A"])
+        driver = self.page.driver
+        active = driver.switch_to.active_element
+        self.page.element("width").click()  # focus; the click's own value is set next
+        for keys, settings in (
+                ((Keys.HOME,), dict(width=20)),
+                ((Keys.ARROW_RIGHT,) * 3, dict(width=23)),
+                ((Keys.END,), dict(width=160)),
+                ((Keys.ARROW_LEFT,), dict(width=159))):
+            with self.subTest(keys=len(keys), **settings):
+                for key in keys:
+                    self.page.after_conversion(lambda: driver.switch_to.active_element.send_keys(key))
+                self.assertEqual(self.page.value("width"), str(settings["width"]))
+                self.assertEqual(self.page.art(), as_shown(front_end_art(**settings)))
+        active = driver.switch_to.active_element
+        self.page.after_conversion(lambda: active.send_keys(Keys.TAB, Keys.ARROW_LEFT))  # correction -1
+        self.page.after_conversion(lambda: driver.switch_to.active_element.send_keys(Keys.TAB, Keys.SPACE))
+        self.assertTrue(self.page.checked("negative"))
+        self.assertEqual(self.page.art(), as_shown(front_end_art(width=159, correction=-1, negative=True)))
+        # Enter on a save button saves.
+        driver.switch_to.active_element.send_keys(Keys.TAB, Keys.TAB, Keys.TAB)
+        self.assertEqual(driver.execute_script("return document.activeElement.id"), "save-cp932")
+        path = os.path.join(self.page.downloads, "無題.txt")
+        driver.switch_to.active_element.send_keys(Keys.ENTER)
+        self.page.wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "the download by Enter")
+
+
+class Picture_Inputs(Page_Test):
+    def send_file_by_event(self, kind, path):
+        """A file dropped on the page or pasted into it, as the browser hands it over."""
+        with open(path, "rb") as file:
+            data = base64.b64encode(file.read()).decode()
+        script = (
+            "const bytes = Uint8Array.from(atob(arguments[1]), (c) => c.charCodeAt(0));"
+            "const transfer = new DataTransfer();"
+            "transfer.items.add(new File([bytes], arguments[2]));"
+            "const event = arguments[0] === 'drop'"
+            "  ? new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true})"
+            "  : new ClipboardEvent('paste', {clipboardData: transfer, bubbles: true, cancelable: true});"
+            "document.getElementById('art').dispatchEvent(event);")
+        self.page.after_conversion(
+            lambda: self.page.driver.execute_script(script, kind, data, os.path.basename(path)))
+
+    def test_dropped_pasted_and_chosen_pictures(self):
+        picture = os.path.join(FIXTURES, "quad-64x48.gif")
+        expected = as_shown(front_end_art(picture))
+        for way in ("drop", "paste", "chooser"):
+            with self.subTest(way=way):
+                self.page.open()
+                if way == "chooser":
+                    self.page.choose_file(picture)
+                else:
+                    self.send_file_by_event(way, picture)
+                self.assertEqual(self.page.art(), expected)
+                self.assertEqual(self.page.element("picture-name").text, "quad-64x48.gif")
+
+    def test_the_picture_stays_when_the_settings_change(self):
+        picture = os.path.join(FIXTURES, "interlaced-64x48.gif")
+        self.page.choose_file(picture)
+        self.page.set_settings(width=77, correction=3)
+        self.assertEqual(self.page.art(), as_shown(front_end_art(picture, width=77, correction=3)))
+
+    def test_a_screenshot_of_the_page_with_the_built_in_picture(self):
+        # docs/glyphora-web.png is refreshed from this one (scripts/refresh-screenshot.sh --web).
+        target = os.environ.get("GLYPHORA_WEB_SCREENSHOT")
+        if not target:
+            self.skipTest("GLYPHORA_WEB_SCREENSHOT names no file")
+        self.page.driver.set_window_size(1280, 800)
+        self.page.set_settings(width=60)
+        self.page.driver.save_screenshot(target)
+        with open(target, "rb") as file:
+            self.assertEqual(file.read(8), b"\x89PNG\r\n\x1a\n")
+
+
+class Served_From_The_Package(Page_Test):
+    """The site as the release package unpacks it (SITE is then that folder)."""
+
+    def test_the_built_in_picture_and_nothing_from_elsewhere(self):
+        # The browser resolves no name but the local server's (browser.py):
+        # the page works with nothing from elsewhere.
+        self.page.requested_addresses()  # forgets what opening the page asked for so far
+        del self.asked[:]
+        self.page.open(clear_settings=False)
+        picture = os.path.join(FIXTURES, "quad-64x48.bmp")
+        self.page.choose_file(picture)
+        self.page.set_settings(width=50, fine=True)
+        self.assertEqual(self.page.art(), as_shown(front_end_art(picture, width=50, fine=True)))
+        for address in self.page.requested_addresses():
+            self.assertTrue(address.startswith(self.url), address)
+        for path in ("/", "/glyphora-page.js", "/glyphora-worker.js", "/glyphora-core.js", "/glyphora-core.wasm"):
+            self.assertIn(path, self.asked)
+        # Nor does any file of the site name an address elsewhere.
+        for name in os.listdir(SITE):
+            if name.endswith((".html", ".js", ".css", ".svg")):
+                with open(os.path.join(SITE, name), encoding="utf-8") as file:
+                    text = file.read()
+                self.assertNotIn("://", text.replace('xmlns="http://www.w3.org/2000/svg"', ""), name)
+
+    def test_the_licences_are_listed(self):
+        self.page.driver.get(self.url + "licenses/")
+        listed = self.page.driver.find_element(By.TAG_NAME, "body").text
+        for library in ("Glyphora", "libjpeg-turbo", "libpng", "zlib", "giflib"):
+            self.assertIn(library, listed)
+        with open(os.path.join(SITE, "licenses", "LICENSE.txt"), encoding="utf-8") as licence:
+            self.assertIn("MIT", licence.read())
+
+
+# ---- small pictures made here ----
+
+def grey_ramp_png(width, height):
+    """A greyscale PNG, darker to the right and down."""
+    import zlib
+    rows = b"".join(b"\x00" + bytes((255 - (x * 255 // max(width - 1, 1) + y * 3)) % 256 for x in range(width))
+                    for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    header = struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+
+
+def bmp_header(width, height):
+    """A 24-bit BMP's headers claiming width x height, with no pixels behind them."""
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, 0, 2835, 2835, 0, 0)
+    return b"BM" + struct.pack("<IHHI", 14 + len(info), 0, 0, 14 + len(info)) + info
+
+
+if __name__ == "__main__":
+    SITE, GLYPHORA, SOURCE = (os.path.abspath(argument) for argument in sys.argv[1:4])
+    FIXTURES = os.path.join(SOURCE, "conversion", "win32", "tests", "fixtures")
+    unittest.main(argv=[sys.argv[0], *sys.argv[4:]], verbosity=2)
