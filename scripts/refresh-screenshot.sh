@@ -2,8 +2,23 @@
 # Refreshes docs/glyphora-window.png, the README's picture of the window after
 # start-up: runs the end-to-end test that starts glyphora.exe under the Wine
 # rig and takes the screen's pixels under its window, then copies its picture.
+#   refresh-screenshot.sh --web   docs/glyphora-web.png instead: the web page
+#                                 with the built-in picture, in headless Chromium.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+if [ "${1:-}" = "--web" ]; then
+  bash scripts/setup.sh --web
+  cmake --preset native >/dev/null
+  cmake --build --preset native -j"$(nproc)" --target glyphora glyphora_fine_builtin >/dev/null
+  cmake --preset web >/dev/null
+  cmake --build --preset web -j"$(nproc)" >/dev/null
+  mkdir -p docs
+  GLYPHORA_WEB_SCREENSHOT="$PWD/docs/glyphora-web.png" \
+    ctest --preset web -R '^web_page_Picture_Inputs$' --output-on-failure
+  echo "refreshed docs/glyphora-web.png"
+  exit 0
+fi
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j"$(nproc)" --target window_picture_test glyphora notepad

@@ -330,7 +330,7 @@ class Picture_Inputs(Page_Test):
         target = os.environ.get("GLYPHORA_WEB_SCREENSHOT")
         if not target:
             self.skipTest("GLYPHORA_WEB_SCREENSHOT names no file")
-        self.page.driver.set_window_size(1280, 800)
+        self.page.driver.set_window_size(1280, 1000)
         self.page.set_settings(width=60)
         self.page.driver.save_screenshot(target)
         with open(target, "rb") as file:
