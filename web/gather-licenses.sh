@@ -21,7 +21,14 @@ for library in "$prefix"/licenses/*/; do
 <li><a href=\"$name/$(basename "$file").txt\">$name: $(basename "$file")</a></li>"
   done
 done
-[ ! -f "$prefix/versions.txt" ] || cp "$prefix/versions.txt" "$out/versions.txt"
+# The WebAssembly module's C and C++ runtime: Debian's emscripten package.
+mkdir -p "$out/emscripten"
+cp /usr/share/doc/emscripten/copyright "$out/emscripten/copyright.txt"
+items+="
+<li><a href=\"emscripten/copyright.txt\">emscripten (the C and C++ runtime): copyright</a></li>"
+cp "$prefix/versions.txt" "$out/versions.txt"
+items+="
+<li><a href=\"versions.txt\">versions.txt</a></li>"
 cat >"$out/index.html" <<HTML
 <!doctype html>
 <html lang="ja">

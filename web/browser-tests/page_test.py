@@ -364,7 +364,7 @@ class Served_From_The_Package(Page_Test):
     def test_the_licences_are_listed(self):
         self.page.driver.get(self.url + "licenses/")
         listed = self.page.driver.find_element(By.TAG_NAME, "body").text
-        for library in ("Glyphora", "libjpeg-turbo", "libpng", "zlib", "giflib"):
+        for library in ("Glyphora", "libjpeg-turbo", "libpng", "zlib", "giflib", "emscripten"):
             self.assertIn(library, listed)
         with open(os.path.join(SITE, "licenses", "LICENSE.txt"), encoding="utf-8") as licence:
             self.assertIn("MIT", licence.read())
