@@ -230,6 +230,17 @@ class Refusals(Page_Test):
                 self.assert_refused_and_art_kept(self.scratch_file(f"huge-{width}.bmp", bmp_header(width, height)))
 
 
+    def test_a_module_that_cannot_be_loaded_is_reported(self):
+        site = os.path.join(self.scratch, "site")
+        shutil.copytree(SITE, site, ignore=shutil.ignore_patterns("glyphora-core.wasm"))
+        with browser.served(site) as url:
+            self.page.driver.get(url)
+            self.page.wait_for(lambda: self.page.state() == "error", "the page to give up")
+            self.assertEqual(self.page.error(), "「組み込みの画像」を文字絵にできません。"
+                             "メモリが足りないか、ページの一部を読み込めなかったため、変換できませんでした。")
+            self.assertEqual(self.page.art(), "")
+
+
 class Settings_And_Keyboard(Page_Test):
     def test_the_settings_are_kept_after_a_reload(self):
         self.page.set_settings(width=97, correction=-5, negative=True, fine=True)

@@ -78,7 +78,15 @@
   // ---- the worker ----
 
   function startWorker() {
-    worker = new Worker('glyphora-worker.js');
+    try {
+      worker = new Worker('glyphora-worker.js');
+    } catch (refusal) {
+      // Browsers start no worker for a page opened as a file.
+      worker = null;
+      $('error').textContent = 'このページは Web サーバーから開いてください（ファイルとして開くと変換できません）。';
+      document.body.dataset.state = 'error';
+      return;
+    }
     worker.onmessage = (event) => finished(event.data);
     worker.onerror = (event) => {
       event.preventDefault();
@@ -93,7 +101,7 @@
   }
 
   function sendWaiting() {
-    if (running || !waiting) return;
+    if (running || !waiting || !worker) return;
     running = waiting;
     waiting = null;
     // The bytes are copied, not handed over: the same picture is converted
@@ -156,7 +164,7 @@
   function refused(done, answer) {
     const name = done.name || '組み込みの画像';
     const reason = answer.broken
-      ? 'メモリが足りないか、変換を続けられませんでした。'
+      ? 'メモリが足りないか、ページの一部を読み込めなかったため、変換できませんでした。'
       : answer.error;
     // A picture that failed is not kept: the settings go on applying to the
     // one whose art is shown.
