@@ -18,7 +18,8 @@ import unittest
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-import browser
+sys.dont_write_bytecode = True  # the tests leave nothing in the source tree
+import browser  # noqa: E402
 
 SITE = GLYPHORA = SOURCE = FIXTURES = None
 
