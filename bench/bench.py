@@ -23,41 +23,50 @@ WIDTH = 160
 FONT = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"
 
 
-def make_inputs(work, sample):
-    """The pictures of the table, made once from a generated photograph-like
-    scene (smooth gradients with fine noise: it compresses like a photo)."""
-    inputs = {}
+def convert(*args):
+    # ImageMagick's own name first: a "convert" earlier on PATH may be
+    # something else.
+    tool = shutil.which("convert-im6.q16") or "/usr/bin/convert"
+    subprocess.run([tool, *args], check=True)
 
-    def convert(*args):
-        # ImageMagick's own name first: a "convert" earlier on PATH may be
-        # something else.
-        tool = shutil.which("convert-im6.q16") or "/usr/bin/convert"
-        subprocess.run([tool, *args], check=True)
 
-    def scene(path, width, height):
-        if not os.path.exists(path):
-            convert("-size", f"{width}x{height}", "plasma:fractal", "-seed", "7",
-                    "-blur", "0x1", "+noise", "Gaussian", path)
-        return path
+def scene(path, width, height):
+    """A generated photograph-like scene (smooth gradients with fine noise:
+    it compresses like a photo), made once."""
+    if not os.path.exists(path):
+        convert("-size", f"{width}x{height}", "plasma:fractal", "-seed", "7",
+                "-blur", "0x1", "+noise", "Gaussian", path)
+    return path
 
+
+def jpeg(source):
+    return lambda path: subprocess.run(["cjpeg", "-quality", "90", "-outfile", path, source], check=True)
+
+
+def made(work, file_name, make):
+    path = os.path.join(work, file_name)
+    if not os.path.exists(path):
+        make(path)
+    return path
+
+
+def big_jpeg(work):
+    """The 6000 x 4000 JPEG of the table (also timed in the web page)."""
     big = scene(os.path.join(work, "scene-6000x4000.ppm"), 6000, 4000)
+    return made(work, "jpg-6000x4000.jpg", jpeg(big))
+
+
+def make_inputs(work, sample):
+    """The pictures of the table, made once from generated scenes."""
     hd = scene(os.path.join(work, "scene-1920x1080.ppm"), 1920, 1080)
-
-    def made(name, file_name, make):
-        path = os.path.join(work, file_name)
-        if not os.path.exists(path):
-            make(path)
-        inputs[name] = path
-
-    def jpeg(source):
-        return lambda path: subprocess.run(["cjpeg", "-quality", "90", "-outfile", path, source], check=True)
-
-    made("6000x4000 JPEG q90", "jpg-6000x4000.jpg", jpeg(big))
-    made("1920x1080 JPEG", "jpg-1920x1080.jpg", jpeg(hd))
-    made("1920x1080 GIF", "gif-1920x1080.gif", lambda path: convert(hd, path))
-    made("1920x1080 24-bit BMP", "bmp-1920x1080.bmp", lambda path: convert(hd, "-type", "TrueColor", "BMP3:" + path))
-    inputs["60x56 sample"] = sample
-    return inputs
+    return {
+        "6000x4000 JPEG q90": big_jpeg(work),
+        "1920x1080 JPEG": made(work, "jpg-1920x1080.jpg", jpeg(hd)),
+        "1920x1080 GIF": made(work, "gif-1920x1080.gif", lambda path: convert(hd, path)),
+        "1920x1080 24-bit BMP": made(work, "bmp-1920x1080.bmp",
+                                     lambda path: convert(hd, "-type", "TrueColor", "BMP3:" + path)),
+        "60x56 sample": sample,
+    }
 
 
 def commands_for(name, path, glyphora):

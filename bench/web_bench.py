@@ -1,0 +1,547 @@
+#!/usr/bin/python3
+"""Times the web page in headless Chromium against the native front end.
+
+The site is served from this script's own HTTP server on 127.0.0.1. Every
+round times, in turn (the order reversed every other round, so that whatever
+else the machine is doing weighs on all of them alike):
+
+  - the 6000 x 4000 JPEG converted in the page at 160 characters per line,
+    without and with fine mode: the worker's own conversion time and the time
+    from the file input's change to the page being ready with the new art;
+  - the native front end on the same file (glyphora -w 160 FILE -o /dev/null);
+  - the browser's own decode of the same file to pixels, as a page written in
+    JavaScript would do it (createImageBitmap, drawn on a canvas, getImageData);
+  - the page opened in a browser with a profile of its own (empty cache and
+    storage) until the sample's art is on the screen, and opened once more
+    in that browser (its cache filled).
+
+The tables give medians over the rounds. The module's memory is read after
+the big picture's conversion in a page loaded afresh for each mode, and what
+the page loads is what the server was asked for while it opened, each file
+compressed with gzip -9.
+
+Runs with Debian's python3-selenium, chromium and chromium-driver:
+    /usr/bin/python3 bench/web_bench.py [--site DIR] [--glyphora FILE]
+        [--picture FILE] [--rounds N]
+"""
+import argparse
+import functools
+import http.server
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+WIDTH = 160
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+# What the page's memory is weighed against: the picture decoded to 4 bytes
+# a pixel, as a canvas holds it.
+GOAL_MEMORY_FRACTION = 0.25
+GOAL_NATIVE_RATIO = 2.0
+GOAL_SITE_BYTES = 600 * 1024
+# How long one conversion or page load may take before the run is abandoned.
+TIMEOUT_S = 120
+
+
+class Site_Server:
+    """The site folder over HTTP on a free port, in a thread; it notes every
+    path it was asked for, which is how the files a worker fetches are
+    counted too (they are not in the page's resource timing)."""
+
+    def __init__(self, site):
+        self.requested = []
+        requested = self.requested
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def log_request(self, code="-", size="-"):
+                requested.append((urllib.parse.urlsplit(self.path).path, str(code)))
+
+            def log_message(self, format, *args):  # quiet
+                pass
+
+        handler = functools.partial(Handler, directory=site)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+        self.thread.join()
+
+
+class Browser:
+    """Headless Chromium with a profile of its own, removed when it quits.
+    The browser's own log (with the page's and its worker's console) is
+    kept, to say why a page failed."""
+
+    def __init__(self):
+        self.profile = tempfile.mkdtemp(prefix="glyphora-bench-profile-")
+        self.log = os.path.join(self.profile, "chromedriver.log")
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for argument in ("--headless=new", "--no-sandbox", "--window-size=1280,1024",
+                         f"--user-data-dir={os.path.join(self.profile, 'data')}", "--no-first-run",
+                         "--disable-background-networking", "--enable-logging=stderr", "--v=0"):
+            options.add_argument(argument)
+        service = Service(executable_path=CHROMEDRIVER, log_path=self.log, service_args=["--enable-chrome-logs"])
+        try:
+            self.driver = webdriver.Chrome(service=service, options=options)
+        except BaseException:
+            shutil.rmtree(self.profile, ignore_errors=True)
+            raise
+        self.driver.set_script_timeout(TIMEOUT_S)
+        self.driver.set_page_load_timeout(TIMEOUT_S)
+
+    def version(self):
+        return self.driver.capabilities.get("browserVersion", "?")
+
+    def console(self, lines=30):
+        """The last console messages and errors in the browser's log."""
+        try:
+            with open(self.log, errors="replace") as log:
+                wanted = [line.rstrip() for line in log if "CONSOLE" in line or ":ERROR:" in line]
+        except OSError:
+            return ""
+        return "\n".join(wanted[-lines:])
+
+    def quit(self):
+        try:
+            self.driver.quit()
+        finally:
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class Page_Failed(RuntimeError):
+    pass
+
+
+# Waits for the page's next finished conversion after `action` (a script
+# run first) and answers the page's state then.
+AFTER_ACTION_JS = """
+const done = arguments[arguments.length - 1];
+const body = document.body;
+const before = Number(body.dataset.conversions || 0);
+const observer = new MutationObserver(() => {
+  if (Number(body.dataset.conversions || 0) > before) {
+    observer.disconnect();
+    done(body.dataset.state);
+  }
+});
+observer.observe(body, { attributes: true, attributeFilter: ['data-conversions'] });
+(new Function(arguments[0]))();
+"""
+
+# Before a file is given to the page's file input: notes when the input's
+# change comes (a capturing listener, so before the page's own), when the
+# page hands the bytes to its worker and when the worker's answer arrives
+# (the worker's postMessage and onmessage wrapped once), when the page is
+# ready with the art, and when the frame after that has been laid out and
+# painted (the task after the next animation frame).
+WATCH_CONVERSION_JS = """
+const body = document.body;
+const before = Number(body.dataset.conversions || 0);
+const times = {};
+document.addEventListener('change', () => { times.change = performance.now(); },
+                          { capture: true, once: true });
+const post = Worker.prototype.postMessage;
+Worker.prototype.postMessage = function (message, transfer) {
+  Worker.prototype.postMessage = post;
+  times.posted = performance.now();
+  const pageHandler = this.onmessage;
+  this.onmessage = (event) => {
+    times.answered = performance.now();
+    this.onmessage = pageHandler;
+    pageHandler.call(this, event);
+  };
+  return post.call(this, message, transfer);
+};
+window.glyphoraBench = new Promise((resolve) => {
+  const observer = new MutationObserver(() => {
+    if (Number(body.dataset.conversions || 0) <= before) return;
+    observer.disconnect();
+    times.ready = performance.now();
+    const art = document.getElementById('art').textContent;
+    const result = {
+      times, state: body.dataset.state, convertMs: Number(body.dataset.convertMs),
+      memoryBytes: Number(body.dataset.memoryBytes),
+      name: document.getElementById('picture-name').textContent,
+      lines: art.replace(/\\n$/, '').split('\\n'),
+    };
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => { times.painted = performance.now(); resolve(result); };
+      channel.port2.postMessage(0);
+    });
+  });
+  observer.observe(body, { attributes: true, attributeFilter: ['data-conversions'] });
+});
+"""
+
+WAIT_CONVERSION_JS = """
+const done = arguments[arguments.length - 1];
+window.glyphoraBench.then((result) => {
+  // Only the first and the widest line go back: the art itself stays here.
+  const widest = Math.max(...result.lines.map((line) => line.length));
+  done(Object.assign(result, { lines: result.lines.length, first: result.lines[0], widest }));
+});
+"""
+
+# The browser's own decode of the file in the input `bench-decode` to its
+# pixels, as a page would do it in JavaScript; `arguments[0]` asks the
+# canvas to be kept for reading (willReadFrequently), which keeps it out of
+# the graphics processor.
+DECODE_JS = """
+const readFrequently = arguments[0];
+const done = arguments[arguments.length - 1];
+const file = document.getElementById('bench-decode').files[0];
+const started = performance.now();
+createImageBitmap(file).then((bitmap) => {
+  const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+  const context = canvas.getContext('2d', { willReadFrequently: readFrequently });
+  context.drawImage(bitmap, 0, 0);
+  const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height);
+  const milliseconds = performance.now() - started;
+  bitmap.close();
+  done({ milliseconds, width: pixels.width, height: pixels.height, bytes: pixels.data.length });
+}, (problem) => done({ error: String(problem) }));
+"""
+
+
+class Page:
+    """The page in one browser, its picture input and settings."""
+
+    def __init__(self, browser, url):
+        self.browser = browser
+        self.driver = browser.driver
+        self.url = url
+
+    def load(self):
+        self.driver.get(self.url)
+        self.driver.execute_script("localStorage.clear()")
+        self.wait_first_art()
+
+    def failed(self, message):
+        return Page_Failed(f"{message}\nThe browser's console:\n{self.browser.console()}")
+
+    def wait_first_art(self):
+        deadline = time.monotonic() + TIMEOUT_S
+        while True:
+            state = self.driver.execute_script(
+                "const d = document.body.dataset;"
+                " return [d.state, d.firstArtMs || null, JSON.stringify(d), location.href];")
+            if state[0] == "error":
+                raise self.failed(f"the page could not convert its sample: {state[2]}")
+            if state[0] == "ready" and state[1] is not None:
+                return float(state[1])
+            if time.monotonic() > deadline:
+                raise self.failed(f"the page did not show its sample's art: {state[2]} at {state[3]}")
+            time.sleep(0.02)
+
+    def act(self, script):
+        state = self.driver.execute_async_script(AFTER_ACTION_JS, script)
+        if state != "ready":
+            raise self.failed(f"the page's conversion after {script!r} ended in state {state}")
+
+    def set_width(self, width):
+        self.act(f"const e = document.getElementById('width'); e.value = {width};"
+                 " e.dispatchEvent(new Event('input'));")
+
+    def set_fine(self, fine):
+        """Sets the fine checkbox; a change converts the present picture."""
+        if self.driver.execute_script("return document.getElementById('fine').checked") != fine:
+            self.act("const e = document.getElementById('fine'); e.checked = !e.checked;"
+                     " e.dispatchEvent(new Event('change'));")
+
+    def convert(self, picture):
+        """Gives the picture to the page's file input; the page's times."""
+        self.driver.execute_script(WATCH_CONVERSION_JS)
+        self.driver.find_element(By.ID, "picture-file").send_keys(picture)
+        result = self.driver.execute_async_script(WAIT_CONVERSION_JS)
+        if result["state"] != "ready" or result["name"] != os.path.basename(picture):
+            raise self.failed(f"the page did not convert {picture}: {result['state']}, {result['name']}")
+        if result["widest"] != WIDTH:
+            raise RuntimeError(f"the page's art is {result['widest']} characters wide, not {WIDTH}")
+        return result
+
+    def add_decode_input(self, picture):
+        self.driver.execute_script(
+            "const input = document.createElement('input'); input.type = 'file';"
+            " input.id = 'bench-decode'; input.hidden = true; document.body.append(input);")
+        self.driver.find_element(By.ID, "bench-decode").send_keys(picture)
+
+    def decode(self, read_frequently):
+        result = self.driver.execute_async_script(DECODE_JS, read_frequently)
+        if "error" in result:
+            raise RuntimeError(f"the browser could not decode the picture: {result['error']}")
+        return result
+
+
+def picture_size(picture):
+    output = subprocess.run(["identify", "-format", "%w %h", picture], check=True,
+                            capture_output=True, text=True).stdout
+    return tuple(int(number) for number in output.split())
+
+
+def run_native(glyphora, picture, fine):
+    command = [glyphora, *(["--fine"] if fine else []), "-w", str(WIDTH), picture, "-o", os.devnull]
+    started = time.perf_counter()
+    subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+    return (time.perf_counter() - started) * 1000
+
+
+def open_fresh(url, server):
+    """The page opened in a new browser with an empty profile, then once more
+    in the same browser: both first-art times, and the paths the server was
+    asked for on the first load."""
+    browser = Browser()
+    try:
+        # A blank page first, so that the browser's own start is done.
+        browser.driver.get("about:blank")
+        server.requested.clear()
+        page = Page(browser, url)
+        page.load()
+        fresh = page.wait_first_art()
+        # The page's own account of what it loaded (without its worker's).
+        entries = browser.driver.execute_script(
+            "return performance.getEntriesByType('resource').map((entry) => entry.name);")
+        loaded = [urllib.parse.urlsplit(path).path for path in [url, *entries]]
+        requested = list(server.requested)
+        page.load()
+        cached = page.wait_first_art()
+        return fresh, cached, loaded, requested
+    finally:
+        browser.quit()
+
+
+def median(values):
+    return statistics.median(values)
+
+
+def gzip_size(path):
+    with open(path, "rb") as source:
+        return len(subprocess.run(["gzip", "-9", "-c"], stdin=source, check=True,
+                                  capture_output=True).stdout)
+
+
+def site_file(site, path):
+    relative = urllib.parse.unquote(path).lstrip("/")
+    if relative == "" or relative.endswith("/"):
+        relative += "index.html"
+    return os.path.join(site, relative)
+
+
+def measure(args, server):
+    picture = os.path.abspath(args.picture)
+    width, height = picture_size(picture)
+    samples = {}  # name -> [values]
+
+    def add(name, value):
+        samples.setdefault(name, []).append(value)
+
+    browser = Browser()
+    try:
+        page = Page(browser, server.url)
+        version = browser.version()
+        # The module's memory after the big picture, each mode in a page of
+        # its own (a new worker: the memory only grows); these are also the
+        # first, unmeasured conversions.
+        memory = {}
+        for fine in (False, True):
+            page.load()
+            page.set_width(WIDTH)
+            page.set_fine(fine)
+            memory[fine] = page.convert(picture)["memoryBytes"]
+        page.add_decode_input(picture)
+        for read_frequently in (False, True):
+            page.decode(read_frequently)
+        for fine in (False, True):
+            run_native(args.glyphora, picture, fine)
+
+        def in_page(fine):
+            page.set_fine(fine)
+            result = page.convert(picture)
+            suffix = " --fine" if fine else ""
+            times = result["times"]
+            add("page" + suffix, result["convertMs"])
+            add("page end to end" + suffix, times["ready"] - times["change"])
+            add("read" + suffix, times["posted"] - times["change"])
+            add("to the worker and back" + suffix, times["answered"] - times["posted"] - result["convertMs"])
+            add("show" + suffix, times["ready"] - times["answered"])
+            add("paint" + suffix, times["painted"] - times["ready"])
+
+        def decode(read_frequently):
+            result = page.decode(read_frequently)
+            if (result["width"], result["height"]) != (width, height) or result["bytes"] != width * height * 4:
+                raise RuntimeError(f"the browser's decode gave {result}")
+            add(f"decode{' (willReadFrequently)' if read_frequently else ''}", result["milliseconds"])
+
+        def open_page():
+            try:
+                fresh, cached, loaded, requested = open_fresh(server.url, server)
+            except Page_Failed as failure:
+                # Counted and shown, not hidden: the other rows go on.
+                print(f"a fresh load failed: {failure}", file=sys.stderr)
+                add("failed loads", str(failure).splitlines()[0])
+                return
+            add("open", fresh)
+            add("open, cached", cached)
+            samples["loaded"] = loaded
+            samples["requested"] = requested
+
+        plan = [
+            lambda: in_page(False),
+            lambda: in_page(True),
+            lambda: add("native", run_native(args.glyphora, picture, False)),
+            lambda: add("native --fine", run_native(args.glyphora, picture, True)),
+            lambda: decode(False),
+            lambda: decode(True),
+            open_page,
+        ]
+        for round_number in range(args.rounds):
+            print(f"round {round_number + 1} of {args.rounds}", file=sys.stderr)
+            for step in plan if round_number % 2 == 0 else reversed(plan):
+                step()
+    finally:
+        browser.quit()
+    return samples, memory, version, (width, height)
+
+
+def report(samples, memory, version, size, picture, site, rounds):
+    width, height = size
+    pixels_bytes = width * height * 4
+    goal_memory = pixels_bytes * GOAL_MEMORY_FRACTION
+    mb = 1000 * 1000
+    decode = median(samples["decode"])
+    decode_kept = median(samples["decode (willReadFrequently)"])
+    reference = min(decode, decode_kept)
+
+    def met(condition):
+        return "met" if condition else "**not met**"
+
+    def verdict(conversion_met, whole_met):
+        if conversion_met == whole_met:
+            return met(conversion_met)
+        return f"{met(conversion_met)} for the conversion, {met(whole_met)} end to end"
+
+    print(f"Medians of {rounds} interleaved rounds, {WIDTH} characters per line; headless Chromium {version}.")
+    print(f"The picture: {os.path.basename(picture)}, {width} × {height}, "
+          f"{os.path.getsize(picture) / mb:.1f} MB; decoded to 4 bytes a pixel it is {pixels_bytes / mb:.0f} MB.")
+    print("Page: the worker's own conversion (from the bytes to both encodings), and in brackets from the "
+          "file input's change to the page ready with the art; the ratios likewise.")
+    print(f"Browser decode: createImageBitmap, drawn on an OffscreenCanvas, getImageData; "
+          f"{decode:.0f} ms, {decode_kept:.0f} ms with willReadFrequently; the faster is the reference.")
+    print()
+    print("| row | page | native glyphora | page ÷ native (goal ≤ 2×) | page ÷ browser decode (goal < 1) "
+          "| WebAssembly memory (goal ≤ ¼ of the pixels) |")
+    print("|---|---|---|---|---|---|")
+    for fine in (False, True):
+        suffix = " --fine" if fine else ""
+        name = "--fine" if fine else f"{width}x{height} JPEG q90 in the page"
+        conversion = median(samples["page" + suffix])
+        whole = median(samples["page end to end" + suffix])
+        native = median(samples["native" + suffix])
+        print(f"| {name} | {conversion:.0f} ms ({whole:.0f} ms) | {native:.0f} ms "
+              f"| {conversion / native:.2f}× ({whole / native:.2f}×): "
+              f"{verdict(conversion <= GOAL_NATIVE_RATIO * native, whole <= GOAL_NATIVE_RATIO * native)} "
+              f"| {conversion / reference:.2f} ({whole / reference:.2f}): "
+              f"{verdict(conversion < reference, whole < reference)} "
+              f"| {memory[fine] / mb:.1f} MB, {memory[fine] / pixels_bytes:.2f} of {pixels_bytes / mb:.0f} MB: "
+              f"{met(memory[fine] <= goal_memory)} |")
+    if samples.get("open"):
+        print(f"| page open to the sample's art | {median(samples['open']):.0f} ms from navigation, fresh profile "
+              f"({median(samples['open, cached']):.0f} ms loaded again, cache filled) | – | – | – | – |")
+
+    failed = samples.get("failed loads", [])
+    if failed:
+        print(f"| page open, failures | **{len(failed)} of {len(failed) + len(samples.get('open', []))} fresh "
+              f"loads did not show the art**: {'; '.join(failed)} | – | – | – | – |")
+
+    files = {}
+    for path, code in samples.get("requested", []):
+        if code == "200":
+            files[path] = site_file(site, path)
+    loaded = set(samples.get("loaded", []))
+    missing = sorted(loaded - set(files))
+    compressed = {path: gzip_size(file) for path, file in files.items()}
+    total = sum(compressed.values())
+    print(f"| everything the page loads (gzip) | {total / 1024:.0f} KB in {len(files)} files: "
+          f"{met(total <= GOAL_SITE_BYTES)} (goal ≤ {GOAL_SITE_BYTES // 1024} KB) | – | – | – | – |")
+    print()
+    print("| file | size | gzip -9 | in the page's resource timing |")
+    print("|---|---|---|---|")
+    for path, size_gz in sorted(compressed.items(), key=lambda item: -item[1]):
+        print(f"| {path} | {os.path.getsize(files[path]) / 1024:.1f} KB | {size_gz / 1024:.1f} KB "
+              f"| {'yes' if path in loaded else 'no'} |")
+    if missing:
+        print(f"\n(not served, though the page's resource timing lists them: {', '.join(missing)})")
+    print()
+    print("Where the page's time goes (medians, ms): the file read and the bytes copied, to the worker "
+          "and back (without the conversion), the conversion, the art put in the page, the next frame laid "
+          "out and painted.")
+    print()
+    print("| row | read | to the worker and back | conversion | show | paint | change to painted |")
+    print("|---|---|---|---|---|---|---|")
+    for fine in (False, True):
+        suffix = " --fine" if fine else ""
+        parts = [median(samples[part + suffix]) for part in ("read", "to the worker and back", "page", "show",
+                                                             "paint")]
+        painted = median([whole + paint for whole, paint in zip(samples["page end to end" + suffix],
+                                                                 samples["paint" + suffix])])
+        print(f"| {'default' if not fine else '--fine'} | " + " | ".join(f"{part:.0f}" for part in parts)
+              + f" | {painted:.0f} |")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--site", default=os.path.join(ROOT, "build/web/site"),
+                        help="the built site (default: build/web/site)")
+    parser.add_argument("--glyphora", default=os.path.join(ROOT, "build/native/cli/glyphora"),
+                        help="the native front end (default: build/native/cli/glyphora)")
+    parser.add_argument("--picture", default=os.path.join(ROOT, "build/bench/jpg-6000x4000.jpg"),
+                        help="the picture (default: build/bench/jpg-6000x4000.jpg, made when missing)")
+    parser.add_argument("--rounds", type=int, default=5)
+    args = parser.parse_args()
+    for path in (os.path.join(args.site, "index.html"), args.glyphora):
+        if not os.path.exists(path):
+            parser.error(f"{path} is missing")
+    if not os.path.exists(args.picture):
+        if os.path.basename(args.picture) != "jpg-6000x4000.jpg":
+            parser.error(f"{args.picture} is missing")
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+        import bench
+        os.makedirs(os.path.dirname(os.path.abspath(args.picture)), exist_ok=True)
+        bench.big_jpeg(os.path.dirname(os.path.abspath(args.picture)))
+    # The site and the program are copied first and the copies timed: a
+    # build that rewrites them during the run would otherwise be served half
+    # old, half new.
+    copies = tempfile.mkdtemp(prefix="glyphora-web-bench-")
+    try:
+        site = shutil.copytree(args.site, os.path.join(copies, "site"))
+        args.glyphora = shutil.copy2(args.glyphora, os.path.join(copies, "glyphora"))
+        server = Site_Server(site)
+        try:
+            samples, memory, version, size = measure(args, server)
+        finally:
+            server.close()
+        report(samples, memory, version, size, args.picture, site, args.rounds)
+    finally:
+        shutil.rmtree(copies, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
