@@ -104,10 +104,12 @@
     if (running || !waiting || !worker) return;
     running = waiting;
     waiting = null;
-    // The bytes are copied, not handed over: the same picture is converted
+    // The worker gets a copy of the bytes, handed over rather than copied a
+    // second time: the page keeps its own, as the same picture is converted
     // again when a setting changes.
-    worker.postMessage({ id: running.id, picture: running.picture ? running.picture.slice(0) : null,
-                         name: running.name, settings: running.settings });
+    const bytes = running.picture ? running.picture.slice(0) : null;
+    worker.postMessage({ id: running.id, picture: bytes, name: running.name, settings: running.settings },
+                       bytes ? [bytes] : []);
     clearTimeout(progressTimer);
     progressTimer = setTimeout(() => {
       $('progress').hidden = false;
