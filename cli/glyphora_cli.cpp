@@ -8,8 +8,7 @@
 #include <functional>
 #include <istream>
 
-#include "art/fine_picture.h"
-#include "art/grid_picture.h"
+#include "art/picture_art.h"
 #include "art/sample_picture.h"
 #include "cli/cli_options.h"
 #include "cli/fine_mode.h"
@@ -22,7 +21,6 @@
 
 namespace glyphora::cli {
 
-using art::Grid_Picture;
 using messages::_;
 using messages::Format;
 using pictures::Byte_Input;
@@ -155,29 +153,13 @@ int Run_Glyphora(const std::vector<std::string>& args, Byte_Input& in, Byte_Sink
   const int width = opened.source->Width();
   const int height = opened.source->Height();
   const Grid_Size size = Grid_For(width, height, options.width);
-  if (options.fine) {
-    // Fine art takes every source pixel: each cell is the mean of its area.
-    const fine::Tone_Grid tones = art::Sample_Picture(*opened.source, size, error);
-    if (!error.empty()) return Fail(err, Source_Name(options), error);
-    Warn_If_Capped(options, size, width, height, err);
-    return Write_Output(
-        options,
-        [&](Output_Channel& channel) {
-          return art::Write_Fine_Art(tones, *fine_palette.palette, Header_Path(options),
-                                    static_cast<int16_t>(options.correction), options.negative, channel);
-        },
-        out, err);
-  }
-  const Grid_Picture grid(*opened.source, size, error);
+  const art::Picture_Art picture_art(*opened.source, size, options.fine ? &*fine_palette.palette : nullptr, error);
   if (!error.empty()) return Fail(err, Source_Name(options), error);
   Warn_If_Capped(options, size, width, height, err);
   return Write_Output(
       options,
-      [&](Output_Channel& channel) {
-        Random_Source random(options.seed);
-        return Write_Text_Art(grid, Settings_Of(options), channel, random);
-      },
-      out, err);
+      [&](Output_Channel& channel) { return picture_art.Write(Settings_Of(options), options.seed, channel); }, out,
+      err);
 }
 
 int Run_Glyphora(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {

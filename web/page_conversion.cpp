@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "art/fine_picture.h"
-#include "art/grid_picture.h"
+#include "art/picture_art.h"
 #include "art/sample_picture.h"
 #include "conversion/conversion_run.h"
 #include "fine/builtin_palette.h"
@@ -61,19 +60,11 @@ Page_Art Convert_For_Page(std::span<const uint8_t> picture, std::string_view fil
   art.size = Grid_For(art.picture_width, art.picture_height, width);
   const Text header_path = Text_From_Utf8(file_name);
 
+  const art::Picture_Art picture_art(*opened.source, art.size, settings.fine ? &Builtin_Palette() : nullptr,
+                                     art.error);
+  if (!art.error.empty()) return art;
   Two_Encodings_Channel channel(art);
-  if (settings.fine) {
-    const fine::Tone_Grid tones = art::Sample_Picture(*opened.source, art.size, art.error);
-    if (art.error.empty()) art::Write_Fine_Art(tones, Builtin_Palette(), header_path, correction, settings.negative, channel);
-  } else {
-    const art::Grid_Picture grid(*opened.source, art.size, art.error);
-    Random_Source random;
-    if (art.error.empty()) Write_Text_Art(grid, {header_path, correction, settings.negative}, channel, random);
-  }
-  if (!art.error.empty()) {
-    art.utf8.clear();
-    art.cp932.clear();
-  }
+  picture_art.Write({header_path, correction, settings.negative}, Random_Source::Start_Value, channel);
   return art;
 }
 
