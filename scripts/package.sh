@@ -63,13 +63,8 @@ write_debian_package() {
   echo "package: $(bash packaging/make-deb.sh build/native "$dist")"
 }
 
-# The web page's build reads the built-in palette that the native build
-# measures from the fonts.
 write_web_package() {
-  cmake --preset native >/dev/null
-  cmake --build --preset native -j"$(nproc)" --target glyphora_fine_builtin
-  cmake --preset web >/dev/null
-  cmake --build --preset web -j"$(nproc)"
+  bash scripts/build-web.sh
   local package
   package="$(readlink -f "$dist")/glyphora-web-$version.zip"
   rm -f "$package"

@@ -9,10 +9,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 if [ "${1:-}" = "--web" ]; then
   bash scripts/setup.sh --web
-  cmake --preset native >/dev/null
-  cmake --build --preset native -j"$(nproc)" --target glyphora glyphora_fine_builtin >/dev/null
-  cmake --preset web >/dev/null
-  cmake --build --preset web -j"$(nproc)" >/dev/null
+  bash scripts/build-web.sh glyphora >/dev/null  # the tests compare with the front end
   mkdir -p docs
   GLYPHORA_WEB_SCREENSHOT="$PWD/docs/glyphora-web.png" \
     ctest --preset web -R '^web_page_Picture_Inputs$' --output-on-failure

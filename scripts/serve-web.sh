@@ -8,10 +8,6 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 port=${1:-8000}
 
 bash scripts/setup.sh --web
-# The page's build reads the built-in palette the native build measures.
-cmake --preset native >/dev/null
-cmake --build --preset native -j"$(nproc)" --target glyphora_fine_builtin >/dev/null
-cmake --preset web >/dev/null
-cmake --build --preset web -j"$(nproc)" >/dev/null
+bash scripts/build-web.sh >/dev/null
 echo "serving the page on http://127.0.0.1:$port/ (Ctrl-C stops)"
 exec python3 -m http.server --bind 127.0.0.1 --directory build/web/site "$port"
