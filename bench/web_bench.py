@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Times the web page in headless Chromium against the native front end.
 
-The site is served from this script's own HTTP server on 127.0.0.1. Every
-round times, in turn (the order reversed every other round, so that whatever
-else the machine is doing weighs on all of them alike):
+The site is served on 127.0.0.1 and the browser started as the page's tests
+do it (web/browser-tests/browser.py). Every round times, in turn (the order
+reversed every other round, so that whatever else the machine is doing weighs
+on all of them alike):
 
   - the 6000 x 4000 JPEG converted in the page at 160 characters per line,
     without and with fine mode: the worker's own conversion time and the time
@@ -25,26 +26,24 @@ Runs with Debian's python3-selenium, chromium and chromium-driver:
         [--picture FILE] [--rounds N]
 """
 import argparse
-import functools
-import http.server
 import os
 import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import urllib.parse
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The site's server and the browser are the ones the page's tests use.
+sys.path.insert(0, os.path.join(ROOT, "web", "browser-tests"))
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+import browser as web_browser  # noqa: E402
+
 WIDTH = 160
-CHROMIUM = "/usr/bin/chromium"
-CHROMEDRIVER = "/usr/bin/chromedriver"
 # What the page's memory is weighed against: the picture decoded to 4 bytes
 # a pixel, as a canvas holds it.
 GOAL_MEMORY_FRACTION = 0.25
@@ -52,34 +51,6 @@ GOAL_NATIVE_RATIO = 2.0
 GOAL_SITE_BYTES = 600 * 1024
 # How long one conversion or page load may take before the run is abandoned.
 TIMEOUT_S = 120
-
-
-class Site_Server:
-    """The site folder over HTTP on a free port, in a thread; it notes every
-    path it was asked for, which is how the files a worker fetches are
-    counted too (they are not in the page's resource timing)."""
-
-    def __init__(self, site):
-        self.requested = []
-        requested = self.requested
-
-        class Handler(http.server.SimpleHTTPRequestHandler):
-            def log_request(self, code="-", size="-"):
-                requested.append((urllib.parse.urlsplit(self.path).path, str(code)))
-
-            def log_message(self, format, *args):  # quiet
-                pass
-
-        handler = functools.partial(Handler, directory=site)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
-
-    def close(self):
-        self.server.shutdown()
-        self.server.server_close()
-        self.thread.join()
 
 
 class Browser:
@@ -90,15 +61,9 @@ class Browser:
     def __init__(self):
         self.profile = tempfile.mkdtemp(prefix="glyphora-bench-profile-")
         self.log = os.path.join(self.profile, "chromedriver.log")
-        options = webdriver.ChromeOptions()
-        options.binary_location = CHROMIUM
-        for argument in ("--headless=new", "--no-sandbox", "--window-size=1280,1024",
-                         f"--user-data-dir={os.path.join(self.profile, 'data')}", "--no-first-run",
-                         "--disable-background-networking", "--enable-logging=stderr", "--v=0"):
-            options.add_argument(argument)
-        service = Service(executable_path=CHROMEDRIVER, log_path=self.log, service_args=["--enable-chrome-logs"])
         try:
-            self.driver = webdriver.Chrome(service=service, options=options)
+            self.driver = web_browser.start_browser(window_size="1280,1024", profile=os.path.join(self.profile, "data"),
+                                                    log_path=self.log)
         except BaseException:
             shutil.rmtree(self.profile, ignore_errors=True)
             raise
@@ -302,7 +267,7 @@ def run_native(glyphora, picture, fine):
     return (time.perf_counter() - started) * 1000
 
 
-def open_fresh(url, server):
+def open_fresh(url, requested):
     """The page opened in a new browser with an empty profile, then once more
     in the same browser: both first-art times, and the paths the server was
     asked for on the first load."""
@@ -310,7 +275,7 @@ def open_fresh(url, server):
     try:
         # A blank page first, so that the browser's own start is done.
         browser.driver.get("about:blank")
-        server.requested.clear()
+        requested.clear()
         page = Page(browser, url)
         page.load()
         fresh = page.wait_first_art()
@@ -318,10 +283,10 @@ def open_fresh(url, server):
         entries = browser.driver.execute_script(
             "return performance.getEntriesByType('resource').map((entry) => entry.name);")
         loaded = [urllib.parse.urlsplit(path).path for path in [url, *entries]]
-        requested = list(server.requested)
+        asked = list(requested)
         page.load()
         cached = page.wait_first_art()
-        return fresh, cached, loaded, requested
+        return fresh, cached, loaded, asked
     finally:
         browser.quit()
 
@@ -343,7 +308,7 @@ def site_file(site, path):
     return os.path.join(site, relative)
 
 
-def measure(args, server):
+def measure(args, url, requested):
     picture = os.path.abspath(args.picture)
     width, height = picture_size(picture)
     samples = {}  # name -> [values]
@@ -353,7 +318,7 @@ def measure(args, server):
 
     browser = Browser()
     try:
-        page = Page(browser, server.url)
+        page = Page(browser, url)
         version = browser.version()
         # The module's memory after the big picture, each mode in a page of
         # its own (a new worker: the memory only grows); these are also the
@@ -390,7 +355,7 @@ def measure(args, server):
 
         def open_page():
             try:
-                fresh, cached, loaded, requested = open_fresh(server.url, server)
+                fresh, cached, loaded, asked = open_fresh(url, requested)
             except Page_Failed as failure:
                 # Counted and shown, not hidden: the other rows go on.
                 print(f"a fresh load failed: {failure}", file=sys.stderr)
@@ -399,7 +364,7 @@ def measure(args, server):
             add("open", fresh)
             add("open, cached", cached)
             samples["loaded"] = loaded
-            samples["requested"] = requested
+            samples["requested"] = asked
 
         plan = [
             lambda: in_page(False),
@@ -521,7 +486,6 @@ def main():
         if os.path.basename(args.picture) != "jpg-6000x4000.jpg":
             parser.error(f"{args.picture} is missing")
         sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-        sys.dont_write_bytecode = True  # no __pycache__ in the source tree
         import bench
         os.makedirs(os.path.dirname(os.path.abspath(args.picture)), exist_ok=True)
         bench.big_jpeg(os.path.dirname(os.path.abspath(args.picture)))
@@ -532,11 +496,9 @@ def main():
     try:
         site = shutil.copytree(args.site, os.path.join(copies, "site"))
         args.glyphora = shutil.copy2(args.glyphora, os.path.join(copies, "glyphora"))
-        server = Site_Server(site)
-        try:
-            samples, memory, version, size = measure(args, server)
-        finally:
-            server.close()
+        requested = []  # (path, status code) of every request the server answered
+        with web_browser.served(site, requested) as url:
+            samples, memory, version, size = measure(args, url, requested)
         report(samples, memory, version, size, args.picture, site, args.rounds)
     finally:
         shutil.rmtree(copies, ignore_errors=True)

@@ -12,6 +12,7 @@ import os
 import tempfile
 import threading
 import time
+import urllib.parse
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -25,21 +26,20 @@ WAIT_SECONDS = 60
 
 
 class _Recording_Handler(http.server.SimpleHTTPRequestHandler):
-    """Serves the site quietly and notes every path asked for (the server's
-    `asked` list): what the page's worker loads too."""
+    """Serves the site quietly and notes every request, the page's worker's
+    too, as (path, status code) in the server's `asked` list."""
+
+    def log_request(self, code="-", size="-"):
+        self.server.asked.append((urllib.parse.urlsplit(self.path).path, str(code)))
 
     def log_message(self, *args):
         pass
 
-    def do_GET(self):
-        self.server.asked.append(self.path)
-        super().do_GET()
-
 
 @contextlib.contextmanager
 def served(site, asked=None):
-    """The site on http://127.0.0.1:PORT/ for as long as the block runs; the
-    paths asked for are appended to `asked`."""
+    """The site on http://127.0.0.1:PORT/ for as long as the block runs; each
+    request is appended to `asked` as (path, status code)."""
     handler = functools.partial(_Recording_Handler, directory=site)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     server.asked = asked if asked is not None else []
@@ -50,9 +50,14 @@ def served(site, asked=None):
     finally:
         server.shutdown()
         server.server_close()
+        thread.join()
 
 
-def start_browser(download_folder, window_size="1280,900"):
+def start_browser(download_folder=None, window_size="1280,900", profile=None, log_path=None):
+    """Debian's Chromium, headless, under Debian's ChromeDriver. Downloads go
+    to `download_folder`; `profile` is a folder for a profile of its own (a
+    fresh one each time by default); `log_path` keeps the browser's own log,
+    the page's and its worker's console among it."""
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
     for argument in ("--headless=new", "--disable-gpu", "--disable-dev-shm-usage",
@@ -63,14 +68,24 @@ def start_browser(download_folder, window_size="1280,900"):
         options.add_argument(argument)
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")  # Chromium refuses to run as root with its sandbox
-    options.add_experimental_option("prefs", {
-        "download.default_directory": download_folder,
-        "download.prompt_for_download": False,
-    })
+    if profile:
+        options.add_argument(f"--user-data-dir={profile}")
+        options.add_argument("--no-first-run")
+    if download_folder:
+        options.add_experimental_option("prefs", {
+            "download.default_directory": download_folder,
+            "download.prompt_for_download": False,
+        })
     # "performance" carries the page's network events.
     options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-    driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": download_folder})
+    if log_path:
+        options.add_argument("--enable-logging=stderr")
+        service = Service(CHROMEDRIVER, log_path=log_path, service_args=["--enable-chrome-logs"])
+    else:
+        service = Service(CHROMEDRIVER)
+    driver = webdriver.Chrome(service=service, options=options)
+    if download_folder:
+        driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": download_folder})
     return driver
 
 

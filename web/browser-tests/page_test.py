@@ -69,7 +69,7 @@ class Page_Test(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.asked = []  # every path the server was asked for
+        cls.asked = []  # every request the server answered: (path, status code)
         cls._server = browser.served(SITE, cls.asked)
         cls.url = cls._server.__enter__()
         cls.page = browser.Page(cls.url)
@@ -365,7 +365,7 @@ class Served_From_The_Package(Page_Test):
         for address in self.page.requested_addresses():
             self.assertTrue(address.startswith(self.url), address)
         for path in ("/", "/glyphora-page.js", "/glyphora-worker.js", "/glyphora-core.js", "/glyphora-core.wasm"):
-            self.assertIn(path, self.asked)
+            self.assertIn(path, [asked_path for asked_path, _ in self.asked])
         # Nor does any file of the site name an address elsewhere.
         for name in os.listdir(SITE):
             if name.endswith((".html", ".js", ".css", ".svg")):
