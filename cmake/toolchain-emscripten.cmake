@@ -1,8 +1,7 @@
 # The web page's build: Debian's emscripten, with the picture libraries built
 # for WebAssembly from Debian's sources by scripts/wasm-libs.sh (emscripten's
 # own ports download from the internet and are not used). The script keeps
-# them in a cache outside the checkout and prints where; it runs here when the
-# build is configured and does nothing when they are already built.
+# them in a cache outside the checkout and prints where.
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 
 # The script runs at every configure (it only checks its cache when nothing
