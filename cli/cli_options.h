@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/random.h"
-#include "settings/user_settings.h"
+#include "engine/setting_ranges.h"
 
 namespace glyphora::cli {
 
@@ -19,11 +18,11 @@ struct Cli_Options {
   std::optional<std::string> picture;  // absent: the built-in sample
   int width = Line_Width_Default;
   bool width_fits_terminal = false;  // -w auto: `width` is then set from the terminal
-  int correction = 0;
+  int correction = Correction_Default;
   bool negative = false;
   std::optional<std::string> output;  // absent: standard output
   Encoding encoding = Encoding::Utf8;
-  uint32_t seed = Random_Source::Start_Value;
+  uint32_t seed = Seed_Default;
   bool fine = false;                // fine text art from measured ink (--fine, or --font)
   std::optional<std::string> font;  // the font the text will be read in; absent: the built-in palette
   bool help = false;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "cli/font_name.h"
-#include "fine/builtin_palette.h"
+#include "engine/text_art.h"
 #include "fine/palette_cache.h"
 #include "messages/messages.h"
 
@@ -52,7 +52,7 @@ const char* Font_Error_Message(fine::Font_Error error) {
 Fine_Palette Palette_For(const Cli_Options& options, const std::string& cache_folder) {
   Fine_Palette result;
   if (!options.font) {
-    result.palette = fine::Ink_Palette::Of_Sorted(fine::Builtin_Glyphs());
+    result.palette = engine::Builtin_Fine_Palette();
     return result;
   }
   fine::Font_Choice font = fine::Parse_Font_Choice(*options.font);

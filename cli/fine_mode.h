@@ -1,6 +1,6 @@
 // The front end's fine mode (--fine): the palette from the built-in table or
 // from the font named with --font. The picture's sampling and the art are
-// art/fine_picture.h's.
+// engine/fine_picture.h's.
 #pragma once
 
 #include <optional>

@@ -1,6 +1,6 @@
-// The front end's steps, each a thin use of the conversion core: the grid size
-// is the core's, and the header and rows come from the core's row loop over a
-// grid scaled with the core's stretch rule, into a stream channel.
+// The front end's steps around the engine: the options read, the picture's
+// bytes handed to the engine with the settings, and its art written into a
+// stream channel, to standard output or a file that replaces the old one whole.
 #include "cli/glyphora_cli.h"
 
 #include <sys/stat.h>
@@ -8,24 +8,21 @@
 #include <functional>
 #include <istream>
 
-#include "art/picture_art.h"
-#include "art/sample_picture.h"
 #include "cli/cli_options.h"
 #include "cli/fine_mode.h"
 #include "cli/replacing_file.h"
 #include "cli/stream_channel.h"
+#include "engine/text_art.h"
 #include "fine/palette_cache.h"
 #include "glyphora_version.h"
 #include "messages/messages.h"
-#include "pictures/row_source.h"
+#include "pictures/byte_input.h"
 
 namespace glyphora::cli {
 
 using messages::_;
 using messages::Format;
 using pictures::Byte_Input;
-using pictures::Open_Picture;
-using pictures::Open_Result;
 
 namespace {
 
@@ -48,12 +45,17 @@ Text Header_Path(const Cli_Options& options) {
 // The picture's bytes, when they are not standard input's: a file is read
 // where the reader asks, and not read whole first.
 Byte_Input Picture_Input(const Cli_Options& options, std::string& error) {
-  if (!options.picture) return Byte_Input::From_Memory(art::Sample_Picture_Bytes());
+  if (!options.picture) return Byte_Input::From_Memory(engine::Builtin_Picture());
   return Byte_Input::From_File(*options.picture, error);
 }
 
-Text_Art_Settings Settings_Of(const Cli_Options& options) {
-  return {Header_Path(options), static_cast<int16_t>(options.correction), options.negative};
+engine::Art_Settings Settings_Of(const Cli_Options& options, const Fine_Palette& fine_palette) {
+  return {.width = options.width,
+          .correction = options.correction,
+          .negative = options.negative,
+          .seed = options.seed,
+          .fine_palette = fine_palette.palette ? &*fine_palette.palette : nullptr,
+          .picture_name = Header_Path(options)};
 }
 
 // Writes the header and every row into a channel; false when it refused a write.
@@ -77,12 +79,13 @@ int Fail(Byte_Sink& err, const std::string& subject, const std::string& why) {
 }
 
 // A picture too tall for the row counters is squeezed into the most rows.
-void Warn_If_Capped(const Cli_Options& options, const Grid_Size& size, int width, int height, Byte_Sink& err) {
-  if (!size.capped) return;
+void Warn_If_Capped(const Cli_Options& options, const engine::Text_Art& art, Byte_Sink& err) {
+  if (!art.Grid().capped) return;
   Say(err, std::string(Program_Name) + ": " +
                Format(_("warning: %s (%sx%s) is too tall for %s characters per line; it is squeezed into %s lines"),
-                      {Source_Name(options), std::to_string(width), std::to_string(height),
-                       std::to_string(options.width), std::to_string(Max_Grid_Rows)}) +
+                      {Source_Name(options), std::to_string(art.Picture_Width()),
+                       std::to_string(art.Picture_Height()), std::to_string(options.width),
+                       std::to_string(Max_Grid_Rows)}) +
                "\n");
 }
 
@@ -142,24 +145,16 @@ int Run_Glyphora(const std::vector<std::string>& args, Byte_Input& in, Byte_Sink
     }
   }
 
-  // Only the source pixels the grid takes are read: the grid's size comes
-  // from the header, and the reader is then asked for those rows and columns.
   std::string error;
   const bool from_standard_input = options.picture && *options.picture == "-";
   Byte_Input own_input = from_standard_input ? Byte_Input::From_Memory({}) : Picture_Input(options, error);
   if (!error.empty()) return Fail(err, Source_Name(options), error);
-  const Open_Result opened = Open_Picture(from_standard_input ? in : own_input);
-  if (!opened.source) return Fail(err, Source_Name(options), opened.error);
-  const int width = opened.source->Width();
-  const int height = opened.source->Height();
-  const Grid_Size size = Grid_For(width, height, options.width);
-  const art::Picture_Art picture_art(*opened.source, size, options.fine ? &*fine_palette.palette : nullptr, error);
-  if (!error.empty()) return Fail(err, Source_Name(options), error);
-  Warn_If_Capped(options, size, width, height, err);
+  const engine::Read_Result read =
+      engine::Text_Art::Read(from_standard_input ? in : own_input, Settings_Of(options, fine_palette));
+  if (!read.art) return Fail(err, Source_Name(options), read.error);
+  Warn_If_Capped(options, *read.art, err);
   return Write_Output(
-      options,
-      [&](Output_Channel& channel) { return picture_art.Write(Settings_Of(options), options.seed, channel); }, out,
-      err);
+      options, [&](Output_Channel& channel) { return read.art->Write(channel); }, out, err);
 }
 
 int Run_Glyphora(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {

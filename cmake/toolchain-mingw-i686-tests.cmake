@@ -1,5 +1,5 @@
 # 32-bit Windows (i686) test programs, run on 32-bit Wine in the emulated PC of
-# guest/: the end-to-end tests of the shipped glyphora.exe, the Notepad stand-in
+# testing/guest/: the end-to-end tests of the shipped glyphora.exe, the Notepad stand-in
 # and the render helper of the cross-build comparison. The posix threads
 # flavour, as GoogleTest needs std::mutex; none of these programs is shipped.
 set(GLYPHORA_MINGW_PREFIX i686-w64-mingw32)

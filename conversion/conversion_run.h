@@ -1,16 +1,17 @@
-// The conversion run behind the display button: the header line that records
-// the settings, the exact output size and the choice between Notepad (up to
-// 60,000 bytes) and a text file, and the row loop that maps every grid pixel to
-// a palette character and hands each finished row to the channel as one line.
+// The row loop of every program: the header line that records the settings,
+// then every grid row of the working picture mapped pixel by pixel to palette
+// characters and handed to an output channel as one line. No more than one row
+// is held at a time.
 //
-// The run talks to the window, the working picture and the output through the
-// small interfaces below, so that it is the same code on every platform and can
-// be tested with recording stand-ins. No more than one row is held at a time.
+// The loop reads the picture and writes the lines through the small interfaces
+// below, so that it is the same code on every platform and for every front end,
+// and can be tested with recording stand-ins. What the Windows program's
+// display button does around it (Notepad or file, the question, the window) is
+// ui/display_run.h's.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -18,12 +19,6 @@
 #include "platform/text.h"
 
 namespace glyphora {
-
-// Outputs up to this many bytes go to Notepad; larger ones to a file.
-inline constexpr int32_t Notepad_Limit_Bytes = 60000;
-
-// Where the file output has always gone.
-inline constexpr char16_t Root_Of_C[] = u"C:\\";
 
 // The working picture as the run reads it.
 class Working_Picture {
@@ -48,54 +43,15 @@ class Output_Channel {
   virtual bool Write_Line(Text_View line) = 0;
   // Ends the output (closes a file). False when it could not be completed.
   virtual bool Finish() = 0;
-  // Why the last call failed, for the message to the user. The run shows it
-  // once (the file channel's after "ファイル『path』に出力できません。" CR LF);
-  // a Notepad channel that has already told the user leaves it empty.
+  // Why the last call failed, for the message to the user; empty when the
+  // channel has already told the user itself.
   virtual Text Failure() const = 0;
-};
-
-// The window as the run sees it.
-class Run_Host {
- public:
-  virtual ~Run_Host() = default;
-  virtual Text Correction_Caption() const = 0;  // the caption of Lab_B
-  virtual bool Negative() const = 0;            // Check1 ticked
-  virtual Text Picture_File() const = 0;        // Pic_File, empty for the built-in picture
-  virtual const Working_Picture& Picture() const = 0;
-
-  virtual bool Ask_Yes_No(Text_View question) = 0;
-  virtual void Show_Message(Text_View message) = 0;
-  // Nothing when Notepad cannot be reached; the channel tells the user itself
-  // and the run ends without touching the button.
-  virtual std::unique_ptr<Output_Channel> Open_Notepad_Channel() = 0;
-  // The folder that a file output goes to: the root of C: unless the system
-  // keeps its users out of it.
-  virtual Text Output_Folder() { return Root_Of_C; }
-  // Nothing when the file cannot be created; `why` then tells the reason.
-  virtual std::unique_ptr<Output_Channel> Open_File_Channel(Text_View path, Text& why) = 0;
-  virtual void Set_Display_Button_Enabled(bool enabled) = 0;
-  // Lets the window handle what is waiting. False when the window is closing:
-  // the run then stops.
-  virtual bool Process_Pending_Events() = 0;
 };
 
 // "■" [path] "　文字数" <columns, signed form> "×" <rows> ["　明度補正" <correction>] ["　ネガティブ指定"]
 //   ■　文字数 60×56
 //   ■C:\img\cat.jpg　文字数 60×45　明度補正-5　ネガティブ指定
 Text Header_Line(Text_View picture_file, int columns, int rows, int16_t correction, bool negative);
-
-// The exact size in bytes of the whole output: header and rows, CR LF after
-// every line, two bytes a character.
-int32_t Output_Size(Text_View header, float outer_width, float outer_height);
-
-// "無題.txt" in the folder for the built-in picture; otherwise the picture's file
-// name with the extension "txt" in the folder, which gets a final "\" when it
-// has none:  D:\pics\cat.jpg => C:\cat.txt
-//            D:\pics\cat.jpg, C:\Users\ai\Documents => C:\Users\ai\Documents\cat.txt
-Text Output_File_Path(Text_View picture_file, Text_View folder = Root_Of_C);
-
-// The Yes/No question that asks before writing a file.
-Text File_Question(Text_View path);
 
 // What one row of text is made in, kept from row to row so that converting a
 // row allocates nothing.
@@ -132,8 +88,5 @@ using After_Row = std::function<bool()>;
 // False when the channel refused a write (the rest is then not attempted).
 bool Write_Text_Art(const Working_Picture& picture, const Text_Art_Settings& settings,
                     Output_Channel& channel, Random_Source& random, const After_Row& after_row = {});
-
-// The whole run, as the display button does it.
-void Command1_Click(Run_Host& host, Random_Source& random);
 
 }  // namespace glyphora

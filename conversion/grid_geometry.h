@@ -1,6 +1,5 @@
 // The geometry of the working picture: how a source picture of W0 x H0 pixels
-// becomes a character grid N characters wide, the size estimate shown under it,
-// and the tooltip that names the picture.
+// becomes a character grid N characters wide.
 #pragma once
 
 #include <cstdint>
@@ -26,14 +25,5 @@ struct Grid_Size {
 // in double precision from it:
 //   60 x 56 at 60 => 56 rows;  640 x 448 at 100 => 69 rows (the ratio is 0.699999988).
 Grid_Size Grid_For(int source_width, int source_height, int line_width);
-
-// The size estimate from the outer size W x H of the working picture: two bytes
-// per character and two per line break, written with the pattern "0,0" and
-// "Bytes":  62 x 58 => "6,832Bytes";  22 x 2 => "00Bytes".
-Text Size_Label(float outer_width, float outer_height);
-
-// The tooltip of a loaded picture: its file name and size,
-//   D:\pics\cat.jpg, 640 x 480 => "cat.jpg(640×480)".
-Text Picture_Tooltip(Text_View path, int source_width, int source_height);
 
 }  // namespace glyphora

@@ -54,7 +54,7 @@ windows_packages=(
   xvfb xauth fonts-ipafont-gothic
   zip unzip
   dpkg-dev  # dpkg-source: scripts/i586-crt.sh unpacks the C runtime's source with it
-  # The 32-bit test machine (guest/): the test programs' compiler (posix
+  # The 32-bit test machine (testing/guest/): the test programs' compiler (posix
   # threads, for GoogleTest), qemu, and what builds its Debian i386 image.
   g++-mingw-w64-i686-posix
   qemu-system-x86 debootstrap e2fsprogs kmod cpio

@@ -14,7 +14,7 @@
 #   5. windows        the Windows tests under the Wine rig, which also read the
 #                     shipped program, the zip and the native front end;
 #   6. guest          the shipped program's end-to-end tests on 32-bit Windows
-#                     in an emulated PC (guest/), with the windows-i686-tests
+#                     in an emulated PC (testing/guest/), with the windows-i686-tests
 #                     test programs.
 # The tests run in parallel: programs that share the desktop hold a lock and
 # take turns.
@@ -40,4 +40,4 @@ scripts/wine-rig.sh --prefix build/windows/wineprefix session ctest --preset win
 # The machine's image is built once and kept outside the checkout.
 cmake --preset windows-i686-tests >/dev/null
 cmake --build --preset windows-i686-tests
-bash guest/test-shipped.sh
+bash testing/guest/test-shipped.sh

@@ -1,27 +1,11 @@
-// What the user can set, the same in the window and the front end: the line
-// width and brightness correction with their ranges, and how a stored line
-// width is read back.
+// How the window's stored line width is read back; the ranges themselves are
+// the engine's, the same for every front end.
 #pragma once
 
-#include <cstdint>
-
-#include "platform/random.h"
+#include "engine/setting_ranges.h"
 #include "platform/text.h"
 
 namespace glyphora {
-
-inline constexpr int Line_Width_Min = 20;
-inline constexpr int Line_Width_Max = 160;
-inline constexpr int Line_Width_Default = 60;
-
-inline constexpr int Correction_Min = -30;
-inline constexpr int Correction_Max = 30;
-
-// The generator keeps 24 bits; any start value within them is a valid seed.
-inline constexpr uint32_t Seed_Max = Random_Source::State_Mask;
-
-constexpr bool Is_Line_Width(long long n) { return n >= Line_Width_Min && n <= Line_Width_Max; }
-constexpr bool Is_Correction(long long n) { return n >= Correction_Min && n <= Correction_Max; }
 
 // The line width to start with from the stored "width" value: its leading
 // number, halves to the even neighbour. Nothing stored, no number at all, or a

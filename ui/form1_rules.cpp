@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "conversion/conversion_run.h"
 #include "notepad/os_name.h"
 #include "platform/number_text.h"
 #include "platform/single_precision.h"
+#include "ui/display_run.h"
 
 namespace glyphora {
 

@@ -15,12 +15,12 @@
 #include <memory>
 #include <vector>
 
-#include "conversion/conversion_run.h"
 #include "conversion/win32/working_picture_win32.h"
 #include "platform/text.h"
-#include "ui/form1_drawings_win32.h"
 #include "platform/win32_handles.h"
 #include "platform/window_win32.h"
+#include "ui/display_run.h"
+#include "ui/form1_drawings_win32.h"
 #include "ui/form1_rules.h"
 #include "ui/link_label_win32.h"
 #include "ui/seal_win32.h"

@@ -12,13 +12,13 @@
 #include <string_view>
 
 #include "conversion/grid_geometry.h"
-#include "settings/user_settings.h"
+#include "engine/setting_ranges.h"
 
 namespace glyphora::web {
 
 struct Page_Settings {
-  int width = Line_Width_Default;  // characters per line, 20 to 160
-  int correction = 0;              // brightness correction, -30 to 30
+  int width = Line_Width_Default;       // characters per line
+  int correction = Correction_Default;  // brightness correction
   bool negative = false;           // light and dark swapped
   bool fine = false;               // fine text art with the built-in palette
 };

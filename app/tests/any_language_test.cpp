@@ -19,14 +19,14 @@
 #include <vector>
 
 #include "app/tests/running_glyphora_win32.h"
-#include "conversion/tests/run_fakes.h"
 #include "conversion/win32/working_picture_win32.h"
-#include "editor/editor_language.h"
-#include "notepad/tests/editor_windows_win32.h"
 #include "paths/file_manage.h"
 #include "platform/cp932.h"
 #include "platform/runtime.h"
-#include "platform/tests/support/win32_test_support.h"
+#include "testing/editor/editor_language.h"
+#include "testing/support/editor_windows_win32.h"
+#include "testing/support/run_fakes.h"
+#include "testing/support/win32_test_support.h"
 #include "ui/form1_controls.h"
 #include "ui/form1_layout.h"
 

@@ -16,11 +16,11 @@
 
 #include "app/tests/running_glyphora_win32.h"
 #include "notepad/notepad_channel.h"
-#include "notepad/tests/editor_windows_win32.h"
 #include "platform/ansi.h"
 #include "platform/runtime.h"
-#include "platform/tests/support/cp932_expect.h"
-#include "platform/tests/support/win32_test_support.h"
+#include "testing/support/cp932_expect.h"
+#include "testing/support/editor_windows_win32.h"
+#include "testing/support/win32_test_support.h"
 #include "ui/form1_controls.h"
 
 namespace glyphora {

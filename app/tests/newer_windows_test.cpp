@@ -12,14 +12,14 @@
 #include <string>
 
 #include "app/tests/running_glyphora_win32.h"
-#include "conversion/conversion_run.h"
-#include "conversion/tests/run_fakes.h"
 #include "conversion/win32/working_picture_win32.h"
-#include "notepad/tests/editor_windows_win32.h"
 #include "platform/ansi.h"
 #include "platform/runtime.h"
-#include "platform/tests/support/cp932_expect.h"
-#include "platform/tests/support/win32_test_support.h"
+#include "testing/support/cp932_expect.h"
+#include "testing/support/editor_windows_win32.h"
+#include "testing/support/run_fakes.h"
+#include "testing/support/win32_test_support.h"
+#include "ui/display_run.h"
 #include "ui/form1_controls.h"
 
 namespace glyphora {
@@ -88,7 +88,7 @@ TEST_P(Glyphora_Exe_After_2000_Into_Editor, TheSampleGoesIntoTheEditorRowForRow)
   // The program and the editor run as the same system.
   const struct {
     const char* version;
-    const char* form;  // the editor's (editor/editor_form.h)
+    const char* form;  // the editor's (testing/editor/editor_form.h)
   } cases[] = {
       {"winxp", "classic"}, {"win7", "classic"}, {"win10", "classic"}, {"win10", "windows11"},
   };

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/tests/support/win32_test_support.h"
 #include "platform/text.h"
+#include "testing/support/win32_test_support.h"
 
 namespace glyphora::testing {
 

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/tests/running_glyphora_win32.h"
 #include "app/tests/png_file.h"
-#include "notepad/tests/editor_windows_win32.h"
-#include "ui/form1_controls.h"
+#include "app/tests/running_glyphora_win32.h"
 #include "platform/runtime.h"
-#include "platform/tests/support/win32_test_support.h"
+#include "testing/support/editor_windows_win32.h"
+#include "testing/support/win32_test_support.h"
+#include "ui/form1_controls.h"
 
 namespace glyphora {
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "art/grid_picture.h"
 #include "cli/glyphora_cli.h"
 #include "cli/stream_channel.h"
 #include "cli/tests/picture_helpers.h"
+#include "engine/grid_picture.h"
 #include "pictures/picture_decode.h"
 #include "pictures/row_source.h"
 #include "pictures/tests/scene_pictures.h"
@@ -22,7 +22,7 @@
 namespace glyphora::cli {
 namespace {
 
-using art::Grid_Picture;
+using engine::Grid_Picture;
 using pictures::Byte_Input;
 using pictures::Decode_Picture;
 using pictures::Decode_Result;
@@ -118,7 +118,7 @@ TEST(Streaming, FileCutShortGivesTheSameAnswer) {
 }
 
 TEST(Streaming, CrossBuildFixturesGiveTheSameGrid) {
-  const std::filesystem::path folder = GLYPHORA_CROSS_BUILD_FIXTURES;
+  const std::filesystem::path folder = GLYPHORA_TEST_PICTURES;
   int seen = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     const std::string extension = entry.path().extension().string();
@@ -134,7 +134,7 @@ TEST(Streaming, CrossBuildFixturesGiveTheSameGrid) {
 TEST(Streaming, ProgramWritesTheSameText) {
   testing::Scratch_Folder folder;
   std::vector<Picture_Case> cases = Scene_Pictures();
-  for (const auto& entry : std::filesystem::directory_iterator(GLYPHORA_CROSS_BUILD_FIXTURES)) {
+  for (const auto& entry : std::filesystem::directory_iterator(GLYPHORA_TEST_PICTURES)) {
     if (entry.path().extension() != ".py") {
       cases.push_back({entry.path().filename().string(), testing::Read_File(entry.path().string())});
     }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "conversion/picture_box_labels.h"
+
 namespace glyphora {
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "conversion/grid_geometry.h"
+#include "conversion/picture_box_labels.h"
 #include "conversion/win32/picture_loader_win32.h"
 #include "platform/number_text.h"
 #include "platform/runtime.h"

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "conversion/tests/run_fakes.h"
 #include "notepad/tests/notepad_run_host.h"
+#include "testing/support/run_fakes.h"
 
 namespace glyphora {
 namespace {

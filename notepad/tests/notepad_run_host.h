@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "conversion/conversion_run.h"
+#include "ui/display_run.h"
 
 namespace glyphora::testing {
 

@@ -8,13 +8,13 @@
 
 #include <string>
 
-#include "conversion/tests/run_fakes.h"
-#include "notepad/tests/editor_windows_win32.h"
 #include "notepad/tests/notepad_run_host.h"
 #include "platform/ansi.h"
 #include "platform/runtime.h"
-#include "platform/tests/support/cp932_expect.h"
-#include "platform/tests/support/win32_test_support.h"
+#include "testing/support/cp932_expect.h"
+#include "testing/support/editor_windows_win32.h"
+#include "testing/support/run_fakes.h"
+#include "testing/support/win32_test_support.h"
 
 namespace glyphora {
 namespace {
@@ -161,7 +161,7 @@ TEST_F(Notepad_Sink, OnSystemsAfter2000TheTextGoesToNotepadInEitherForm) {
   // report themselves as 6.2 to a program that does not say it knows them.
   const struct {
     const char* version;
-    const char* form;  // the editor's form (editor/editor_form.h)
+    const char* form;  // the editor's form (testing/editor/editor_form.h)
   } cases[] = {
       {"winxp", "classic"}, {"win7", "classic"}, {"win10", "classic"}, {"win10", "windows11"},
       {"winxp", "windows11"},

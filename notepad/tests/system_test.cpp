@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "notepad/tests/editor_windows_win32.h"
 #include "platform/ansi.h"
 #include "platform/runtime.h"
-#include "platform/tests/support/cp932_expect.h"
-#include "platform/tests/support/win32_test_support.h"
+#include "testing/support/cp932_expect.h"
+#include "testing/support/editor_windows_win32.h"
+#include "testing/support/win32_test_support.h"
 
 namespace glyphora {
 namespace {

@@ -1,6 +1,6 @@
 // The code page 932 assertion: silent on equal bytes; on a mismatch it names the
 // first differing byte and shows both texts decoded.
-#include "platform/tests/support/cp932_expect.h"
+#include "testing/support/cp932_expect.h"
 
 #include <gtest/gtest.h>
 

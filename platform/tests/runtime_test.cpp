@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ansi.h"
-#include "platform/tests/support/cp932_expect.h"
-#include "platform/tests/support/win32_test_support.h"
+#include "testing/support/cp932_expect.h"
+#include "testing/support/win32_test_support.h"
 
 namespace glyphora {
 namespace {

@@ -2,7 +2,7 @@
 // it awaited; a box nobody answers is closed at the answerer's deadline and
 // fails the test instead of holding it; a child past its deadline is killed;
 // a scratch folder goes with every file in it, whatever its name.
-#include "platform/tests/support/win32_test_support.h"
+#include "testing/support/win32_test_support.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

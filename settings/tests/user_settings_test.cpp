@@ -1,4 +1,4 @@
-// The user's settings: their ranges and the stored line width read back.
+// The window's stored line width read back.
 #include "settings/user_settings.h"
 
 #include <gtest/gtest.h>
@@ -22,18 +22,6 @@ TEST(Stored_Line_Width, LeadingNumberHalvesToEvenElseTheDefault) {
     SCOPED_TRACE(Text_To_Utf8(c.stored));
     EXPECT_EQ(Stored_Line_Width(c.stored), c.width);
   }
-}
-
-TEST(User_Settings, RangesAreTheScrollBars) {
-  EXPECT_TRUE(Is_Line_Width(Line_Width_Min));
-  EXPECT_TRUE(Is_Line_Width(Line_Width_Max));
-  EXPECT_FALSE(Is_Line_Width(Line_Width_Min - 1));
-  EXPECT_FALSE(Is_Line_Width(Line_Width_Max + 1));
-  EXPECT_TRUE(Is_Line_Width(Line_Width_Default));
-  EXPECT_TRUE(Is_Correction(Correction_Min));
-  EXPECT_TRUE(Is_Correction(0));
-  EXPECT_FALSE(Is_Correction(Correction_Max + 1));
-  EXPECT_FALSE(Is_Correction(Correction_Min - 1));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "platform/ansi.h"
 #include "platform/runtime.h"
 #include "platform/system_text_win32.h"
-#include "platform/tests/support/win32_test_support.h"
+#include "testing/support/win32_test_support.h"
 
 namespace glyphora {
 namespace {

@@ -404,5 +404,5 @@ def bmp_header(width, height):
 
 if __name__ == "__main__":
     SITE, GLYPHORA, SOURCE = (os.path.abspath(argument) for argument in sys.argv[1:4])
-    FIXTURES = os.path.join(SOURCE, "conversion", "win32", "tests", "fixtures")
+    FIXTURES = os.path.join(SOURCE, "testing", "fixtures")
     unittest.main(argv=[sys.argv[0], *sys.argv[4:]], verbosity=2)

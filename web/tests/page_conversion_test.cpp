@@ -51,7 +51,7 @@ TEST_P(Same_As_Front_End, InBothEncodings) {
   std::string name;
   if (c.picture) {
     name = c.picture;
-    bytes = File_Bytes(std::string(GLYPHORA_CROSS_BUILD_FIXTURES) + "/" + name);
+    bytes = File_Bytes(std::string(GLYPHORA_TEST_PICTURES) + "/" + name);
     ASSERT_FALSE(bytes.empty()) << name;
   }
   const Page_Art art = Convert_For_Page(bytes, name, c.settings);
@@ -61,13 +61,13 @@ TEST_P(Same_As_Front_End, InBothEncodings) {
     std::vector<std::string> args = Options_Of(c.settings, encoding);
     // The front end records the picture's path as given: here the bare name,
     // as the page records the name the browser gives.
-    if (c.picture) args.push_back(std::string(GLYPHORA_CROSS_BUILD_FIXTURES) + "/" + name);
+    if (c.picture) args.push_back(std::string(GLYPHORA_TEST_PICTURES) + "/" + name);
     std::string expected = Front_End_Output(args);
     if (c.picture) {
       // The header names the path given; the page's names the file alone.
       // "■" takes three bytes in UTF-8 and two in code page 932.
       const size_t after_mark = std::string(encoding) == "cp932" ? 2 : 3;
-      const std::string folder = std::string(GLYPHORA_CROSS_BUILD_FIXTURES) + "/";
+      const std::string folder = std::string(GLYPHORA_TEST_PICTURES) + "/";
       ASSERT_EQ(expected.compare(after_mark, folder.size(), folder), 0);
       expected.erase(after_mark, folder.size());
     }

@@ -8,7 +8,7 @@
 #       by ctest in the windows build, inside the rig's session.
 #   cross-build-identity.sh --compare LINUX_GLYPHORA RENDERED_DIR FIXTURES_DIR
 #       compares with renderings made elsewhere (the 32-bit test machine of
-#       guest/), named PICTURE-WIDTH.txt.
+#       testing/guest/), named PICTURE-WIDTH.txt.
 set -euo pipefail
 cases="$(dirname "${BASH_SOURCE[0]}")/cross_build_cases.txt"
 

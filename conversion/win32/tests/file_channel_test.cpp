@@ -6,14 +6,14 @@
 
 #include <vector>
 
-#include "conversion/conversion_run.h"
-#include "conversion/tests/run_fakes.h"
 #include "conversion/win32/working_picture_win32.h"
 #include "platform/ansi.h"
 #include "platform/cp932.h"
 #include "platform/runtime.h"
-#include "platform/tests/support/cp932_expect.h"
-#include "platform/tests/support/win32_test_support.h"
+#include "testing/support/cp932_expect.h"
+#include "testing/support/run_fakes.h"
+#include "testing/support/win32_test_support.h"
+#include "ui/display_run.h"
 
 namespace glyphora {
 namespace {

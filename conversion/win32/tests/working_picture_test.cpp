@@ -8,7 +8,7 @@
 #include "conversion/stretch_rule.h"
 #include "conversion/win32/picture_loader_win32.h"
 #include "platform/runtime.h"
-#include "platform/tests/support/win32_test_support.h"
+#include "testing/support/win32_test_support.h"
 
 namespace glyphora {
 namespace {

@@ -1,0 +1,80 @@
+// The engine's front door: a picture's bytes (or the built-in picture) and the
+// settings in; the text art out, the header line and then one line of
+// characters a grid row, into any output channel. The command line and the web
+// page make their art here and nowhere else.
+//
+// A picture is read first and apart, so that one that cannot be read is
+// reported before any output is opened. For the default mode it is scaled into
+// the character grid by the stretch rule, reading only the source pixels the
+// grid takes; for fine mode it is sampled by area into tones. The Windows
+// program scales with the system's stretch copy instead and runs the same row
+// loop (conversion/).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "conversion/conversion_run.h"
+#include "conversion/grid_geometry.h"
+#include "engine/grid_picture.h"
+#include "engine/setting_ranges.h"
+#include "fine/ink_palette.h"
+#include "fine/tone_grid.h"
+#include "pictures/byte_input.h"
+#include "platform/text.h"
+
+namespace glyphora::engine {
+
+struct Art_Settings {
+  int width = Line_Width_Default;       // characters per line
+  int correction = Correction_Default;  // brightness correction
+  bool negative = false;                // light and dark swapped
+  uint32_t seed = Seed_Default;         // starts the default mode's character draw
+  // Fine art in this palette's characters, which must outlive the art; null
+  // for the default mode.
+  const fine::Ink_Palette* fine_palette = nullptr;
+  Text picture_name;  // what the header records; empty for none
+};
+
+// The built-in picture's bytes.
+std::span<const uint8_t> Builtin_Picture();
+
+// Fine mode's palette when no font is named, sorted on first use.
+const fine::Ink_Palette& Builtin_Fine_Palette();
+
+struct Read_Result;
+
+class Text_Art {
+ public:
+  // Reads the picture in `input` for its art at `settings`; a width or a
+  // correction outside its range is taken to the nearest end.
+  static Read_Result Read(pictures::Byte_Input& input, const Art_Settings& settings);
+
+  // The grid; `capped` when the picture was squeezed into the most rows.
+  const Grid_Size& Grid() const { return grid_; }
+  int Picture_Width() const { return picture_width_; }
+  int Picture_Height() const { return picture_height_; }
+
+  // The header and every row into `channel`, the same characters each time.
+  // False when the channel refused a write.
+  bool Write(Output_Channel& channel) const;
+
+ private:
+  Text_Art(const Art_Settings& settings, const Grid_Size& grid, int picture_width, int picture_height);
+
+  Art_Settings settings_;
+  Grid_Size grid_;
+  int picture_width_;
+  int picture_height_;
+  std::optional<Grid_Picture> grid_picture_;  // the default mode's
+  std::optional<fine::Tone_Grid> tones_;      // fine mode's
+};
+
+struct Read_Result {
+  std::optional<Text_Art> art;
+  std::string error;  // why there is no art, in the user's language
+};
+
+}  // namespace glyphora::engine
