@@ -398,14 +398,15 @@ Blob.prototype.arrayBuffer = function () {
 };
 """
 
-# The worker fails as a module that ran out of memory makes it fail, right
-# after the page's next message to it.
+# The worker fails on the page's next message as a module that ran out of
+# memory makes it fail: it answers nothing, and an error comes from it later.
 BREAK_AFTER_THE_NEXT_POST_JS = """
 const post = Worker.prototype.postMessage;
 Worker.prototype.postMessage = function (message, transfer) {
   Worker.prototype.postMessage = post;
   post.call(this, message, transfer);
-  this.dispatchEvent(new ErrorEvent('error', { message: 'out of memory', cancelable: true }));
+  this.terminate();
+  setTimeout(() => this.dispatchEvent(new ErrorEvent('error', { message: 'out of memory', cancelable: true })));
 };
 """
 
