@@ -323,19 +323,8 @@ class Settings_And_Keyboard(Page_Test):
 
 class Picture_Inputs(Page_Test):
     def send_file_by_event(self, kind, path):
-        """A file dropped on the page or pasted into it, as the browser hands it over."""
-        with open(path, "rb") as file:
-            data = base64.b64encode(file.read()).decode()
-        script = (
-            "const bytes = Uint8Array.from(atob(arguments[1]), (c) => c.charCodeAt(0));"
-            "const transfer = new DataTransfer();"
-            "transfer.items.add(new File([bytes], arguments[2]));"
-            "const event = arguments[0] === 'drop'"
-            "  ? new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true})"
-            "  : new ClipboardEvent('paste', {clipboardData: transfer, bubbles: true, cancelable: true});"
-            "document.getElementById('art').dispatchEvent(event);")
-        self.page.after_conversion(
-            lambda: self.page.driver.execute_script(script, kind, data, os.path.basename(path)))
+        """A file dropped on the page or pasted into it; waits for its conversion."""
+        self.page.after_conversion(lambda: send_file_by_event(self.page, kind, path))
 
     def test_dropped_pasted_and_chosen_pictures(self):
         picture = os.path.join(FIXTURES, "quad-64x48.gif")
