@@ -358,16 +358,16 @@ class Picture_Inputs(Page_Test):
 
 
 
-# Page scripts for the steps below. Each puts a hook in the page that does one
-# thing once and leaves the page's own working as it is.
+# Page scripts for the steps below. Each puts a hook in the page that
+# watches or adds to what the page does and leaves the page's own working as
+# it is.
 
-# Counts the messages the page posts to its worker with bytes handed over
-# (pictures), and keeps the worker they went to.
+# Counts the messages the page posts to its worker with bytes handed over:
+# the pictures.
 COUNT_PICTURES_POSTED_JS = """
 window.picturesPosted = 0;
 const post = Worker.prototype.postMessage;
 Worker.prototype.postMessage = function (message, transfer) {
-  window.pageWorker = this;
   if (transfer && transfer.length > 0) window.picturesPosted += 1;
   return post.call(this, message, transfer);
 };
