@@ -453,9 +453,9 @@ def report(samples, memory, version, size, picture, site, rounds):
     if missing:
         print(f"\n(not served, though the page's resource timing lists them: {', '.join(missing)})")
     print()
-    print("Where the page's time goes (medians, ms): the file read and the bytes copied, to the worker "
-          "and back (without the conversion), the conversion, the art put in the page, the next frame laid "
-          "out and painted.")
+    print("Where the page's time goes (medians, ms): the file read, to the worker and back (without the "
+          "conversion; the bytes are handed over, not copied), the conversion (with the bytes copied into "
+          "the module, which keeps them), the art put in the page, the next frame laid out and painted.")
     print()
     print("| row | read | to the worker and back | conversion | show | paint | change to painted |")
     print("|---|---|---|---|---|---|---|")

@@ -1,13 +1,25 @@
 // The web page's entry points into the core, called from its worker
-// (page/glyphora-worker.js) through WebAssembly's exports. The worker copies
-// the picture into memory from glyphora_buffer, calls glyphora_convert and
-// reads the result through the getters, which stay valid until the next
-// conversion. Messages are Japanese: the page is.
+// (page/glyphora-worker.js) through WebAssembly's exports. The module keeps
+// the picture whose art the page shows, so that a change of the settings
+// converts it again without the page handing its bytes over once more:
+//   - a new picture is copied into the block glyphora_next_picture gives and
+//     converted by glyphora_convert_next_picture; it takes the kept picture's
+//     place only once it has been read, so a picture that cannot be read
+//     leaves the one before it in place;
+//   - glyphora_convert_kept_picture converts the kept picture (the built-in
+//     one until a picture has been read) at other settings.
+// Either conversion's result is read through the getters, which stay valid
+// until the next conversion. The settings' ranges and defaults are read from
+// here too, so that the page does not write them again. Messages are
+// Japanese: the page is.
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <cstdlib>
-#include <optional>
+#include <memory>
 #include <span>
+#include <string>
+#include <utility>
 
 #include "messages/catalogue.h"
 #include "messages/messages.h"
@@ -16,35 +28,95 @@
 
 namespace {
 
+struct Free_Block {
+  void operator()(uint8_t* block) const { std::free(block); }
+};
+
+// A picture file's bytes and the name the page was given it by. Its block
+// comes from malloc, so that a file too large for the module's memory is
+// refused by a null pointer instead of ending the module.
+struct Picture {
+  std::unique_ptr<uint8_t, Free_Block> bytes;
+  size_t size = 0;
+  std::string name;
+
+  std::span<const uint8_t> View() const { return {bytes.get(), size}; }
+};
+
+// The picture whose art the page shows: empty for the built-in one.
+Picture& Kept_Picture() {
+  static Picture picture;
+  return picture;
+}
+
+// The picture the page is handing over, not yet read.
+Picture& Next_Picture() {
+  static Picture picture;
+  return picture;
+}
+
 glyphora::web::Page_Art& Last_Art() {
   static glyphora::web::Page_Art art;
   return art;
+}
+
+void Use_Japanese_Messages() {
+  static const bool in_use = [] {
+    const auto catalogue = glyphora::web::Japanese_Catalogue();
+    glyphora::messages::Use_Catalogue(glyphora::messages::Catalogue::From_Bytes(
+        std::string(reinterpret_cast<const char*>(catalogue.data()), catalogue.size())));
+    return true;
+  }();
+  (void)in_use;
+}
+
+// 0 when the art was made; 1 when the picture could not be read.
+int Convert(const Picture& picture, const glyphora::web::Page_Settings& settings) {
+  Use_Japanese_Messages();
+  Last_Art() = {};  // the last result's memory goes back before the next one is made
+  Last_Art() = glyphora::web::Convert_For_Page(picture.View(), picture.name, settings);
+  return Last_Art().error.empty() ? 0 : 1;
+}
+
+glyphora::web::Page_Settings Settings(int width, int correction, int negative, int fine) {
+  return {width, correction, negative != 0, fine != 0};
 }
 
 }  // namespace
 
 extern "C" {
 
-// A block of `size` bytes for the picture (or the file name); freed with
-// glyphora_release. Null when memory is short.
+// A block of `size` bytes for the file name; freed with glyphora_release.
+// Null when memory is short.
 EMSCRIPTEN_KEEPALIVE void* glyphora_buffer(size_t size) { return std::malloc(size > 0 ? size : 1); }
 EMSCRIPTEN_KEEPALIVE void glyphora_release(void* block) { std::free(block); }
 
-// 0 when the art was made; 1 when the picture could not be read
-// (glyphora_error says why).
-EMSCRIPTEN_KEEPALIVE int glyphora_convert(const uint8_t* picture, size_t picture_size, const char* file_name,
-                                          int width, int correction, int negative, int fine) {
-  static const bool catalogue_in_use = [] {
-    glyphora::messages::Use_Catalogue(glyphora::messages::Catalogue::From_Bytes(
-        std::string(reinterpret_cast<const char*>(glyphora::web::Japanese_Catalogue().data()),
-                    glyphora::web::Japanese_Catalogue().size())));
-    return true;
-  }();
-  (void)catalogue_in_use;
-  Last_Art() = {};  // the last result's memory goes back before the next one is made
-  Last_Art() = glyphora::web::Convert_For_Page({picture, picture_size}, file_name ? file_name : "",
-                                               {width, correction, negative != 0, fine != 0});
-  return Last_Art().error.empty() ? 0 : 1;
+// The block the next picture's `size` bytes are copied into, in place of any
+// picture handed over before and not converted. Null when memory is short.
+EMSCRIPTEN_KEEPALIVE uint8_t* glyphora_next_picture(size_t size) {
+  Picture& next = Next_Picture();
+  next = {};
+  next.bytes.reset(static_cast<uint8_t*>(std::malloc(size > 0 ? size : 1)));
+  next.size = next.bytes ? size : 0;
+  return next.bytes.get();
+}
+
+// Converts the picture handed over through glyphora_next_picture, named
+// `file_name`. 0 when the art was made: the picture is kept from now on, and
+// the one before it is let go. 1 when it could not be read (glyphora_error
+// says why): the picture kept before stays.
+EMSCRIPTEN_KEEPALIVE int glyphora_convert_next_picture(const char* file_name, int width, int correction,
+                                                       int negative, int fine) {
+  Picture next = std::exchange(Next_Picture(), {});
+  next.name = file_name ? file_name : "";
+  const int failed = Convert(next, Settings(width, correction, negative, fine));
+  if (!failed) Kept_Picture() = std::move(next);
+  return failed;
+}
+
+// Converts the kept picture at these settings; 0 or 1 as above.
+EMSCRIPTEN_KEEPALIVE int glyphora_convert_kept_picture(int width, int correction, int negative, int fine) {
+  return Convert(Kept_Picture(), Settings(width, correction, negative, fine));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* glyphora_utf8() { return Last_Art().utf8.data(); }
@@ -57,5 +129,14 @@ EMSCRIPTEN_KEEPALIVE int glyphora_rows() { return Last_Art().size.rows; }
 EMSCRIPTEN_KEEPALIVE int glyphora_capped() { return Last_Art().size.capped ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int glyphora_picture_width() { return Last_Art().picture_width; }
 EMSCRIPTEN_KEEPALIVE int glyphora_picture_height() { return Last_Art().picture_height; }
+
+// The settings' ranges and defaults, for the page's controls and for
+// checking the settings it stored.
+EMSCRIPTEN_KEEPALIVE int glyphora_line_width_min() { return glyphora::Line_Width_Min; }
+EMSCRIPTEN_KEEPALIVE int glyphora_line_width_max() { return glyphora::Line_Width_Max; }
+EMSCRIPTEN_KEEPALIVE int glyphora_line_width_default() { return glyphora::Line_Width_Default; }
+EMSCRIPTEN_KEEPALIVE int glyphora_correction_min() { return glyphora::Correction_Min; }
+EMSCRIPTEN_KEEPALIVE int glyphora_correction_max() { return glyphora::Correction_Max; }
+EMSCRIPTEN_KEEPALIVE int glyphora_correction_default() { return glyphora::web::Page_Settings{}.correction; }
 
 }  // extern "C"

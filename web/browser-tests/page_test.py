@@ -263,6 +263,25 @@ class Settings_And_Keyboard(Page_Test):
                 self.assertFalse(self.page.checked("negative"))
                 self.assertEqual(self.page.art(), as_shown(front_end_art()))
 
+    def test_stored_settings_are_checked_against_the_ranges(self):
+        # The ends of each range are kept; a step beyond either end, or a
+        # value that is not a whole number, gives that setting's default.
+        cases = [
+            ('{"width": 20, "correction": -30}', dict(width=20, correction=-30)),
+            ('{"width": 160, "correction": 30}', dict(width=160, correction=30)),
+            ('{"width": 19, "correction": -31}', dict(width=60, correction=0)),
+            ('{"width": 161, "correction": 31}', dict(width=60, correction=0)),
+            ('{"width": 80.5, "correction": 12}', dict(width=60, correction=12)),
+        ]
+        for stored, settings in cases:
+            with self.subTest(stored=stored):
+                self.page.driver.execute_script("localStorage.setItem('glyphora.settings', arguments[0])", stored)
+                self.page.reload()
+                self.assertEqual(self.page.value("width"), str(settings["width"]))
+                self.assertEqual(self.page.value("correction"), str(settings["correction"]))
+                self.assertEqual(self.page.element("width-value").text, str(settings["width"]))
+                self.assertEqual(self.page.art(), as_shown(front_end_art(**settings)))
+
     def focus_order(self, count):
         driver = self.page.driver
         driver.execute_script("document.activeElement && document.activeElement.blur()")
@@ -304,19 +323,8 @@ class Settings_And_Keyboard(Page_Test):
 
 class Picture_Inputs(Page_Test):
     def send_file_by_event(self, kind, path):
-        """A file dropped on the page or pasted into it, as the browser hands it over."""
-        with open(path, "rb") as file:
-            data = base64.b64encode(file.read()).decode()
-        script = (
-            "const bytes = Uint8Array.from(atob(arguments[1]), (c) => c.charCodeAt(0));"
-            "const transfer = new DataTransfer();"
-            "transfer.items.add(new File([bytes], arguments[2]));"
-            "const event = arguments[0] === 'drop'"
-            "  ? new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true})"
-            "  : new ClipboardEvent('paste', {clipboardData: transfer, bubbles: true, cancelable: true});"
-            "document.getElementById('art').dispatchEvent(event);")
-        self.page.after_conversion(
-            lambda: self.page.driver.execute_script(script, kind, data, os.path.basename(path)))
+        """A file dropped on the page or pasted into it; waits for its conversion."""
+        self.page.after_conversion(lambda: send_file_by_event(self.page, kind, path))
 
     def test_dropped_pasted_and_chosen_pictures(self):
         picture = os.path.join(FIXTURES, "quad-64x48.gif")
@@ -348,6 +356,205 @@ class Picture_Inputs(Page_Test):
         with open(target, "rb") as file:
             self.assertEqual(file.read(8), b"\x89PNG\r\n\x1a\n")
 
+
+
+# Page scripts for the steps below. Each puts a hook in the page that
+# watches or adds to what the page does and leaves the page's own working as
+# it is.
+
+# Counts the messages the page posts to its worker with bytes handed over:
+# the pictures.
+COUNT_PICTURES_POSTED_JS = """
+window.picturesPosted = 0;
+const post = Worker.prototype.postMessage;
+Worker.prototype.postMessage = function (message, transfer) {
+  if (transfer && transfer.length > 0) window.picturesPosted += 1;
+  return post.call(this, message, transfer);
+};
+"""
+
+# Runs arguments[0] (a script) in a task of its own once the page's next read
+# of a file has given it the bytes: the page then holds the picture and has
+# handed it on, or is about to.
+AFTER_THE_NEXT_READ_JS = """
+const step = new Function(arguments[0]);
+const read = Blob.prototype.arrayBuffer;
+Blob.prototype.arrayBuffer = function () {
+  Blob.prototype.arrayBuffer = read;
+  const bytes = read.call(this);
+  bytes.then(() => setTimeout(step, 0));
+  return bytes;
+};
+"""
+
+# The worker fails on the page's next message as a module that ran out of
+# memory makes it fail: it answers nothing, and an error comes from it later.
+BREAK_AFTER_THE_NEXT_POST_JS = """
+const post = Worker.prototype.postMessage;
+Worker.prototype.postMessage = function (message, transfer) {
+  Worker.prototype.postMessage = post;
+  post.call(this, message, transfer);
+  this.terminate();
+  setTimeout(() => this.dispatchEvent(new ErrorEvent('error', { message: 'out of memory', cancelable: true })));
+};
+"""
+
+
+def move_slider_js(element_id, value):
+    return (f"const e = document.getElementById('{element_id}'); e.value = '{value}';"
+            " e.dispatchEvent(new Event('input', {bubbles: true}));")
+
+
+def big_jpeg_in_the_browser(driver, path, width, height):
+    """A photograph-like JPEG of width x height written to `path`, encoded by
+    the browser (gradients under a tiled noise, quality 0.9): a picture whose
+    conversion takes the page a while."""
+    data = driver.execute_async_script("""
+        const [width, height, done] = arguments;
+        const canvas = new OffscreenCanvas(width, height);
+        const context = canvas.getContext('2d');
+        const across = context.createLinearGradient(0, 0, width, height);
+        across.addColorStop(0, '#102030');
+        across.addColorStop(0.5, '#e0c080');
+        across.addColorStop(1, '#304010');
+        context.fillStyle = across;
+        context.fillRect(0, 0, width, height);
+        const noise = new ImageData(257, 251);
+        let seed = 7;
+        for (let i = 0; i < noise.data.length; i += 4) {
+          seed = (seed * 1103515245 + 12345) % 2147483648;
+          noise.data.fill(seed % 256, i, i + 3);
+          noise.data[i + 3] = 48;
+        }
+        const tile = new OffscreenCanvas(noise.width, noise.height);
+        tile.getContext('2d').putImageData(noise, 0, 0);
+        context.fillStyle = context.createPattern(tile, 'repeat');
+        context.fillRect(0, 0, width, height);
+        canvas.convertToBlob({ type: 'image/jpeg', quality: 0.9 }).then((blob) => {
+          const reader = new FileReader();
+          reader.onload = () => done(reader.result.split(',')[1]);
+          reader.readAsDataURL(blob);
+        }, (problem) => done('failed: ' + problem));
+        """, width, height)
+    if data.startswith("failed"):
+        raise AssertionError(f"the browser made no JPEG: {data}")
+    with open(path, "wb") as file:
+        file.write(base64.b64decode(data))
+    return path
+
+
+def send_file_by_event(page, kind, path):
+    """A file dropped on the page or pasted into it, as the browser hands it
+    over; returns at once."""
+    with open(path, "rb") as file:
+        data = base64.b64encode(file.read()).decode()
+    page.driver.execute_script(
+        "const bytes = Uint8Array.from(atob(arguments[1]), (c) => c.charCodeAt(0));"
+        "const transfer = new DataTransfer();"
+        "transfer.items.add(new File([bytes], arguments[2]));"
+        "const event = arguments[0] === 'drop'"
+        "  ? new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true})"
+        "  : new ClipboardEvent('paste', {clipboardData: transfer, bubbles: true, cancelable: true});"
+        "document.getElementById('art').dispatchEvent(event);", kind, data, os.path.basename(path))
+
+
+class Steps_During_A_Conversion(Page_Test):
+    """Whatever the user moves while a picture is read or converted, the
+    newest picture and the newest settings make the art shown at the end."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.pictures = tempfile.mkdtemp()
+        cls.page.driver.set_script_timeout(browser.WAIT_SECONDS)
+        cls.big = big_jpeg_in_the_browser(cls.page.driver, os.path.join(cls.pictures, "写真-6000x4000.jpg"),
+                                          6000, 4000)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.pictures)
+        super().tearDownClass()
+
+    def start_the_big_picture(self):
+        """The big JPEG chosen; returns once the page has handed it to its worker."""
+        driver = self.page.driver
+        driver.execute_script(COUNT_PICTURES_POSTED_JS)
+        self.page.element("picture-file").send_keys(self.big)
+        self.page.wait_for(lambda: driver.execute_script("return window.picturesPosted") >= 1,
+                           "the big picture handed to the worker")
+
+    def assert_the_art_of(self, picture, width):
+        self.assertEqual(self.page.element("picture-name").text, os.path.basename(picture))
+        self.assertEqual(self.page.art(), as_shown(front_end_art(picture, width=width)))
+
+    def test_a_slider_moved_as_a_big_picture_is_chosen(self):
+        driver = self.page.driver
+        ways = {
+            # The slider in the same moment as the choice, while the file is read.
+            "at once": lambda: (self.page.element("picture-file").send_keys(self.big),
+                                driver.execute_script(move_slider_js("width", 71))),
+            # The slider as soon as the page has the file's bytes, while they
+            # go to the worker and are converted.
+            "once read": lambda: (driver.execute_script(AFTER_THE_NEXT_READ_JS, move_slider_js("width", 71)),
+                                  self.page.element("picture-file").send_keys(self.big)),
+        }
+        for when, steps in ways.items():
+            with self.subTest(when=when):
+                self.page.open()
+                self.page.after_conversion(steps)
+                self.assertEqual(self.page.value("width"), "71")
+                self.assert_the_art_of(self.big, 71)
+
+    def test_a_picture_dropped_or_pasted_while_another_converts_then_a_slider(self):
+        picture = os.path.join(FIXTURES, "quad-64x48.gif")
+        for way in ("drop", "paste"):
+            for when in ("at once", "once read"):
+                with self.subTest(way=way, when=when):
+                    self.page.open()
+                    before = self.page.conversions()
+                    self.start_the_big_picture()
+                    slider = move_slider_js("width", 37)
+                    if when == "once read":
+                        self.page.driver.execute_script(AFTER_THE_NEXT_READ_JS, slider)
+                    send_file_by_event(self.page, way, picture)
+                    if when == "at once":
+                        self.page.driver.execute_script(slider)
+                    self.page.wait_for(lambda: self.page.conversions() > before and self.page.state() != "busy",
+                                       "the conversions")
+                    self.assert_the_art_of(picture, 37)
+
+    def test_a_refused_picture_while_another_converts_then_a_slider(self):
+        refused = self.scratch_file("壊れた.jpg", b"\xff\xd8\xff\xe0" + b"\x00" * 40)
+        result = front_end(os.path.basename(refused), cwd=self.scratch, language="ja_JP.UTF-8")
+        self.assertEqual(result.returncode, 1)
+        reason = result.stderr.decode().strip().split("壊れた.jpg: ", 1)[1]
+        for way in ("drop", "paste"):
+            with self.subTest(way=way):
+                self.page.open()
+                before = self.page.conversions()
+                self.start_the_big_picture()
+                self.page.driver.execute_script(AFTER_THE_NEXT_READ_JS, move_slider_js("width", 52))
+                send_file_by_event(self.page, way, refused)
+                self.page.wait_for(lambda: self.page.conversions() > before and self.page.state() != "busy",
+                                   "the conversions")
+                # The picture before the refused one stays, at the new width,
+                # and the message about the refused one is still there.
+                self.assert_the_art_of(self.big, 52)
+                self.assertEqual(self.page.error(), f"「壊れた.jpg」を文字絵にできません。{reason}")
+
+    def test_the_picture_shown_outlives_a_broken_worker(self):
+        picture = os.path.join(FIXTURES, "interlaced-64x48.gif")
+        self.page.choose_file(picture)
+        driver = self.page.driver
+        driver.execute_script(BREAK_AFTER_THE_NEXT_POST_JS)
+        self.page.set_range("width", 90)
+        self.assertEqual(self.page.error(), "「interlaced-64x48.gif」を文字絵にできません。"
+                         "メモリが足りないか、ページの一部を読み込めなかったため、変換できませんでした。")
+        self.assert_the_art_of(picture, 60)
+        # A new worker is handed the picture shown, not the built-in one.
+        self.page.set_range("width", 91)
+        self.assert_the_art_of(picture, 91)
+        self.assertEqual(self.page.error(), "")
 
 class Served_From_The_Package(Page_Test):
     """The site as the release package unpacks it (SITE is then that folder)."""

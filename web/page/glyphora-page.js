@@ -1,299 +1,449 @@
 // The page: the picture (chosen, dropped or pasted), the settings, the art
 // redrawn as they change, and what the user can do with it. The conversion
-// itself runs in glyphora-worker.js.
-'use strict';
+// runs in glyphora-worker.js, whose module keeps the picture shown; the
+// messages between the two are described there. The page hands the worker a
+// new picture once, and after that only settings.
+import { saveBlob, savePng } from './glyphora-save.js';
 
-(function () {
-  const Settings_Key = 'glyphora.settings';
-  const Default_Settings = { width: 60, correction: 0, negative: false, fine: false };
-  // How long a conversion may take before the page says it is working on it.
-  const Progress_Delay_Ms = 150;
-  // Larger files are refused before they are read: the module's memory is
-  // at most 2 GiB, and no picture Glyphora reads needs a file this large.
-  const Max_File_Bytes = 512 * 1024 * 1024;
+const Settings_Key = 'glyphora.settings';
+// How long the page may be at work before it says it is converting.
+const Progress_Delay_Ms = 150;
+// Larger files are refused before they are read: the module's memory is
+// at most 2 GiB, and no picture Glyphora reads needs a file this large.
+const Max_File_Bytes = 512 * 1024 * 1024;
+const Built_In_Name = '組み込みの画像';
+const Broken_Reason = 'メモリが足りないか、ページの一部を読み込めなかったため、変換できませんでした。';
 
-  const $ = (id) => document.getElementById(id);
-  const controls = {
-    width: $('width'), correction: $('correction'), negative: $('negative'), fine: $('fine'),
+const $ = (id) => document.getElementById(id);
+const controls = {
+  width: $('width'), correction: $('correction'), negative: $('negative'), fine: $('fine'),
+};
+
+// A picture: its file (null for the built-in one; kept, not its bytes, to
+// hand the picture to a new worker should the old one break), the name the
+// art's header records, and the file's own name, which saved files are
+// named after.
+const Built_In_Picture = { file: null, name: '', fileName: '' };
+
+let shown = Built_In_Picture;  // the picture whose art is on screen
+let lastArt = null;            // the worker's answer for that art, with the settings it was made at
+let ranges = null;             // the settings' ranges and defaults, once the module has said them
+
+const converter = {
+  worker: null,              // started when there is work; dropped when it breaks
+  ready: false,              // its module has loaded
+  holds: Built_In_Picture,   // the picture its module keeps
+  sent: null,                // the message it works on: { id, kind, picture, settings, action }
+};
+
+// What waits for the worker: only the newest picture and the newest settings.
+const waiting = {
+  picture: null,     // a picture read and not yet sent: { picture, bytes }
+  settings: false,   // the settings moved since the last message took them
+  reading: 0,        // the choice whose file is being read; 0 when none is
+};
+
+let choices = 0;         // pictures chosen so far: a read that a newer choice overtook is dropped
+let actions = 0;         // settings moved and pictures chosen so far
+let messageAction = 0;   // the action after which the message shown came
+let nextId = 1;
+let busy = false;
+let outcome = 'ready';   // what the page became after the last answer: 'ready' or 'error'
+let progressTimer = 0;
+
+// ---- settings, kept in the browser as the window keeps its INI file ----
+
+// The stored settings, each checked against the module's ranges.
+function readSettings() {
+  let stored = {};
+  try {
+    stored = JSON.parse(localStorage.getItem(Settings_Key) || '{}') || {};
+  } catch (ignored) {
+    stored = {};  // unreadable or blocked storage: the defaults
+  }
+  const whole = (value, range) =>
+    Number.isInteger(value) && value >= range.min && value <= range.max ? value : range.default;
+  return {
+    width: whole(stored.width, ranges.width),
+    correction: whole(stored.correction, ranges.correction),
+    negative: stored.negative === true,
+    fine: stored.fine === true,
   };
+}
 
-  // The picture shown now: null bytes for the built-in one.
-  let picture = { bytes: null, name: '' };
-  let lastArt = null;  // the worker's answer for the art on screen
-  let worker = null;
-  let nextId = 1;
-  let running = null;  // the request the worker is working on
-  let waiting = null;  // the newest request not yet sent; older ones are dropped
-  let progressTimer = 0;
+function currentSettings() {
+  return {
+    width: Number(controls.width.value),
+    correction: Number(controls.correction.value),
+    negative: controls.negative.checked,
+    fine: controls.fine.checked,
+  };
+}
 
-  // ---- settings, kept in the browser as the window keeps its INI file ----
+function sameSettings(one, other) {
+  return Object.keys(one).every((key) => one[key] === other[key]);
+}
 
-  function readSettings() {
-    let stored = {};
-    try {
-      stored = JSON.parse(localStorage.getItem(Settings_Key) || '{}') || {};
-    } catch (ignored) {
-      stored = {};  // unreadable or blocked storage: the defaults
+function storeSettings() {
+  try {
+    localStorage.setItem(Settings_Key, JSON.stringify(currentSettings()));
+  } catch (ignored) {
+    // Storage may be off (private windows): the page still works.
+  }
+}
+
+function showSettings(settings) {
+  controls.width.value = settings.width;
+  controls.correction.value = settings.correction;
+  controls.negative.checked = settings.negative;
+  controls.fine.checked = settings.fine;
+  showValues();
+}
+
+function showValues() {
+  $('width-value').textContent = controls.width.value;
+  $('correction-value').textContent = controls.correction.value;
+}
+
+// The sliders take the module's ranges; then the stored settings are read
+// against them and the controls can be used.
+function setUpControls() {
+  for (const name of ['width', 'correction']) {
+    controls[name].min = ranges[name].min;
+    controls[name].max = ranges[name].max;
+  }
+  controls.width.title = `${ranges.width.min}～${ranges.width.max}`;
+  showSettings(readSettings());
+  for (const control of Object.values(controls)) control.disabled = false;
+}
+
+// ---- the worker ----
+
+// Whether a worker could be started.
+function startWorker() {
+  converter.ready = false;
+  converter.holds = Built_In_Picture;
+  let worker;
+  try {
+    worker = new Worker('glyphora-worker.js', { type: 'module' });
+  } catch (refusal) {
+    // Browsers start no worker for a page opened as a file.
+    converter.worker = null;
+    waiting.picture = null;
+    waiting.settings = false;
+    $('error').textContent = 'このページは Web サーバーから開いてください（ファイルとして開くと変換できません）。';
+    outcome = 'error';
+    return false;
+  }
+  // A worker let go of says nothing more to the page.
+  worker.onmessage = (event) => {
+    if (worker === converter.worker) heard(event.data);
+  };
+  worker.onerror = (event) => {
+    event.preventDefault();
+    if (worker === converter.worker) {
+      heard({ kind: 'broken', id: converter.sent ? converter.sent.id : 0, error: event.message || '' });
     }
-    const whole = (value, low, high, fallback) =>
-      Number.isInteger(value) && value >= low && value <= high ? value : fallback;
-    return {
-      width: whole(stored.width, 20, 160, Default_Settings.width),
-      correction: whole(stored.correction, -30, 30, Default_Settings.correction),
-      negative: stored.negative === true,
-      fine: stored.fine === true,
-    };
+  };
+  converter.worker = worker;
+  return true;
+}
+
+function heard(message) {
+  if (message.kind === 'ready') {
+    moduleReady(message.ranges);
+  } else {
+    answered(message);
   }
+  sendNext();
+}
 
-  function currentSettings() {
-    return {
-      width: Number(controls.width.value),
-      correction: Number(controls.correction.value),
-      negative: controls.negative.checked,
-      fine: controls.fine.checked,
-    };
+function moduleReady(moduleRanges) {
+  converter.ready = true;
+  if (ranges) return;  // a worker started again after one broke
+  ranges = moduleRanges;
+  setUpControls();
+  settingsMoved();  // the built-in picture, at once
+}
+
+// Sends what waits, one message at a time: a new picture first (at the
+// settings as they are now), else the settings for the kept picture.
+function sendNext() {
+  if (converter.sent) return;
+  if (!waiting.picture && !waiting.settings) {
+    becameIdle();
+    return;
   }
-
-  function storeSettings() {
-    try {
-      localStorage.setItem(Settings_Key, JSON.stringify(currentSettings()));
-    } catch (ignored) {
-      // Storage may be off (private windows): the page still works.
-    }
+  if (!converter.worker && !startWorker()) {
+    becameIdle();
+    return;
   }
-
-  function showSettings(settings) {
-    controls.width.value = settings.width;
-    controls.correction.value = settings.correction;
-    controls.negative.checked = settings.negative;
-    controls.fine.checked = settings.fine;
-    showValues();
+  if (!converter.ready) return;  // it says when it is
+  if (waiting.picture) {
+    const { picture, bytes } = waiting.picture;
+    waiting.picture = null;
+    send({ kind: 'picture', bytes, name: picture.name }, picture, [bytes]);
+  } else if (converter.holds !== shown) {
+    // A new worker keeps the built-in picture: it is handed the one shown
+    // again, unless a newer one is on its way.
+    if (!waiting.reading) readPicture(shown);
+  } else {
+    send({ kind: 'settings' }, shown, []);
   }
+}
 
-  function showValues() {
-    $('width-value').textContent = controls.width.value;
-    $('correction-value').textContent = controls.correction.value;
+function send(message, picture, transfer) {
+  const settings = currentSettings();
+  converter.sent = { id: nextId++, kind: message.kind, picture, settings, action: actions };
+  waiting.settings = false;
+  converter.worker.postMessage(Object.assign(message, { id: converter.sent.id, settings }), transfer);
+}
+
+function answered(answer) {
+  const sent = converter.sent;
+  converter.sent = null;
+  if (answer.kind === 'broken') {
+    workerBroke(sent, answer);
+    return;
   }
+  if (!sent || answer.id !== sent.id) return;
+  if (answer.kind === 'art') {
+    if (sent.kind === 'picture') converter.holds = sent.picture;
+    showArt(answer, sent);
+  } else {
+    refused(sent.picture, answer.error);
+    settingsLeftBehind(sent);
+  }
+}
 
-  // ---- the worker ----
+// A picture refused or lost took the newest settings with it: the art shown
+// is made again at them if it was made at others.
+function settingsLeftBehind(sent) {
+  if (sent.kind === 'picture' && (!lastArt || !sameSettings(lastArt.settings, sent.settings))) {
+    waiting.settings = true;
+  }
+}
 
-  function startWorker() {
-    try {
-      worker = new Worker('glyphora-worker.js');
-    } catch (refusal) {
-      // Browsers start no worker for a page opened as a file.
-      worker = null;
-      $('error').textContent = 'このページは Web サーバーから開いてください（ファイルとして開くと変換できません）。';
-      document.body.dataset.state = 'error';
-      return;
-    }
-    worker.onmessage = (event) => finished(event.data);
-    worker.onerror = (event) => {
+// The worker's module failed (memory ran out) or could not be loaded: the
+// message names the picture it was working on. A new worker is started for
+// what waits; when it was the loading that failed, what waits is dropped.
+// Either way nothing is tried again but what the user asked for, so that a
+// picture too large for the memory cannot have the page try it for ever.
+function workerBroke(sent, answer) {
+  converter.worker.terminate();
+  converter.worker = null;
+  converter.ready = false;
+  converter.holds = Built_In_Picture;
+  const failed = sent ? sent.picture : (waiting.picture ? waiting.picture.picture : shown);
+  refused(failed, Broken_Reason);
+  console.error('glyphora: the worker broke:', answer.error);
+  if (!sent) {
+    waiting.picture = null;
+    waiting.settings = false;
+  }
+}
+
+// ---- busy and idle ----
+
+function startedWork() {
+  if (busy) return;
+  busy = true;
+  document.body.dataset.state = 'busy';
+  clearTimeout(progressTimer);
+  progressTimer = setTimeout(() => {
+    $('progress').hidden = false;
+    $('status-text').textContent = '変換しています…';
+  }, Progress_Delay_Ms);
+}
+
+// Nothing is converted, read or waiting: the page shows how the last answer
+// went and counts one more conversion (the tests and the benchmark wait for it).
+function becameIdle() {
+  if (!busy || waiting.reading || converter.sent) return;
+  busy = false;
+  clearTimeout(progressTimer);
+  $('progress').hidden = true;
+  $('status-text').textContent = '';
+  document.body.dataset.state = outcome;
+  document.body.dataset.conversions = String(Number(document.body.dataset.conversions || 0) + 1);
+}
+
+// ---- the art and the messages ----
+
+function showArt(answer, sent) {
+  lastArt = Object.assign(answer, { pictureName: sent.picture.fileName, settings: sent.settings });
+  shown = sent.picture;
+  outcome = 'ready';
+  // For the tests and the benchmark: the conversion's own time, the
+  // module's memory after it, and when the first art was on the screen.
+  document.body.dataset.convertMs = answer.milliseconds.toFixed(1);
+  document.body.dataset.memoryBytes = String(answer.memoryBytes);
+  if (!document.body.dataset.firstArtMs) document.body.dataset.firstArtMs = performance.now().toFixed(1);
+  $('picture-name').textContent = shown.name || Built_In_Name;
+  $('art').textContent = answer.text.replace(/\r\n/g, '\n');
+  const bytes = answer.cp932.byteLength;
+  let info = `${answer.columns}×${answer.rows} 文字・${bytes.toLocaleString('ja-JP')} バイト（Shift_JIS）`;
+  if (answer.capped) info += `　画像が縦に長すぎるため ${answer.rows} 行に縮めました`;
+  $('art-info').textContent = info;
+  // A message stays until the user has done something since it came.
+  if (sent.action > messageAction) $('error').textContent = '';
+}
+
+// The art already shown stays, and the settings go on applying to its
+// picture; the message names the file.
+function refused(picture, reason) {
+  $('error').textContent = `「${picture.name || Built_In_Name}」を文字絵にできません。${reason}`;
+  messageAction = actions;
+  outcome = 'error';
+}
+
+// ---- the user's steps ----
+
+function settingsMoved() {
+  actions += 1;
+  waiting.settings = true;
+  startedWork();
+  sendNext();
+}
+
+// Reads a picture's file; the newest choice wins over any read or picture
+// still waiting.
+function readPicture(picture) {
+  const choice = ++choices;
+  waiting.picture = null;
+  waiting.reading = choice;
+  startedWork();
+  picture.file.arrayBuffer().then(
+    (bytes) => {
+      if (choice !== choices) return;
+      waiting.reading = 0;
+      waiting.picture = { picture, bytes };
+      sendNext();
+    },
+    () => {
+      if (choice !== choices) return;
+      waiting.reading = 0;
+      refused(picture, 'ファイルを読み出せません。');
+      // The picture shown, handed to a new worker again, cannot be: the
+      // settings wait for the user's next step rather than read it again now.
+      if (picture === shown) waiting.settings = false;
+      sendNext();
+    });
+}
+
+function openFile(file) {
+  if (!file) return;
+  actions += 1;
+  const picture = { file, name: file.name || '貼り付けた画像', fileName: file.name };
+  if (file.size > Max_File_Bytes) {
+    refused(picture, 'ファイルが大きすぎます。');
+    return;
+  }
+  readPicture(picture);
+}
+
+function firstFile(list) {
+  return list && list.length > 0 ? list[0] : null;
+}
+
+function setUpPictureInputs() {
+  $('open-button').addEventListener('click', () => $('picture-file').click());
+  $('picture-file').addEventListener('change', (event) => {
+    openFile(firstFile(event.target.files));
+    event.target.value = '';  // the same file again is a new choice
+  });
+  const veil = $('drop-veil');
+  let dragDepth = 0;
+  document.addEventListener('dragenter', (event) => {
+    event.preventDefault();
+    dragDepth += 1;
+    veil.hidden = false;
+  });
+  document.addEventListener('dragleave', () => {
+    dragDepth = Math.max(0, dragDepth - 1);
+    if (dragDepth === 0) veil.hidden = true;
+  });
+  document.addEventListener('dragover', (event) => event.preventDefault());
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    dragDepth = 0;
+    veil.hidden = true;
+    openFile(firstFile(event.dataTransfer && event.dataTransfer.files));
+  });
+  document.addEventListener('paste', (event) => {
+    const file = firstFile(event.clipboardData && event.clipboardData.files);
+    if (file) {
       event.preventDefault();
-      finished({ id: running ? running.id : 0, ok: false, broken: true, error: event.message || '' });
-    };
-  }
-
-  function request() {
-    waiting = { id: nextId++, picture: picture.bytes, name: picture.name, settings: currentSettings(),
-                pictureName: picture.name };
-    sendWaiting();
-  }
-
-  function sendWaiting() {
-    if (running || !waiting || !worker) return;
-    running = waiting;
-    waiting = null;
-    // The worker gets a copy of the bytes, handed over rather than copied a
-    // second time: the page keeps its own, as the same picture is converted
-    // again when a setting changes.
-    const bytes = running.picture ? running.picture.slice(0) : null;
-    worker.postMessage({ id: running.id, picture: bytes, name: running.name, settings: running.settings },
-                       bytes ? [bytes] : []);
-    clearTimeout(progressTimer);
-    progressTimer = setTimeout(() => {
-      $('progress').hidden = false;
-      $('status-text').textContent = '変換しています…';
-    }, Progress_Delay_Ms);
-    document.body.dataset.state = 'busy';
-  }
-
-  function finished(answer) {
-    const done = running;
-    running = null;
-    clearTimeout(progressTimer);
-    $('progress').hidden = true;
-    $('status-text').textContent = '';
-    if (answer.broken) {
-      worker.terminate();
-      startWorker();
+      openFile(file);
     }
-    if (done && answer.id === done.id) {
-      if (answer.ok) {
-        showArt(answer, done);
-      } else {
-        refused(done, answer);
-      }
-    }
-    if (waiting) {
-      sendWaiting();
-    } else {
-      document.body.dataset.state = answer.ok ? 'ready' : 'error';
-      document.body.dataset.conversions = String(Number(document.body.dataset.conversions || 0) + 1);
-    }
-  }
+  });
+}
 
-  function showArt(answer, done) {
-    lastArt = answer;
-    // For the tests and the benchmark: the conversion's own time, the
-    // module's memory after it, and when the first art was on the screen.
-    document.body.dataset.convertMs = answer.milliseconds.toFixed(1);
-    document.body.dataset.memoryBytes = String(answer.memoryBytes);
-    if (!document.body.dataset.firstArtMs) document.body.dataset.firstArtMs = performance.now().toFixed(1);
-    lastArt.pictureName = done.pictureName;
-    // A picture that loaded becomes the one the settings apply to.
-    if (done.picture !== picture.bytes) picture = { bytes: done.picture, name: done.name };
-    $('picture-name').textContent = done.name || '組み込みの画像';
-    $('art').textContent = answer.text.replace(/\r\n/g, '\n');
-    const bytes = answer.cp932.byteLength;
-    let info = `${answer.columns}×${answer.rows} 文字・${bytes.toLocaleString('ja-JP')} バイト（Shift_JIS）`;
-    if (answer.capped) info += `　画像が縦に長すぎるため ${answer.rows} 行に縮めました`;
-    $('art-info').textContent = info;
-    $('error').textContent = '';
-  }
-
-  // The art already shown stays; the message names the file.
-  function refused(done, answer) {
-    const name = done.name || '組み込みの画像';
-    const reason = answer.broken
-      ? 'メモリが足りないか、ページの一部を読み込めなかったため、変換できませんでした。'
-      : answer.error;
-    // A picture that failed is not kept: the settings go on applying to the
-    // one whose art is shown.
-    $('error').textContent = `「${name}」を文字絵にできません。${reason}`;
-  }
-
-  // ---- choosing a picture ----
-
-  function openFile(file) {
-    if (!file) return;
-    if (file.size > Max_File_Bytes) {
-      $('error').textContent = `「${file.name}」を文字絵にできません。ファイルが大きすぎます。`;
-      return;
-    }
-    file.arrayBuffer().then(
-      (buffer) => {
-        waiting = { id: nextId++, picture: buffer, name: file.name || '貼り付けた画像',
-                    settings: currentSettings(), pictureName: file.name };
-        sendWaiting();
-      },
-      () => {
-        $('error').textContent = `「${file.name}」を文字絵にできません。ファイルを読み出せません。`;
-      });
-  }
-
-  function firstFile(list) {
-    return list && list.length > 0 ? list[0] : null;
-  }
-
-  function setUpPictureInputs() {
-    $('open-button').addEventListener('click', () => $('picture-file').click());
-    $('picture-file').addEventListener('change', (event) => {
-      openFile(firstFile(event.target.files));
-      event.target.value = '';  // the same file again is a new choice
-    });
-    const veil = $('drop-veil');
-    let dragDepth = 0;
-    document.addEventListener('dragenter', (event) => {
-      event.preventDefault();
-      dragDepth += 1;
-      veil.hidden = false;
-    });
-    document.addEventListener('dragleave', () => {
-      dragDepth = Math.max(0, dragDepth - 1);
-      if (dragDepth === 0) veil.hidden = true;
-    });
-    document.addEventListener('dragover', (event) => event.preventDefault());
-    document.addEventListener('drop', (event) => {
-      event.preventDefault();
-      dragDepth = 0;
-      veil.hidden = true;
-      openFile(firstFile(event.dataTransfer && event.dataTransfer.files));
-    });
-    document.addEventListener('paste', (event) => {
-      const file = firstFile(event.clipboardData && event.clipboardData.files);
-      if (file) {
-        event.preventDefault();
-        openFile(file);
-      }
+function setUpSettings() {
+  for (const control of Object.values(controls)) {
+    control.addEventListener(control.type === 'range' ? 'input' : 'change', () => {
+      showValues();
+      storeSettings();
+      settingsMoved();
     });
   }
+}
 
-  // ---- what the user does with the art ----
+// ---- what the user does with the art ----
 
-  function setUpActions() {
-    $('copy-button').addEventListener('click', copyArt);
-    $('save-cp932').addEventListener('click', () => saveText('cp932'));
-    $('save-utf8').addEventListener('click', () => saveText('utf8'));
-    $('save-png').addEventListener('click', () => {
-      if (lastArt) GlyphoraSave.savePng($('art'), textFileName(lastArt.pictureName).replace(/\.txt$/, '.png'));
-    });
+function setUpActions() {
+  $('copy-button').addEventListener('click', copyArt);
+  $('save-cp932').addEventListener('click', () => saveText('cp932'));
+  $('save-utf8').addEventListener('click', () => saveText('utf8'));
+  $('save-png').addEventListener('click', () => {
+    if (lastArt) savePng($('art'), textFileName(lastArt.pictureName).replace(/\.txt$/, '.png'));
+  });
+}
+
+// The text file's name, as the Windows program names its file: the
+// picture's name with the extension txt, or 無題.txt for the built-in one.
+function textFileName(pictureName) {
+  if (!pictureName) return '無題.txt';
+  const dot = pictureName.lastIndexOf('.');
+  return (dot > 0 ? pictureName.slice(0, dot) : pictureName) + '.txt';
+}
+
+function saveText(encoding) {
+  if (!lastArt) return;
+  const bytes = encoding === 'cp932' ? lastArt.cp932 : lastArt.utf8;
+  const type = encoding === 'cp932' ? 'text/plain;charset=Shift_JIS' : 'text/plain;charset=UTF-8';
+  saveBlob(new Blob([bytes], { type }), textFileName(lastArt.pictureName));
+}
+
+function copyArt() {
+  if (!lastArt) return;
+  const say = (text) => { $('status-text').textContent = text; };
+  const text = $('art').textContent;
+  if (navigator.clipboard && window.isSecureContext) {
+    navigator.clipboard.writeText(text).then(() => say('コピーしました。'), () => copyBySelection(say));
+  } else {
+    copyBySelection(say);
   }
+}
 
-  // The text file's name, as the Windows program names its file: the
-  // picture's name with the extension txt, or 無題.txt for the built-in one.
-  function textFileName(pictureName) {
-    if (!pictureName) return '無題.txt';
-    const dot = pictureName.lastIndexOf('.');
-    return (dot > 0 ? pictureName.slice(0, dot) : pictureName) + '.txt';
-  }
+// Where the clipboard interface is missing (a page not served securely).
+function copyBySelection(say) {
+  const range = document.createRange();
+  range.selectNodeContents($('art'));
+  const selection = window.getSelection();
+  selection.removeAllRanges();
+  selection.addRange(range);
+  const copied = document.execCommand('copy');
+  selection.removeAllRanges();
+  say(copied ? 'コピーしました。' : 'コピーできませんでした。文字絵を選んでコピーしてください。');
+}
 
-  function saveText(encoding) {
-    if (!lastArt) return;
-    const bytes = encoding === 'cp932' ? lastArt.cp932 : lastArt.utf8;
-    const type = encoding === 'cp932' ? 'text/plain;charset=Shift_JIS' : 'text/plain;charset=UTF-8';
-    GlyphoraSave.saveBlob(new Blob([bytes], { type }), textFileName(lastArt.pictureName));
-  }
+// ---- start ----
 
-  function copyArt() {
-    if (!lastArt) return;
-    const say = (text) => { $('status-text').textContent = text; };
-    const text = $('art').textContent;
-    if (navigator.clipboard && window.isSecureContext) {
-      navigator.clipboard.writeText(text).then(() => say('コピーしました。'), () => copyBySelection(say));
-    } else {
-      copyBySelection(say);
-    }
-  }
-
-  // Where the clipboard interface is missing (a page not served securely).
-  function copyBySelection(say) {
-    const range = document.createRange();
-    range.selectNodeContents($('art'));
-    const selection = window.getSelection();
-    selection.removeAllRanges();
-    selection.addRange(range);
-    const copied = document.execCommand('copy');
-    selection.removeAllRanges();
-    say(copied ? 'コピーしました。' : 'コピーできませんでした。文字絵を選んでコピーしてください。');
-  }
-
-  // ---- start ----
-
-  function setUpSettings() {
-    showSettings(readSettings());
-    for (const control of Object.values(controls)) {
-      control.addEventListener(control.type === 'range' ? 'input' : 'change', () => {
-        showValues();
-        storeSettings();
-        request();
-      });
-    }
-  }
-
-  setUpSettings();
-  setUpPictureInputs();
-  setUpActions();
-  startWorker();
-  request();  // the built-in picture, at once
-})();
+setUpSettings();
+setUpPictureInputs();
+setUpActions();
+// The module says the settings' ranges as it loads; the built-in picture's
+// art follows at once.
+startedWork();
+if (!startWorker()) becameIdle();

@@ -1,17 +1,83 @@
 // The conversion, away from the page's own thread so that the page never
-// freezes: one request at a time, answered with the text art in both
-// encodings or with the reason the picture could not be read.
-'use strict';
+// freezes. The worker's module keeps the picture whose art the page shows:
+// the page hands a picture over once, and a change of the settings converts
+// the kept one again.
+//
+// The messages between the page and this worker:
+//
+//   worker → page, once, as the module has loaded:
+//     { kind: 'ready', ranges }   ranges: { width: { min, max, default },
+//                                           correction: { min, max, default } }
+//     { kind: 'broken', id: 0, error }   the module could not be loaded
+//
+//   page → worker, one at a time, each answered before the next is sent:
+//     { kind: 'picture', id, bytes, name, settings }
+//         a new picture: `bytes` (an ArrayBuffer, handed over) is the file,
+//         `name` the name the art's header records. It is converted at the
+//         settings and, once read, kept in place of the picture before it.
+//     { kind: 'settings', id, settings }
+//         the kept picture (the built-in one until a picture has been read)
+//         converted at other settings.
+//     settings: { width, correction, negative, fine }
+//
+//   worker → page, the answer to either, with the message's id:
+//     { kind: 'art', id, text, utf8, cp932, columns, rows, capped,
+//       pictureWidth, pictureHeight, memoryBytes, milliseconds }
+//         utf8 and cp932 are ArrayBuffers, handed over; text is utf8 decoded.
+//     { kind: 'refused', id, error }
+//         the picture could not be read (error says why, in Japanese); the
+//         kept picture is the one before it.
+//     { kind: 'broken', id, error }
+//         the module failed (memory ran out): this worker is of no more use,
+//         and a new one keeps the built-in picture.
 
-importScripts('glyphora-core.js');
+import Glyphora_Core from './glyphora-core.js';
+
 const corePromise = Glyphora_Core();
 
-// Copies bytes into a block of the module's memory; the caller releases it.
-function intoMemory(core, bytes) {
-  const pointer = core._glyphora_buffer(bytes.length);
+corePromise.then(
+  (core) => self.postMessage({ kind: 'ready', ranges: rangesOf(core) }),
+  (problem) => self.postMessage({ kind: 'broken', id: 0, error: describe(problem) }));
+
+function rangesOf(core) {
+  return {
+    width: { min: core._glyphora_line_width_min(), max: core._glyphora_line_width_max(),
+             default: core._glyphora_line_width_default() },
+    correction: { min: core._glyphora_correction_min(), max: core._glyphora_correction_max(),
+                  default: core._glyphora_correction_default() },
+  };
+}
+
+function describe(problem) {
+  return String((problem && problem.message) || problem);
+}
+
+// The settings as the module's conversions take them, after their first
+// arguments.
+function settingsArguments(settings) {
+  return [settings.width, settings.correction, settings.negative ? 1 : 0, settings.fine ? 1 : 0];
+}
+
+// Copies the file's bytes into the block the module keeps for the next
+// picture, the name into a block of its own, and converts.
+function convertPicture(core, message) {
+  const bytes = new Uint8Array(message.bytes);
+  const pointer = core._glyphora_next_picture(bytes.length);
   if (!pointer) throw new Error('memory');
   core.HEAPU8.set(bytes, pointer);
-  return pointer;
+  const name = new TextEncoder().encode((message.name || '') + '\0');
+  const namePointer = core._glyphora_buffer(name.length);
+  if (!namePointer) throw new Error('memory');
+  core.HEAPU8.set(name, namePointer);
+  try {
+    return core._glyphora_convert_next_picture(namePointer, ...settingsArguments(message.settings));
+  } finally {
+    core._glyphora_release(namePointer);
+  }
+}
+
+function convertKeptPicture(core, message) {
+  return core._glyphora_convert_kept_picture(...settingsArguments(message.settings));
 }
 
 // A copy of `size` bytes of the module's memory at `pointer`.
@@ -19,29 +85,17 @@ function fromMemory(core, pointer, size) {
   return core.HEAPU8.slice(pointer, pointer + size);
 }
 
-function convert(core, request) {
-  const picture = request.picture ? new Uint8Array(request.picture) : new Uint8Array(0);
-  const name = new TextEncoder().encode((request.name || '') + '\0');
-  const picturePointer = intoMemory(core, picture);
-  const namePointer = intoMemory(core, name);
-  const s = request.settings;
-  let failed;
-  try {
-    failed = core._glyphora_convert(picturePointer, picture.length, namePointer,
-                                    s.width, s.correction, s.negative ? 1 : 0, s.fine ? 1 : 0);
-  } finally {
-    core._glyphora_release(picturePointer);
-    core._glyphora_release(namePointer);
-  }
-  if (failed) {
-    const error = fromMemory(core, core._glyphora_error(), 4096);
-    const end = error.indexOf(0);
-    return { ok: false, error: new TextDecoder().decode(error.subarray(0, end < 0 ? error.length : end)) };
-  }
+function refusal(core) {
+  const error = fromMemory(core, core._glyphora_error(), 4096);
+  const end = error.indexOf(0);
+  return { kind: 'refused', error: new TextDecoder().decode(error.subarray(0, end < 0 ? error.length : end)) };
+}
+
+function art(core) {
   const utf8 = fromMemory(core, core._glyphora_utf8(), core._glyphora_utf8_size());
   const cp932 = fromMemory(core, core._glyphora_cp932(), core._glyphora_cp932_size());
   return {
-    ok: true,
+    kind: 'art',
     text: new TextDecoder().decode(utf8),
     utf8: utf8.buffer,
     cp932: cp932.buffer,
@@ -54,20 +108,22 @@ function convert(core, request) {
   };
 }
 
+const Conversions = { picture: convertPicture, settings: convertKeptPicture };
+
 self.onmessage = async (event) => {
-  const request = event.data;
+  const message = event.data;
   let answer;
   try {
     const core = await corePromise;
     const started = performance.now();
-    answer = convert(core, request);
-    answer.milliseconds = performance.now() - started;
+    const failed = Conversions[message.kind](core, message);
+    const milliseconds = performance.now() - started;
+    answer = failed ? refusal(core) : Object.assign(art(core), { milliseconds });
   } catch (problem) {
-    // Out of memory, or the module could not be loaded: the page says so and
-    // starts a new worker for the next request.
-    answer = { ok: false, broken: true, error: String(problem && problem.message || problem) };
+    // Out of memory: the module cannot go on. The page says so and starts a
+    // new worker for what comes next.
+    answer = { kind: 'broken', error: describe(problem) };
   }
-  answer.id = request.id;
-  const transfer = answer.ok ? [answer.utf8, answer.cp932] : [];
-  self.postMessage(answer, transfer);
+  answer.id = message.id;
+  self.postMessage(answer, answer.kind === 'art' ? [answer.utf8, answer.cp932] : []);
 };
