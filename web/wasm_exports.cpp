@@ -137,6 +137,6 @@ EMSCRIPTEN_KEEPALIVE int glyphora_line_width_max() { return glyphora::Line_Width
 EMSCRIPTEN_KEEPALIVE int glyphora_line_width_default() { return glyphora::Line_Width_Default; }
 EMSCRIPTEN_KEEPALIVE int glyphora_correction_min() { return glyphora::Correction_Min; }
 EMSCRIPTEN_KEEPALIVE int glyphora_correction_max() { return glyphora::Correction_Max; }
-EMSCRIPTEN_KEEPALIVE int glyphora_correction_default() { return glyphora::web::Page_Settings{}.correction; }
+EMSCRIPTEN_KEEPALIVE int glyphora_correction_default() { return glyphora::Correction_Default; }
 
 }  // extern "C"
