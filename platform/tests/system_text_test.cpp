@@ -10,7 +10,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -24,8 +23,8 @@ namespace {
 using testing::Scratch_Folder;
 using testing::Text_Path;
 
-std::wstring Wide(Text_View text) { return std::wstring(text.begin(), text.end()); }
-Text From_Wide(const wchar_t* text) { return Text(text, text + std::wcslen(text)); }
+std::wstring Wide(Text_View text) { return System_String<wchar_t>(text); }
+Text From_Wide(const wchar_t* text) { return From_System(std::wstring_view(text)); }
 
 Text Wide_Window_Text(HWND window) {
   wchar_t text[512] = {};

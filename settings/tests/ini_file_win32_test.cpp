@@ -250,14 +250,14 @@ INSTANTIATE_TEST_SUITE_P(Path, Settings_File_On_Path, testing::Both_Text_Paths,
 TEST_P(Settings_File_On_Path, ASettingsFileInAJapaneseFolderIsRead) {
   testing::Scratch_Folder folder;
   const Text japanese = folder.File(u"表示ソフト");
-  ASSERT_TRUE(CreateDirectoryW(std::wstring(japanese.begin(), japanese.end()).c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(System_String<wchar_t>(japanese).c_str(), nullptr));
   const Text ini = japanese + u"\\設定.ini";
   // [表示] パス=C:\表示\ in code page 932, as the A functions write it.
   ASSERT_TRUE(Write_File_Bytes(
       ini, "[\x95\x5C\x8E\xA6]\r\n" "\x83\x70\x83\x58=C:\\\x95\x5C\x8E\xA6\\\r\n"));
   EXPECT_EQ(INI_Read(ini, u"表示", u"パス", 0), u"C:\\表示\\");
   EXPECT_EQ(INI_Read(ini, u"表示", u"無い", 0), u"");
-  DeleteFileW(std::wstring(ini.begin(), ini.end()).c_str());
+  DeleteFileW(System_String<wchar_t>(ini).c_str());
 }
 
 TEST_P(Settings_File_On_Path, FirstStartWithoutAFileReadsEmptyAndReportsNothing) {
