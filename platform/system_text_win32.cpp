@@ -247,7 +247,8 @@ Text From_System_Buffer(const char* buffer, size_t capacity) {
   return From_Ansi_Buffer(buffer, capacity);
 }
 Text From_System_Buffer(const wchar_t* buffer, size_t capacity) {
-  return From_System(std::wstring_view(buffer, std::find(buffer, buffer + capacity, L'\0') - buffer));
+  const wchar_t* const end = std::find(buffer, buffer + capacity, L'\0');
+  return From_System(std::wstring_view(buffer, static_cast<size_t>(end - buffer)));
 }
 
 Ansi_Texts_For_Tests::Ansi_Texts_For_Tests() : was_on_(ansi_for_tests.exchange(true)) {}
@@ -322,7 +323,8 @@ bool Set_Window_Text(HWND window, Text_View text) {
 LRESULT Send_Text_Message(HWND window, UINT message, WPARAM wparam, Text_View text) {
   return Through_Entry_Points([&]<typename Char>(const Entry_Points<Char>& call) {
     const std::basic_string<Char> system_text = System_String<Char>(text);
-    return call.send_message(window, message, wparam, reinterpret_cast<LPARAM>(system_text.c_str()));
+    return call.send_message(window, message, wparam,
+                             reinterpret_cast<LPARAM>(system_text.c_str()));
   });
 }
 

@@ -269,6 +269,17 @@ TEST_P(System_Text, AFileWithAJapaneseNameIsMadeAndListed) {
   EXPECT_FALSE(
       File_Handle(Create_File(folder.File(u"無い.txt"), GENERIC_READ, 0, OPEN_EXISTING, 0)));
   ASSERT_TRUE(CreateDirectoryW(Wide(folder.File(u"能力")).c_str(), nullptr));
+  // A name beyond code page 932 is reached on the W path only; the A path
+  // lists it as code page 932 gives it.
+  const Text korean = u"고양이.bmp";
+  const bool made_korean = static_cast<bool>(
+      File_Handle(Create_File(folder.File(korean), GENERIC_WRITE, 0, CREATE_NEW, 0)));
+  EXPECT_EQ(made_korean, Wide_Path());
+  if (!Exists(folder.File(korean))) {
+    const File_Handle made(CreateFileW(Wide(folder.File(korean)).c_str(), GENERIC_WRITE, 0,
+                                       nullptr, CREATE_NEW, 0, nullptr));
+    ASSERT_TRUE(made);
+  }
 
   std::vector<Text> listed;
   Directory_Listing listing;
@@ -277,8 +288,10 @@ TEST_P(System_Text, AFileWithAJapaneseNameIsMadeAndListed) {
     const bool folder_entry = (entry->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     listed.push_back(entry->name + (folder_entry ? u"\\" : u""));
   }
+  std::vector<Text> expected = {Wide_Path() ? korean : u"???.bmp", u"能力\\", name};
   std::sort(listed.begin(), listed.end());
-  EXPECT_EQ(listed, (std::vector<Text>{u"能力\\", name}));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listed, expected);
   EXPECT_FALSE(Directory_Listing().Open(folder.File(u"無い*")).has_value());
 }
 
@@ -296,6 +309,10 @@ TEST_P(System_Text, TheCurrentDirectoryMayHaveAJapaneseName) {
   EXPECT_TRUE(Text_Equal_No_Case(now, japanese)) << Text_To_Utf8(now);
   EXPECT_TRUE(Text_Equal_No_Case(From_Wide(system_now), japanese));
   EXPECT_FALSE(Set_Current_Directory_Text(folder.File(u"無い")));
+  const Text korean = folder.File(u"고양이");
+  ASSERT_TRUE(CreateDirectoryW(Wide(korean).c_str(), nullptr));
+  EXPECT_EQ(Set_Current_Directory_Text(korean), Wide_Path());
+  ASSERT_TRUE(Set_Current_Directory_Text(before));
 }
 
 TEST_P(System_Text, AnEnvironmentVariableTakesAJapaneseNameAndValue) {
