@@ -19,8 +19,10 @@ namespace glyphora {
 namespace {
 
 // Every entry point that takes or gives text: its DLL, its name without the
-// A or W, and the member of Entry_Points that holds it. Every DLL named here
-// is one the program imports, so it is loaded already.
+// A or W, and the member of Entry_Points that holds it. One line gives both
+// forms, so the two tables cannot drift apart. The A form of each is
+// imported, so every DLL named here is loaded already when the W forms are
+// looked up.
 #define GLYPHORA_TEXT_ENTRY_POINTS(ENTRY)                                    \
   ENTRY(user32, GetClassInfoEx, get_class_info_ex)                           \
   ENTRY(user32, RegisterClassEx, register_class_ex)                          \
