@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-#include "platform/system_text_win32.h"
 #include "platform/text.h"
 
 namespace glyphora {
@@ -42,7 +41,8 @@ inline constexpr DWORD INI_Read_Size = 249;
 // The value of key in section of file; empty when the file, the section or the
 // key is missing or the value is empty. Such a missing value is reported in a
 // box captioned "INI_Read" unless mode is 0; mode 2 then ends the program at once.
-// The W functions serve when Texts_Are_Wide(), else the A ones.
+// The W functions serve when Texts_Are_Wide() (platform/system_text_win32.h),
+// else the A ones.
 Text INI_Read(Text_View file, Text_View section, Text_View key, std::int16_t mode,
               Profile_Access& profile = System_Profile());
 
