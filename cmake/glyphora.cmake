@@ -10,8 +10,9 @@ target_include_directories(glyphora_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(WIN32)
   # The tool is made for Windows 95 to 2000: the headers declare only what
   # Windows 95 and NT 4.0 offer (common controls of Windows 95 included), so
-  # that a call of a newer function fails to compile. The ANSI entry points are
-  # used throughout.
+  # that a call of a newer function fails to compile. Texts go to the ANSI
+  # entry points on Windows 95 and 98 and to the wide ones, looked up by name,
+  # on NT (platform/system_text_win32.h).
   target_compile_definitions(glyphora_options INTERFACE
     WINVER=0x0400 _WIN32_WINNT=0x0400 _WIN32_WINDOWS=0x0400 _WIN32_IE=0x0200
     NOMINMAX WIN32_LEAN_AND_MEAN)

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-#include "platform/system_text_win32.h"
 #include "platform/text.h"
 
 namespace glyphora {
@@ -42,16 +41,15 @@ inline constexpr DWORD INI_Read_Size = 249;
 // The value of key in section of file; empty when the file, the section or the
 // key is missing or the value is empty. Such a missing value is reported in a
 // box captioned "INI_Read" unless mode is 0; mode 2 then ends the program at once.
-// `wide` chooses the W functions, as Texts_Are_Wide() does for the system's.
+// The W functions serve when Texts_Are_Wide() (platform/system_text_win32.h),
+// else the A ones.
 Text INI_Read(Text_View file, Text_View section, Text_View key, std::int16_t mode,
-              Profile_Access& profile = System_Profile(), bool wide = Texts_Are_Wide());
+              Profile_Access& profile = System_Profile());
 
 // The program's own settings: the file beside the executable, named after it,
 // one section named after it. The place is worked out afresh at every call.
-Text App_INI_Read(Text_View key, std::int16_t mode, Profile_Access& profile = System_Profile(),
-                  bool wide = Texts_Are_Wide());
+Text App_INI_Read(Text_View key, std::int16_t mode, Profile_Access& profile = System_Profile());
 // Creates the file, section or key as needed; a failed write is not reported.
-void App_INI_Write(Text_View key, Text_View value, Profile_Access& profile = System_Profile(),
-                   bool wide = Texts_Are_Wide());
+void App_INI_Write(Text_View key, Text_View value, Profile_Access& profile = System_Profile());
 
 }  // namespace glyphora

@@ -1,14 +1,13 @@
-// The open-picture dialog over GetOpenFileNameA, or GetOpenFileNameW on NT.
+// The open-picture dialog over GetOpenFileNameA, or GetOpenFileNameW on NT, as
+// system_text_win32 chooses.
 #include "ui/dialog_win32.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
 #include <type_traits>
 
 #include "paths/file_manage_win32.h"
-#include "platform/ansi.h"
 #include "platform/runtime.h"
 #include "platform/system_text_win32.h"
 #include "ui/dialog_rules.h"
@@ -27,26 +26,13 @@ constexpr size_t Path_Buffer_Size = 256;
 
 class System_Open_File_Name_Call final : public Open_File_Name_Call {
  public:
-  bool Show(OPENFILENAMEA& record) override { return GetOpenFileNameA(&record) != 0; }
-  // Looked up, not imported: the program imports only what Windows 95 has.
-  bool Show(OPENFILENAMEW& record) override {
-    using Get_Open_File_Name = BOOL(WINAPI*)(OPENFILENAMEW*);
-    const HMODULE dialogs = GetModuleHandleA("comdlg32.dll");
-    const auto show = dialogs ? reinterpret_cast<Get_Open_File_Name>(reinterpret_cast<void*>(
-                                    GetProcAddress(dialogs, "GetOpenFileNameW")))
-                              : nullptr;
-    return show && show(&record) != 0;
-  }
+  bool Show(OPENFILENAMEA& record) override { return Get_Open_File_Name(record); }
+  bool Show(OPENFILENAMEW& record) override { return Get_Open_File_Name(record); }
 };
 
-// The program's texts in the record's own kind of string: ANSI bytes for the A
-// record, UTF-16 for the W one.
-std::string Record_Text(Text_View text, char) { return To_Ansi(text); }
-std::wstring Record_Text(Text_View text, wchar_t) { return std::wstring(text.begin(), text.end()); }
-Text From_Record_Buffer(const char* buffer, size_t size) { return From_Ansi_Buffer(buffer, size); }
-Text From_Record_Buffer(const wchar_t* buffer, size_t size) {
-  return Text(buffer, std::find(buffer, buffer + size, L'\0'));
-}
+template <typename Char>
+using Open_File_Name_Record =
+    std::conditional_t<std::is_same_v<Char, char>, OPENFILENAMEA, OPENFILENAMEW>;
 
 Text module_last_dir;
 
@@ -72,21 +58,20 @@ class Current_Directory_Keeper {
 
 // Fills the A or W record, shows the dialog and gives the path chosen, or
 // nothing when it was cancelled or failed.
-template <typename Record>
+template <typename Char>
 Text Show_Dialog(Open_File_Name_Call& call, HWND owner, Text_View filter, Text_View initial,
                  Text_View title) {
-  using Char = std::remove_const_t<std::remove_pointer_t<decltype(Record::lpstrFilter)>>;
   // The filter keeps its inner NULs through the conversion; one more NUL
   // besides the string's own closes the list even if the caller's text lacks
   // the NUL of its last pair.
-  auto record_filter = Record_Text(filter, Char());
+  auto record_filter = System_String<Char>(filter);
   record_filter.push_back(Char());
-  const auto record_initial = Record_Text(initial, Char());
-  const auto record_title = Record_Text(title, Char());
+  const auto record_initial = System_String<Char>(initial);
+  const auto record_title = System_String<Char>(title);
   std::array<Char, Path_Buffer_Size> file{};
   std::array<Char, Path_Buffer_Size> file_title{};
 
-  Record record{};
+  Open_File_Name_Record<Char> record{};
   // The record as Windows 95 to 2000 know it, without the members that
   // Windows 2000 added (76 bytes in the 32-bit build).
   record.lStructSize = static_cast<DWORD>(OPENFILENAME_SIZE_VERSION_400A);
@@ -103,7 +88,7 @@ Text Show_Dialog(Open_File_Name_Call& call, HWND owner, Text_View filter, Text_V
   record.Flags = Open_Dialog_Flags;
 
   if (!call.Show(record)) return Text();
-  return From_Record_Buffer(file.data(), file.size());
+  return From_System_Buffer(file.data(), file.size());
 }
 
 }  // namespace
@@ -117,16 +102,17 @@ const Text& Last_Dir() { return module_last_dir; }
 
 Text Open_File_Dialog(HWND owner, Text_View filter, Text_View initial_folder, Text_View title) {
   return Open_File_Dialog(module_last_dir, System_Open_File_Name(), owner, filter, initial_folder,
-                          title, Texts_Are_Wide());
+                          title);
 }
 
 Text Open_File_Dialog(Text& last_dir, Open_File_Name_Call& call, HWND owner, Text_View filter,
-                      Text_View initial_folder, Text_View title, bool wide) {
+                      Text_View initial_folder, Text_View title) {
   const Current_Directory_Keeper keeper;
 
   const Text initial = Dialog_Initial_Folder(initial_folder, last_dir, keeper.Saved());
-  const Text chosen = wide ? Show_Dialog<OPENFILENAMEW>(call, owner, filter, initial, title)
-                           : Show_Dialog<OPENFILENAMEA>(call, owner, filter, initial, title);
+  const Text chosen = With_System_Characters([&]<typename Char>(Char) {
+    return Show_Dialog<Char>(call, owner, filter, initial, title);
+  });
   if (chosen.empty()) return Text();
   last_dir = Get_Dir_or_Name(chosen, u"D");
   return chosen;

@@ -42,9 +42,9 @@ Text Open_File_Dialog(HWND owner, Text_View filter, Text_View initial_folder, Te
 // until a file is chosen.
 const Text& Last_Dir();
 
-// The same with the folder memory and the dialog given by the caller; `wide`
-// chooses the W record, as Texts_Are_Wide() does for the system's dialog.
+// The same with the folder memory and the dialog given by the caller. The
+// record is the W one when Texts_Are_Wide(), else the A one.
 Text Open_File_Dialog(Text& last_dir, Open_File_Name_Call& call, HWND owner, Text_View filter,
-                      Text_View initial_folder, Text_View title, bool wide);
+                      Text_View initial_folder, Text_View title);
 
 }  // namespace glyphora

@@ -116,10 +116,23 @@ class Settings_File : public ::testing::Test {
 
 using Profile_Seam = Settings_File;
 
-TEST_F(Profile_Seam, WriteHandsOverTheValueAsGiven) {
+// The seam on one path: A, as on Windows 95 and 98, or W, as on the NT family.
+template <testing::Text_Path Path>
+class Profile_Seam_On : public Profile_Seam {
+ protected:
+  void SetUp() override {
+    Profile_Seam::SetUp();
+    ASSERT_TRUE(path_.In_Use());
+  }
+  testing::On_Text_Path path_{Path};
+};
+using Profile_Seam_On_A = Profile_Seam_On<testing::Text_Path::Ansi>;
+using Profile_Seam_On_W = Profile_Seam_On<testing::Text_Path::Wide>;
+
+TEST_F(Profile_Seam_On_A, WriteHandsOverTheValueAsGiven) {
   Recording_Profile profile;
-  App_INI_Write(u"width", u" 60", profile, false);
-  App_INI_Write(u"pas", u"C:\\表示\\", profile, false);
+  App_INI_Write(u"width", u" 60", profile);
+  App_INI_Write(u"pas", u"C:\\表示\\", profile);
   ASSERT_EQ(profile.writes.size(), 2u);
   const std::string section = To_Ansi(Program().name);
   EXPECT_EQ(profile.writes[0].section, section);
@@ -129,11 +142,11 @@ TEST_F(Profile_Seam, WriteHandsOverTheValueAsGiven) {
   EXPECT_EQ(profile.writes[1].value, "C:\\\x95\x5C\x8E\xA6\\");
 }
 
-TEST_F(Profile_Seam, ReadAsksWithAnEmptyDefaultAndSize249) {
+TEST_F(Profile_Seam_On_A, ReadAsksWithAnEmptyDefaultAndSize249) {
   Recording_Profile profile;
   profile.answer_bytes = std::string("abc\0junk", 8);
   profile.answer_count = 3;
-  EXPECT_EQ(App_INI_Read(u"top", 0, profile, false), u"abc");
+  EXPECT_EQ(App_INI_Read(u"top", 0, profile), u"abc");
   ASSERT_EQ(profile.reads.size(), 1u);
   EXPECT_EQ(profile.reads[0].section, To_Ansi(Program().name));
   EXPECT_EQ(profile.reads[0].key, "top");
@@ -142,24 +155,24 @@ TEST_F(Profile_Seam, ReadAsksWithAnEmptyDefaultAndSize249) {
   EXPECT_EQ(profile.reads[0].file, To_Ansi(ini_));
 }
 
-TEST_F(Profile_Seam, ReadTakesTheBufferBackFromCodePage932) {
+TEST_F(Profile_Seam_On_A, ReadTakesTheBufferBackFromCodePage932) {
   Recording_Profile profile;
   profile.answer_bytes = std::string("C:\\\x95\x5C\x8E\xA6\\\0", 9);
   profile.answer_count = 8;
-  EXPECT_EQ(INI_Read(u"C:\\a.ini", u"表示", u"ソ", 0, profile, false), u"C:\\表示\\");
+  EXPECT_EQ(INI_Read(u"C:\\a.ini", u"表示", u"ソ", 0, profile), u"C:\\表示\\");
   ASSERT_EQ(profile.reads.size(), 1u);
   EXPECT_EQ(profile.reads[0].section, "\x95\x5C\x8E\xA6");
   EXPECT_EQ(profile.reads[0].key, "\x83\x5C");
 }
 
-TEST_F(Profile_Seam, CountOfZeroIsMissingWhateverTheBufferHolds) {
+TEST_F(Profile_Seam_On_A, CountOfZeroIsMissingWhateverTheBufferHolds) {
   Recording_Profile profile;
   profile.answer_bytes = std::string("stale\0", 6);
   profile.answer_count = 0;
-  EXPECT_EQ(INI_Read(u"C:\\a.ini", u"s", u"k", 0, profile, false), u"");
+  EXPECT_EQ(INI_Read(u"C:\\a.ini", u"s", u"k", 0, profile), u"");
 }
 
-TEST_F(Profile_Seam, CutInsideADoubleByteCharacterLeavesNoStrayByte) {
+TEST_F(Profile_Seam_On_A, CutInsideADoubleByteCharacterLeavesNoStrayByte) {
   // "a" then 日 (93 FA) repeated: the 249-byte buffer ends inside a character.
   std::string value = "a";
   while (value.size() < 300) value += "\x93\xFA";
@@ -167,14 +180,14 @@ TEST_F(Profile_Seam, CutInsideADoubleByteCharacterLeavesNoStrayByte) {
   profile.answer_bytes = value;
   profile.leave_byte_before_nul = true;
   const Text expected = u"a" + Text(123, u'日');  // 1 + 123 * 2 = 247 bytes
-  EXPECT_EQ(INI_Read(u"C:\\a.ini", u"s", u"k", 0, profile, false), expected);
+  EXPECT_EQ(INI_Read(u"C:\\a.ini", u"s", u"k", 0, profile), expected);
 }
 
 // On NT the W functions get the texts whole: a settings file in a folder of
 // any name is reached.
-TEST_F(Profile_Seam, OnNtTheWFunctionsGetTheTextsWhole) {
+TEST_F(Profile_Seam_On_W, OnNtTheWFunctionsGetTheTextsWhole) {
   Recording_Profile profile;
-  App_INI_Write(u"file", u"C:\\고양이\\猫.bmp", profile, true);
+  App_INI_Write(u"file", u"C:\\고양이\\猫.bmp", profile);
   ASSERT_EQ(profile.wide_writes.size(), 1u);
   EXPECT_TRUE(profile.writes.empty());
   EXPECT_EQ(profile.wide_writes[0].section, Program().name);
@@ -183,7 +196,7 @@ TEST_F(Profile_Seam, OnNtTheWFunctionsGetTheTextsWhole) {
   EXPECT_EQ(profile.wide_writes[0].file, ini_);
 
   profile.answer_text = u"C:\\고양이\\";
-  EXPECT_EQ(INI_Read(u"C:\\폴더\\a.ini", u"表示", u"pas", 0, profile, true), u"C:\\고양이\\");
+  EXPECT_EQ(INI_Read(u"C:\\폴더\\a.ini", u"表示", u"pas", 0, profile), u"C:\\고양이\\");
   ASSERT_EQ(profile.wide_reads.size(), 1u);
   EXPECT_TRUE(profile.reads.empty());
   EXPECT_EQ(profile.wide_reads[0].file, u"C:\\폴더\\a.ini");
@@ -194,7 +207,7 @@ TEST_F(Profile_Seam, OnNtTheWFunctionsGetTheTextsWhole) {
 
 // The W read is cut where the A read would have been: at 248 bytes of the
 // value in the ANSI code page (932 here), never inside a character.
-TEST_F(Profile_Seam, TheWReadIsCutWhereTheAReadWouldBe) {
+TEST_F(Profile_Seam_On_W, TheWReadIsCutWhereTheAReadWouldBe) {
   const struct {
     const char* what;
     Text value;
@@ -209,7 +222,7 @@ TEST_F(Profile_Seam, TheWReadIsCutWhereTheAReadWouldBe) {
     SCOPED_TRACE(c.what);
     Recording_Profile profile;
     profile.answer_text = c.value;
-    EXPECT_EQ(INI_Read(u"C:\\a.ini", u"s", u"k", 0, profile, true), c.expected);
+    EXPECT_EQ(INI_Read(u"C:\\a.ini", u"s", u"k", 0, profile), c.expected);
   }
 }
 
@@ -220,7 +233,34 @@ TEST_F(Settings_File, ASettingsFileInAFolderNamedBeyondTheCodePageIsRead) {
   EXPECT_EQ(INI_Read(ini, u"s", u"k", 0), u"v");
 }
 
-TEST_F(Settings_File, FirstStartWithoutAFileReadsEmptyAndReportsNothing) {
+// The real file through the system's functions, on both paths.
+class Settings_File_On_Path : public Settings_File,
+                              public ::testing::WithParamInterface<testing::Text_Path> {
+ protected:
+  void SetUp() override {
+    Settings_File::SetUp();
+    ASSERT_TRUE(path_.In_Use());
+  }
+  testing::On_Text_Path path_{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Path, Settings_File_On_Path, testing::Both_Text_Paths,
+                         testing::Text_Path_Name);
+
+TEST_P(Settings_File_On_Path, ASettingsFileInAJapaneseFolderIsRead) {
+  testing::Scratch_Folder folder;
+  const Text japanese = folder.File(u"表示ソフト");
+  ASSERT_TRUE(CreateDirectoryW(System_String<wchar_t>(japanese).c_str(), nullptr));
+  const Text ini = japanese + u"\\設定.ini";
+  // [表示] パス=C:\表示\ in code page 932, as the A functions write it.
+  ASSERT_TRUE(Write_File_Bytes(
+      ini, "[\x95\x5C\x8E\xA6]\r\n" "\x83\x70\x83\x58=C:\\\x95\x5C\x8E\xA6\\\r\n"));
+  EXPECT_EQ(INI_Read(ini, u"表示", u"パス", 0), u"C:\\表示\\");
+  EXPECT_EQ(INI_Read(ini, u"表示", u"無い", 0), u"");
+  DeleteFileW(System_String<wchar_t>(ini).c_str());
+}
+
+TEST_P(Settings_File_On_Path, FirstStartWithoutAFileReadsEmptyAndReportsNothing) {
   Dialog_Answerer answerer(u"INI_Read", IDOK, 1500);
   for (const char16_t* key : {u"top", u"left", u"width", u"pas", u"file"}) {
     SCOPED_TRACE(Text_To_Utf8(key));
@@ -230,7 +270,7 @@ TEST_F(Settings_File, FirstStartWithoutAFileReadsEmptyAndReportsNothing) {
   EXPECT_EQ(GetFileAttributesA(To_Ansi(ini_).c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
-TEST_F(Settings_File, EmptyValueReadsLikeAMissingKey) {
+TEST_P(Settings_File_On_Path, EmptyValueReadsLikeAMissingKey) {
   ASSERT_TRUE(Write_File_Bytes(ini_, Own_Section_Line() + "pas=\r\nfile=C:\\cat.bmp\r\n"));
   EXPECT_EQ(App_INI_Read(u"pas", 0), u"");
   EXPECT_EQ(App_INI_Read(u"file", 0), u"C:\\cat.bmp");
@@ -243,7 +283,7 @@ TEST_F(Settings_File, EmptyValueReadsLikeAMissingKey) {
             u"｢" + ini_ + u"｣ｾｸｼｮﾝ｢" + Program().name + u"｣ｱｲﾃﾑ｢pas｣が未設定です。");
 }
 
-TEST_F(Settings_File, JapanesePathIsStoredInCodePage932) {
+TEST_P(Settings_File_On_Path, JapanesePathIsStoredInCodePage932) {
   App_INI_Write(u"pas", u"C:\\表示\\ソフト\\");
   const std::string bytes = Read_File_Bytes(ini_);
   EXPECT_EQ(bytes.find(Own_Section_Line()), 0u) << bytes;
@@ -253,7 +293,7 @@ TEST_F(Settings_File, JapanesePathIsStoredInCodePage932) {
   EXPECT_EQ(App_INI_Read(u"pas", 0), u"C:\\表示\\ソフト\\");
 }
 
-TEST_F(Settings_File, WritesReplaceAndAreSeenAtOnce) {
+TEST_P(Settings_File_On_Path, WritesReplaceAndAreSeenAtOnce) {
   App_INI_Write(u"top", u"1680");
   App_INI_Write(u"left", u"-120");
   EXPECT_EQ(App_INI_Read(u"top", 0), u"1680");
@@ -262,7 +302,7 @@ TEST_F(Settings_File, WritesReplaceAndAreSeenAtOnce) {
   EXPECT_EQ(App_INI_Read(u"left", 0), u"-120");
 }
 
-TEST_F(Settings_File, LeadingBlankValueRoundTripsToItsNumber) {
+TEST_P(Settings_File_On_Path, LeadingBlankValueRoundTripsToItsNumber) {
   // Wine drops the blank when writing and Windows keeps it; either way the
   // value still reads back as the number 60.
   App_INI_Write(u"width", u" 60");
@@ -270,7 +310,7 @@ TEST_F(Settings_File, LeadingBlankValueRoundTripsToItsNumber) {
   EXPECT_TRUE(value == u" 60" || value == u"60") << Text_To_Utf8(value);
 }
 
-TEST_F(Settings_File, LongValuesComeBackCutTo248Bytes) {
+TEST_P(Settings_File_On_Path, LongValuesComeBackCutTo248Bytes) {
   const struct {
     size_t length;
     size_t expected;
@@ -284,7 +324,7 @@ TEST_F(Settings_File, LongValuesComeBackCutTo248Bytes) {
   }
 }
 
-TEST_F(Settings_File, ReportsAMissingValueForAnyModeButZero) {
+TEST_P(Settings_File_On_Path, ReportsAMissingValueForAnyModeButZero) {
   const Text missing_file = ini_ + u".missing";
   for (const std::int16_t mode : {std::int16_t{1}, std::int16_t{-1}, std::int16_t{3}}) {
     SCOPED_TRACE(mode);
@@ -296,7 +336,7 @@ TEST_F(Settings_File, ReportsAMissingValueForAnyModeButZero) {
   }
 }
 
-TEST_F(Settings_File, ModeTwoReportsAndEndsTheProgram) {
+TEST_P(Settings_File_On_Path, ModeTwoReportsAndEndsTheProgram) {
   const auto seen = testing::Expect_Message_Then_End(u"INI_Read", [] { App_INI_Read(u"top", 2); });
   ASSERT_TRUE(seen.seen);
   EXPECT_EQ(seen.message,

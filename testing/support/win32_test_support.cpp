@@ -442,4 +442,18 @@ bool Write_File_Bytes(Text_View path, const std::string& bytes) {
   return ok && written == bytes.size();
 }
 
+std::string Text_Path_Name(const ::testing::TestParamInfo<Text_Path>& info) {
+  return info.param == Text_Path::Wide ? "W" : "A";
+}
+
+On_Text_Path::On_Text_Path(Text_Path path) {
+  if (path == Text_Path::Ansi) ansi_.emplace();
+}
+
+::testing::AssertionResult On_Text_Path::In_Use() const {
+  if (Texts_Are_Wide() == Wide()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the " << (Wide() ? "W" : "A")
+                                       << " entry points are not the ones in use";
+}
+
 }  // namespace glyphora::testing

@@ -13,10 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/system_text_win32.h"
 #include "platform/text.h"
 
 namespace glyphora::testing {
@@ -178,6 +180,27 @@ class Scratch_Folder {
 
  private:
   Text path_;
+};
+
+// The two ways the program's texts cross into the system: the W entry points,
+// as on the NT family (the rig's Windows 2000), and the A ones through the
+// ANSI code page, as on Windows 95 and 98.
+enum class Text_Path { Wide, Ansi };
+inline const auto Both_Text_Paths = ::testing::Values(Text_Path::Wide, Text_Path::Ansi);
+// "W" or "A", to name a parameterised test's cases.
+std::string Text_Path_Name(const ::testing::TestParamInfo<Text_Path>& info);
+
+// Takes the given path for as long as it lives (Ansi_Texts_For_Tests).
+// A fixture holds one, made from its parameter, and checks In_Use() in SetUp:
+// the W path can only be taken where the system offers it.
+class On_Text_Path {
+ public:
+  explicit On_Text_Path(Text_Path path);
+  bool Wide() const { return !ansi_.has_value(); }
+  ::testing::AssertionResult In_Use() const;
+
+ private:
+  std::optional<Ansi_Texts_For_Tests> ansi_;
 };
 
 // Whole-file helpers in raw bytes.

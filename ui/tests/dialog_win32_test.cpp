@@ -124,21 +124,27 @@ class Current_Folder_Fixture : public ::testing::Test {
   Text before_;
 };
 
-// The parameter chooses the record: the W one (NT) or the A one (95, 98).
-class Dialog_Record : public Current_Folder_Fixture, public ::testing::WithParamInterface<bool> {
+// The parameter chooses the path, and so the record: the W one (NT) or the A
+// one (95, 98).
+class Dialog_Record : public Current_Folder_Fixture,
+                      public ::testing::WithParamInterface<testing::Text_Path> {
  protected:
-  bool Wide() const { return GetParam(); }
+  void SetUp() override {
+    Current_Folder_Fixture::SetUp();
+    ASSERT_TRUE(path_.In_Use());
+  }
+  bool Wide() const { return path_.Wide(); }
   Text Open(Text& last_dir, Recording_Dialog& dialog, HWND owner, Text_View initial,
             Text_View title) {
-    const Text chosen =
-        Open_File_Dialog(last_dir, dialog, owner, Picture_Filter, initial, title, Wide());
+    const Text chosen = Open_File_Dialog(last_dir, dialog, owner, Picture_Filter, initial, title);
     EXPECT_EQ(dialog.wide_record, Wide());
     return chosen;
   }
+
+  testing::On_Text_Path path_{GetParam()};
 };
 
-INSTANTIATE_TEST_SUITE_P(Record, Dialog_Record, ::testing::Values(true, false),
-                         [](const auto& record) { return record.param ? "W" : "A"; });
+INSTANTIATE_TEST_SUITE_P(Record, Dialog_Record, testing::Both_Text_Paths, testing::Text_Path_Name);
 
 TEST_P(Dialog_Record, IsFilledAsTheDialogExpects) {
   Recording_Dialog dialog;
@@ -395,14 +401,14 @@ class Real_Dialog : public Current_Folder_Fixture {
  protected:
   void SetUp() override {
     Current_Folder_Fixture::SetUp();
-    for (const char16_t* sub : {u"start", u"other"}) {
+    for (const char16_t* sub : {u"start", u"別フォルダ"}) {
       ASSERT_TRUE(CreateDirectoryA(To_Ansi(home_.File(sub)).c_str(), nullptr));
     }
-    ASSERT_TRUE(Write_File_Bytes(home_.File(u"other\\cat.bmp"), "BM"));
+    ASSERT_TRUE(Write_File_Bytes(home_.File(u"別フォルダ\\猫.bmp"), "BM"));
     ASSERT_TRUE(Write_File_Bytes(home_.File(u"start\\here.bmp"), "BM"));
   }
   void TearDown() override {
-    for (const char16_t* file : {u"other\\cat.bmp", u"start\\here.bmp"}) {
+    for (const char16_t* file : {u"別フォルダ\\猫.bmp", u"start\\here.bmp"}) {
       DeleteFileA(To_Ansi(home_.File(file)).c_str());
     }
     Current_Folder_Fixture::TearDown();
@@ -414,45 +420,60 @@ class Real_Dialog : public Current_Folder_Fixture {
   }
 };
 
-TEST_F(Real_Dialog, CancelAfterVisitingAnotherFolder) {
+// The real dialog on both paths: the A dialog through code page 932, the W one.
+class Real_Dialog_On_Path : public Real_Dialog,
+                            public ::testing::WithParamInterface<testing::Text_Path> {
+ protected:
+  void SetUp() override {
+    Real_Dialog::SetUp();
+    ASSERT_TRUE(path_.In_Use());
+  }
+
+  testing::On_Text_Path path_{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Path, Real_Dialog_On_Path, testing::Both_Text_Paths,
+                         testing::Text_Path_Name);
+
+TEST_P(Real_Dialog_On_Path, CancelAfterVisitingAnotherFolder) {
   const Text title = u"開くピクチャ 取消";
-  Dialog_Driver driver(title, {{home_.File(u"other"), IDOK}, {u"", IDCANCEL}});
+  Dialog_Driver driver(title, {{home_.File(u"別フォルダ"), IDOK}, {u"", IDCANCEL}});
   Text last_dir = u"C:\\kept";
   EXPECT_EQ(Open_File_Dialog(last_dir, System_Open_File_Name(), nullptr, Picture_Filter,
-                             home_.File(u"start\\"), title, Texts_Are_Wide()),
+                             home_.File(u"start\\"), title),
             u"");
   EXPECT_TRUE(driver.Closed_By_Steps());
   const auto& folders = driver.Folders();
   ASSERT_EQ(folders.size(), 2u);
   Expect_Same_Path(folders[0], home_.File(u"start"));
-  Expect_Same_Path(folders[1], home_.File(u"other"));
+  Expect_Same_Path(folders[1], home_.File(u"別フォルダ"));
   EXPECT_EQ(last_dir, u"C:\\kept");
   Expect_Current_Directory_Is_Home();
 }
 
-TEST_F(Real_Dialog, ChooseAFileInAnotherFolder) {
+TEST_P(Real_Dialog_On_Path, ChooseAFileInAnotherFolder) {
   const Text title = u"開くピクチャ 別フォルダ";
-  Dialog_Driver driver(title, {{home_.File(u"other"), IDOK}, {u"cat.bmp", IDOK}});
+  Dialog_Driver driver(title, {{home_.File(u"別フォルダ"), IDOK}, {u"猫.bmp", IDOK}});
   Text last_dir = home_.File(u"start");
   const Text chosen = Open_File_Dialog(last_dir, System_Open_File_Name(), nullptr,
-                                       Picture_Filter, u"", title, Texts_Are_Wide());
+                                       Picture_Filter, u"", title);
   EXPECT_TRUE(driver.Closed_By_Steps());
-  Expect_Same_Path(chosen, home_.File(u"other\\cat.bmp"));
-  Expect_Same_Path(last_dir, home_.File(u"other"));
+  Expect_Same_Path(chosen, home_.File(u"別フォルダ\\猫.bmp"));
+  Expect_Same_Path(last_dir, home_.File(u"別フォルダ"));
   const auto& folders = driver.Folders();
   ASSERT_FALSE(folders.empty());
   Expect_Same_Path(folders[0], home_.File(u"start"));  // from the last folder
   Expect_Current_Directory_Is_Home();
 }
 
-TEST_F(Real_Dialog, ChooseAFileOnAnotherDrive) {
+TEST_P(Real_Dialog_On_Path, ChooseAFileOnAnotherDrive) {
   Other_Drive_Folder other_drive;
   ASSERT_NE(GetFileAttributesA(To_Ansi(other_drive.Picture()).c_str()), INVALID_FILE_ATTRIBUTES);
   const Text title = u"開くピクチャ 別ドライブ";
   Dialog_Driver driver(title, {{other_drive.Path(), IDOK}, {u"far.bmp", IDOK}});
   Text last_dir;
   const Text chosen = Open_File_Dialog(last_dir, System_Open_File_Name(), nullptr,
-                                       Picture_Filter, u"", title, Texts_Are_Wide());
+                                       Picture_Filter, u"", title);
   EXPECT_TRUE(driver.Closed_By_Steps());
   Expect_Same_Path(chosen, other_drive.Picture());
   Expect_Same_Path(last_dir, other_drive.Path());
