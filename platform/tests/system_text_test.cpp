@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/runtime.h"
-#include "platform/tests/support/win32_test_support.h"
 #include "platform/win32_handles.h"
+#include "testing/support/win32_test_support.h"
 
 namespace glyphora {
 namespace {
