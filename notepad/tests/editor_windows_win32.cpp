@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/editor_form.h"
+#include "editor/editor_language.h"
 #include "editor/editor_role.h"
 #include "platform/ansi.h"
 #include "platform/tests/support/win32_test_support.h"
@@ -135,6 +136,14 @@ Editor_Form_Choice::Editor_Form_Choice(const char* value) {
 }
 
 Editor_Form_Choice::~Editor_Form_Choice() { SetEnvironmentVariableA(Editor_Form_Variable, nullptr); }
+
+Editor_Language_Choice::Editor_Language_Choice(const char* value) {
+  SetEnvironmentVariableA(Editor_Language_Variable, value);
+}
+
+Editor_Language_Choice::~Editor_Language_Choice() {
+  SetEnvironmentVariableA(Editor_Language_Variable, nullptr);
+}
 
 namespace {
 
