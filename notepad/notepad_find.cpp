@@ -92,15 +92,47 @@ Window_Handle Wait_For_Window(Notepad_Desktop& desktop, Text_View caption,
   return Wait_For(desktop, [&] { return Search_After_Start(desktop, caption, before); });
 }
 
-// The first window of Notepad's class that was not there before the start.
+// The first window of Notepad's class that was not there before the start;
+// 0 for none.
+Window_Handle New_Notepad(Notepad_Desktop& desktop, const std::vector<Window_Handle>& before) {
+  for (const Window_Handle window : desktop.Windows_Of_Class(Notepad_Class)) {
+    if (!Contains(before, window)) return window;
+  }
+  return 0;
+}
+
 Window_Handle Wait_For_New_Notepad(Notepad_Desktop& desktop,
                                    const std::vector<Window_Handle>& before) {
-  return Wait_For(desktop, [&]() -> Window_Handle {
-    for (const Window_Handle window : desktop.Windows_Of_Class(Notepad_Class)) {
-      if (!Contains(before, window)) return window;
-    }
-    return 0;
-  });
+  return Wait_For(desktop, [&] { return New_Notepad(desktop, before); });
+}
+
+// The windows there before a start: those with the caption, and those of
+// Notepad's class.
+struct Windows_Before_Start {
+  std::vector<Window_Handle> with_caption;
+  std::vector<Window_Handle> of_class;
+};
+
+// The window that a start brought up: the caption is waited for, the whole
+// wait, so that a Notepad that shows it is found exactly as by the caption
+// alone; when it never turns up, the new window of Notepad's class, looked for
+// once after the last pass. `by_class` tells which of the two it is.
+Window_Handle Wait_For_Caption_Or_Class(Notepad_Desktop& desktop, Text_View caption,
+                                        const Windows_Before_Start& before, bool& by_class) {
+  by_class = false;
+  if (const Window_Handle window = Wait_For_Window(desktop, caption, before.with_caption)) {
+    return window;
+  }
+  const Window_Handle window = New_Notepad(desktop, before.of_class);
+  by_class = window != 0;
+  return window;
+}
+
+// The Notepad remembered is still open, and was started for this file.
+bool Is_Still_There(Notepad_Desktop& desktop, const Started_Notepad& started,
+                    Text_View file_name) {
+  return started.window != 0 && started.file_name == file_name &&
+         desktop.Is_Window_Of_Class(started.window, Notepad_Class);
 }
 
 // The edit area of the window found: restored first when it is minimised.
@@ -124,24 +156,31 @@ std::optional<Notepad_Edit> Refusal_Before_Start(Notepad_Desktop& desktop, Text_
 }  // namespace
 
 Notepad_Edit Find_Notepad_Edit(Notepad_Desktop& desktop, Text_View os_name, Text_View file_name,
-                               bool start_new) {
+                               bool start_new, Started_Notepad& started) {
   const std::optional<Text> word = Notepad_Word(os_name);
   if (!word) {
     desktop.Show_Message(Unsupported_System_Message(os_name));
     return {0, Notepad_Status::Unsupported};
   }
   const Text caption = Notepad_Caption(file_name, *word);
-  Window_Handle window = desktop.Find_Window(caption);
-  if (start_new || window == 0) {
-    if (const auto refused = Refusal_Before_Start(desktop, file_name)) return *refused;
-    // The windows that already show the caption; after the start only a new
-    // one counts.
-    const std::vector<Window_Handle> before =
-        window == 0 ? std::vector<Window_Handle>() : desktop.Matching_Windows(caption);
-    if (!desktop.Start(Notepad_Command_Line(file_name))) return {0, Notepad_Status::Start_Failed};
-    window = Wait_For_Window(desktop, caption, before);
-    if (window == 0) return {0, Notepad_Status::No_Window};
+  const Window_Handle shown = desktop.Find_Window(caption);
+  if (!start_new) {
+    if (shown != 0) return Edit_Area_Of(desktop, os_name, shown);
+    if (Is_Still_There(desktop, started, file_name)) {
+      return Edit_Area_Of(desktop, os_name, started.window);
+    }
   }
+  if (const auto refused = Refusal_Before_Start(desktop, file_name)) return *refused;
+  // After the start only a window that is new counts.
+  Windows_Before_Start before;
+  if (shown != 0) before.with_caption = desktop.Matching_Windows(caption);
+  before.of_class = desktop.Windows_Of_Class(Notepad_Class);
+  if (!desktop.Start(Notepad_Command_Line(file_name))) return {0, Notepad_Status::Start_Failed};
+  started = {};
+  bool by_class = false;
+  const Window_Handle window = Wait_For_Caption_Or_Class(desktop, caption, before, by_class);
+  if (window == 0) return {0, Notepad_Status::No_Window};
+  if (by_class) started = {window, Text(file_name)};
   return Edit_Area_Of(desktop, os_name, window);
 }
 
@@ -152,9 +191,9 @@ Notepad_Edit Find_Started_Notepad_Edit(Notepad_Desktop& desktop, Text_View os_na
     desktop.Show_Message(Unsupported_System_Message(os_name));
     return {0, Notepad_Status::Unsupported};
   }
-  const bool still_there = started.window != 0 && started.file_name == file_name &&
-                           desktop.Is_Window_Of_Class(started.window, Notepad_Class);
-  if (!start_new && still_there) return Edit_Area_Of(desktop, os_name, started.window);
+  if (!start_new && Is_Still_There(desktop, started, file_name)) {
+    return Edit_Area_Of(desktop, os_name, started.window);
+  }
   if (const auto refused = Refusal_Before_Start(desktop, file_name)) return *refused;
   const std::vector<Window_Handle> before = desktop.Windows_Of_Class(Notepad_Class);
   if (!desktop.Start(Notepad_Command_Line(file_name))) return {0, Notepad_Status::Start_Failed};

@@ -39,9 +39,11 @@ Text Missing_File_Message(Text_View file_name);      // "『" + name + "』が�
 // How the Notepad that the program starts is told apart from other windows.
 // Its caption is in the system's language: "無題 - メモ帳" on a Japanese system,
 // "Untitled - Notepad" in English, "无标题 - 记事本" in Chinese. The Japanese
-// caption is looked for where the ANSI code page is 932; elsewhere the Notepad
-// started is the new top-level window of Notepad's class, which is the same
-// in every language.
+// caption is looked for where the ANSI code page is 932, and when no window
+// takes it within the wait, the new top-level window of Notepad's class (a
+// Japanese Notepad that words its caption otherwise: Wine's "(無題) - メモ帳").
+// Elsewhere the Notepad started is that new window of Notepad's class at once,
+// which is the same in every language.
 enum class Notepad_Recognition { By_Caption, By_Class };
 Notepad_Recognition Notepad_Recognition_For(unsigned ansi_code_page);
 
@@ -92,6 +94,15 @@ struct Notepad_Edit {
   Notepad_Status status = Notepad_Status::No_Window;
 };
 
+// What a search keeps from one call to the next: the Notepad it started last
+// and took by its class, and the file that one was started for. A window of
+// that class that was open before is never taken: it may be any Notepad of
+// the user's.
+struct Started_Notepad {
+  Window_Handle window = 0;
+  Text file_name;
+};
+
 // The edit area of the Notepad that shows file_name (untitled for an empty
 // name). Without start_new an open one is taken at once; otherwise, or when none
 // is open, Notepad is started and looked for up to Notepad_Wait_Passes times.
@@ -99,16 +110,13 @@ struct Notepad_Edit {
 // an older untitled Notepad never receives text meant for the new one. A
 // minimised window is restored. The edit area is the window's "Edit" child, or
 // on NT above 5.0, when it has none, its nested Nested_Edit_Class control.
+// When no window takes the caption within the wait, the first window of
+// Notepad_Class that was not there before the start is taken after the last
+// pass, and remembered in `started`: without start_new, and with no window of
+// the caption open, the one remembered for the same file is taken while it is
+// still there, so that each row does not start a Notepad of its own.
 Notepad_Edit Find_Notepad_Edit(Notepad_Desktop& desktop, Text_View os_name, Text_View file_name,
-                               bool start_new);
-
-// What the search by class keeps from one call to the next: the Notepad it
-// started last and the file that one was started for. A window of that class
-// that was open before is never taken: it may be any Notepad of the user's.
-struct Started_Notepad {
-  Window_Handle window = 0;
-  Text file_name;
-};
+                               bool start_new, Started_Notepad& started);
 
 // Find_Notepad_Edit by class: the Notepad started last for the same file is
 // taken while it is still there; otherwise (or with start_new) Notepad is

@@ -78,14 +78,15 @@ class Win32_Notepad_Desktop : public Notepad_Desktop {
   }
 };
 
-// The Notepad the search by class started last; the search by caption keeps
-// nothing.
+// The Notepad started last and taken by its class. The search by caption
+// keeps one only when the caption never showed. The code page does not change
+// while the program runs, so one search alone ever uses it.
 Started_Notepad started_notepad;
 
 Notepad_Edit Find_Edit(Text_View file_name, bool start_new) {
   Win32_Notepad_Desktop desktop;
   if (Notepad_Recognition_For(Ansi_Code_Page()) == Notepad_Recognition::By_Caption) {
-    return Find_Notepad_Edit(desktop, Get_OS_Name(), file_name, start_new);
+    return Find_Notepad_Edit(desktop, Get_OS_Name(), file_name, start_new, started_notepad);
   }
   return Find_Started_Notepad_Edit(desktop, Get_OS_Name(), file_name, start_new, started_notepad);
 }

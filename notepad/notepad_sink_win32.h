@@ -1,8 +1,9 @@
 // The Notepad text sink: appends text at the caret of an untitled Notepad,
 // starting one when there is none or a new one is asked for. Where the ANSI
-// code page is 932, each call finds Notepad afresh by its caption and nothing
-// is kept from one call to the next; elsewhere the Notepad started last is
-// kept and taken again while it is there (notepad_find.h).
+// code page is 932, each call finds Notepad afresh by its caption, and keeps
+// the Notepad started last only when it had to be taken by its class (its
+// caption never showed); elsewhere the Notepad started last is always kept.
+// A Notepad kept is taken again while it is there (notepad_find.h).
 #pragma once
 
 #include <windows.h>

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the 64-bit glyphora.exe under the Wine rig, as a user would run it, with
-# our Notepad stand-in beside it (Wine's own Notepad names its window in a way
-# the tool does not recognise). Both are copied into build/windows/run; the
-# shipped folder build/windows/bin keeps glyphora.exe and its readme only.
+# our Notepad stand-in beside it (Wine's own Notepad names its window
+# otherwise, and the tool takes it only after its whole wait for the caption).
+# Both are copied into build/windows/run; the shipped folder build/windows/bin
+# keeps glyphora.exe and its readme only.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 

@@ -74,17 +74,6 @@ Text Wide_Edit_Text(HWND edit) {
   return Text(text.begin(), text.begin() + copied);
 }
 
-// Makes every editor started while it lives play a language's Notepad.
-class Editor_Language_Choice {
- public:
-  explicit Editor_Language_Choice(Editor_Language language) {
-    SetEnvironmentVariableA(Editor_Language_Variable, Editor_Language_Value(language));
-  }
-  ~Editor_Language_Choice() { SetEnvironmentVariableA(Editor_Language_Variable, nullptr); }
-  Editor_Language_Choice(const Editor_Language_Choice&) = delete;
-  Editor_Language_Choice& operator=(const Editor_Language_Choice&) = delete;
-};
-
 // The Documents folder of the user as Windows lays it out from Vista on.
 Text Documents_Of_This_User() {
   wchar_t profile[MAX_PATH] = {};
@@ -169,7 +158,7 @@ TEST_P(Glyphora_In_Any_Language, TheSampleReachesThatLanguagesNotepadWhole) {
   ASSERT_EQ(expected.rfind(u"■　文字数 60×56\r\n", 0), 0u) << Text_To_Utf8(expected.substr(0, 40));
   App_Version program_version("glyphora.exe", Case().version);
   App_Version editor_version("notepad.exe", Case().version);
-  Editor_Language_Choice language(Case().language);
+  testing::Editor_Language_Choice language(Editor_Language_Value(Case().language));
   // The editor is handed over to a resident started ahead (in that language),
   // so that its window shows within the program's wait also in the emulated
   // PC; the program still starts "notepad" and looks for the window itself.

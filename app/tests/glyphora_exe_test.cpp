@@ -18,6 +18,7 @@
 #include "notepad/notepad_channel.h"
 #include "platform/ansi.h"
 #include "platform/runtime.h"
+#include "testing/editor/editor_role.h"
 #include "testing/support/cp932_expect.h"
 #include "testing/support/editor_windows_win32.h"
 #include "testing/support/win32_test_support.h"
@@ -716,11 +717,21 @@ TEST_F(Glyphora_Exe, OnAnUnsupportedSystemTheRunSaysSoOnceAndEnds) {
   EXPECT_TRUE(editors.New_Editors().empty());
 }
 
-TEST_F(Glyphora_Exe, ANotepadWhoseCaptionNeverMatchesEndsTheRunAfterOneWait) {
-  // The program runs as Windows 95 and looks for "無題 - ﾒﾓ帳"; the editor it
-  // starts runs as Windows 2000 and shows "無題 - メモ帳".
+// Makes the editors started while it lives hand their window to a resident
+// that is not there (testing/editor/editor_role.h): they end without showing one.
+class Editors_Without_Window {
+ public:
+  Editors_Without_Window() {
+    SetEnvironmentVariableA(Editor_Role_Variable, Handoff_Role_Value("glyphora-no-resident").c_str());
+  }
+  ~Editors_Without_Window() { SetEnvironmentVariableA(Editor_Role_Variable, nullptr); }
+  Editors_Without_Window(const Editors_Without_Window&) = delete;
+  Editors_Without_Window& operator=(const Editors_Without_Window&) = delete;
+};
+
+TEST_F(Glyphora_Exe, ANotepadThatNeverShowsEndsTheRunAfterOneWait) {
   Editor_Cleanup editors;
-  App_Version version("glyphora.exe", "win95");
+  Editors_Without_Window no_window;
   Start();
   Dialog_Answerer answer(u"Glyphora", {IDOK, IDOK}, 8000);
   PostMessageA(program_.Control(Id_Command1), BM_CLICK, 0, 0);
@@ -731,10 +742,31 @@ TEST_F(Glyphora_Exe, ANotepadWhoseCaptionNeverMatchesEndsTheRunAfterOneWait) {
   EXPECT_TRUE(Wait_Until("the display button to be enabled again",
                          [&] { return IsWindowEnabled(program_.Control(Id_Command1)) != 0; },
                          5000));
-  // The editor was started once; on a slow machine its window may come after
-  // the program has given up on it.
-  EXPECT_NE(testing::Wait_For_New_Editor(editors.Before()), nullptr);
+  EXPECT_TRUE(editors.New_Editors().empty());
+}
+
+TEST_F(Glyphora_Exe, ANotepadWhoseCaptionNeverMatchesGetsTheArtAfterOneWait) {
+  // The program runs as Windows 95 and looks for "無題 - ﾒﾓ帳"; the editor it
+  // starts runs as Windows 2000 and shows "無題 - メモ帳". It comes from a
+  // resident, so that its window is there well within the program's wait.
+  Editor_Cleanup editors;
+  App_Version version("glyphora.exe", "win95");
+  testing::Resident_Editor resident;
+  ASSERT_TRUE(resident.Ready());
+  Start();
+  Dialog_Answerer answer(u"Glyphora", IDOK, 1000);
+  PostMessageA(program_.Control(Id_Command1), BM_CLICK, 0, 0);
+  HWND editor = testing::Wait_For_New_Editor(editors.Before());
+  ASSERT_NE(editor, nullptr);
+  const std::string header = To_Ansi(u"■　文字数 60×56") + "\r\n";
+  EXPECT_TRUE(Wait_Until("the display button to be enabled again",
+                         [&] { return IsWindowEnabled(program_.Control(Id_Command1)) != 0; }));
+  const std::string text = Edit_Bytes(editor);
+  EXPECT_EQ(text.rfind(header, 0), 0u) << text.substr(0, 40);
+  // The header and the sample's 56 rows of 60 characters, each with its CR LF.
+  EXPECT_EQ(text.size(), header.size() + 56 * (60 * 2 + 2));
   EXPECT_EQ(editors.New_Editors().size(), 1u);
+  EXPECT_FALSE(answer.Result().seen) << Text_To_Utf8(answer.Result().message);
 }
 
 }  // namespace

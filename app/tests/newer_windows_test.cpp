@@ -30,6 +30,7 @@ using testing::Dialog_Answerer;
 using testing::Edit_Bytes;
 using testing::Editor_Cleanup;
 using testing::Editor_Form_Choice;
+using testing::Editor_Language_Choice;
 using testing::Editor_Start;
 using testing::Read_File_Bytes;
 using testing::Running_Glyphora;
@@ -85,18 +86,27 @@ INSTANTIATE_TEST_SUITE_P(Editor, Glyphora_Exe_After_2000_Into_Editor,
 TEST_P(Glyphora_Exe_After_2000_Into_Editor, TheSampleGoesIntoTheEditorRowForRow) {
   const std::string expected = Expected_Text_Art(u"", u"60");
   ASSERT_EQ(expected.rfind(To_Ansi(u"■　文字数 60×56") + "\r\n", 0), 0u);
-  // The program and the editor run as the same system.
+  // The program and the editor run as the same system. Wine's own Japanese
+  // Notepad captions its window "(無題) - メモ帳": it is taken by its class
+  // once the caption the program knows has not shown within the wait.
   const struct {
     const char* version;
-    const char* form;  // the editor's (testing/editor/editor_form.h)
+    const char* form;      // the editor's (testing/editor/editor_form.h)
+    const char* language;  // the Notepad it plays (testing/editor/editor_language.h)
+    const char16_t* caption;
   } cases[] = {
-      {"winxp", "classic"}, {"win7", "classic"}, {"win10", "classic"}, {"win10", "windows11"},
+      {"winxp", "classic", "japanese", u"無題 - メモ帳"},
+      {"win7", "classic", "japanese", u"無題 - メモ帳"},
+      {"win10", "classic", "japanese", u"無題 - メモ帳"},
+      {"win10", "windows11", "japanese", u"無題 - メモ帳"},
+      {"win10", "classic", "wine-japanese", u"(無題) - メモ帳"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.version) + ", editor " + c.form);
+    SCOPED_TRACE(std::string(c.version) + ", editor " + c.form + ", " + c.language);
     App_Version program_version("glyphora.exe", c.version);
     App_Version editor_version("notepad.exe", c.version);
     Editor_Form_Choice form(c.form);
+    Editor_Language_Choice language(c.language);
     Editor_Cleanup editors;
     std::optional<testing::Resident_Editor> resident;
     if (GetParam() == Editor_Start::Resident) {
@@ -112,7 +122,7 @@ TEST_P(Glyphora_Exe_After_2000_Into_Editor, TheSampleGoesIntoTheEditorRowForRow)
     PostMessageA(program.Control(Id_Command1), BM_CLICK, 0, 0);
     HWND editor = testing::Wait_For_New_Editor(editors.Before());
     ASSERT_NE(editor, nullptr);
-    EXPECT_CP932_EQ(testing::Caption_Bytes(editor), u"無題 - メモ帳");
+    EXPECT_CP932_EQ(testing::Caption_Bytes(editor), c.caption);
     EXPECT_TRUE(Wait_Until("the whole text art in the editor",
                            [&] { return Edit_Bytes(editor).size() >= expected.size(); }));
     EXPECT_TRUE(Wait_Until("the display button to be enabled again",

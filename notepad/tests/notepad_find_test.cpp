@@ -117,6 +117,14 @@ class Scripted_Desktop : public Notepad_Desktop {
 
 const Text Untitled_2000 = u"無題 - メモ帳";
 
+// The search by caption with nothing remembered from an earlier call, as each
+// call finds a Notepad whose caption shows.
+Notepad_Edit Find_By_Caption(Notepad_Desktop& desktop, Text_View os_name, Text_View file_name,
+                             bool start_new) {
+  Started_Notepad nothing_remembered;
+  return Find_Notepad_Edit(desktop, os_name, file_name, start_new, nothing_remembered);
+}
+
 TEST(Notepad_Word, ByOsName) {
   const struct {
     const char16_t* os_name;
@@ -158,7 +166,7 @@ TEST(Find_Notepad_Edit, AnUnsupportedSystemIsReportedAndNothingIsStarted) {
     SCOPED_TRACE(Text_To_Utf8(os_name));
     Scripted_Desktop desktop;
     desktop.Add({1, Untitled_2000, 2});
-    const Notepad_Edit found = Find_Notepad_Edit(desktop, os_name, u"", false);
+    const Notepad_Edit found = Find_By_Caption(desktop, os_name, u"", false);
     EXPECT_EQ(found.edit, 0u);
     EXPECT_EQ(found.status, Notepad_Status::Unsupported);
     EXPECT_EQ(desktop.messages, std::vector<Text>{u"未対応のＯＳ:" + os_name});
@@ -170,7 +178,7 @@ TEST(Find_Notepad_Edit, AnUnsupportedSystemIsReportedAndNothingIsStarted) {
 TEST(Find_Notepad_Edit, AnOpenNotepadIsTakenAtOnce) {
   Scripted_Desktop desktop;
   desktop.Add({1, u"無題 - ﾒﾓ帳", 2});
-  const Notepad_Edit found = Find_Notepad_Edit(desktop, u"NT4.0", u"", false);
+  const Notepad_Edit found = Find_By_Caption(desktop, u"NT4.0", u"", false);
   EXPECT_EQ(found.edit, 2u);
   EXPECT_EQ(found.status, Notepad_Status::Found);
   EXPECT_TRUE(desktop.commands.empty());
@@ -181,7 +189,7 @@ TEST(Find_Notepad_Edit, AnOpenNotepadIsTakenAtOnce) {
 TEST(Find_Notepad_Edit, StartsNotepadAndWaitsForItsWindow) {
   Scripted_Desktop desktop;
   desktop.Add({7, Untitled_2000, 8, 3, true});
-  const Notepad_Edit found = Find_Notepad_Edit(desktop, u"98", u"", false);
+  const Notepad_Edit found = Find_By_Caption(desktop, u"98", u"", false);
   EXPECT_EQ(found.edit, 8u);
   EXPECT_EQ(desktop.commands, std::vector<Text>{u"notepad"});
   EXPECT_EQ(desktop.slept_ms, 300u);  // found by the third search after the start
@@ -203,7 +211,7 @@ TEST(Find_Notepad_Edit, WaitsThirtyOneStepsAtMost) {
     SCOPED_TRACE(c.row);
     Scripted_Desktop desktop;
     desktop.Add({7, Untitled_2000, 8, c.appears_after, true});
-    const Notepad_Edit found = Find_Notepad_Edit(desktop, u"NT5.0", u"", true);
+    const Notepad_Edit found = Find_By_Caption(desktop, u"NT5.0", u"", true);
     EXPECT_EQ(found.edit, c.expected_edit);
     EXPECT_EQ(found.status, c.expected_edit ? Notepad_Status::Found : Notepad_Status::No_Window);
     const int sleeps = std::min(c.appears_after, Notepad_Wait_Passes);
@@ -217,7 +225,7 @@ TEST(Find_Notepad_Edit, StartNewTakesTheNewWindowNotAnOlderOne) {
   Scripted_Desktop desktop;
   desktop.Add({1, Untitled_2000, 2});           // open before, first in the order
   desktop.Add({5, Untitled_2000, 6, 2, true});  // the one the start brings up
-  const Notepad_Edit found = Find_Notepad_Edit(desktop, u"NT5.0", u"", true);
+  const Notepad_Edit found = Find_By_Caption(desktop, u"NT5.0", u"", true);
   EXPECT_EQ(found.edit, 6u);
   EXPECT_EQ(desktop.starts, 1);
   EXPECT_EQ(desktop.slept_ms, 200u);
@@ -226,7 +234,7 @@ TEST(Find_Notepad_Edit, StartNewTakesTheNewWindowNotAnOlderOne) {
 TEST(Find_Notepad_Edit, StartNewGivesNothingWhenOnlyTheOlderWindowIsThere) {
   Scripted_Desktop desktop;
   desktop.Add({1, Untitled_2000, 2});
-  const Notepad_Edit found = Find_Notepad_Edit(desktop, u"NT5.0", u"", true);
+  const Notepad_Edit found = Find_By_Caption(desktop, u"NT5.0", u"", true);
   EXPECT_EQ(found.edit, 0u);
   EXPECT_EQ(found.status, Notepad_Status::No_Window);
   EXPECT_EQ(desktop.slept_ms, 3100u);
@@ -235,7 +243,7 @@ TEST(Find_Notepad_Edit, StartNewGivesNothingWhenOnlyTheOlderWindowIsThere) {
 TEST(Find_Notepad_Edit, AFailedStartIsToldWithoutWaiting) {
   Scripted_Desktop desktop;
   desktop.start_works = false;
-  const Notepad_Edit found = Find_Notepad_Edit(desktop, u"NT5.0", u"", false);
+  const Notepad_Edit found = Find_By_Caption(desktop, u"NT5.0", u"", false);
   EXPECT_EQ(found.edit, 0u);
   EXPECT_EQ(found.status, Notepad_Status::Start_Failed);
   EXPECT_EQ(desktop.commands.size(), 1u);
@@ -247,18 +255,18 @@ TEST(Find_Notepad_Edit, AMinimisedWindowIsRestored) {
   Scripted_Desktop desktop;
   desktop.Add({1, Untitled_2000, 2});
   desktop.minimised.insert(1);
-  EXPECT_EQ(Find_Notepad_Edit(desktop, u"NT5.0", u"", false).edit, 2u);
+  EXPECT_EQ(Find_By_Caption(desktop, u"NT5.0", u"", false).edit, 2u);
   EXPECT_EQ(desktop.restored, std::vector<Window_Handle>{1});
 
   // A window that is not minimised is left as it is.
-  Find_Notepad_Edit(desktop, u"NT5.0", u"", false);
+  Find_By_Caption(desktop, u"NT5.0", u"", false);
   EXPECT_EQ(desktop.restored.size(), 1u);
 }
 
 TEST(Find_Notepad_Edit, AWindowWithoutEditGivesNothing) {
   Scripted_Desktop desktop;
   desktop.Add({1, Untitled_2000, 0});
-  const Notepad_Edit found = Find_Notepad_Edit(desktop, u"NT5.0", u"", false);
+  const Notepad_Edit found = Find_By_Caption(desktop, u"NT5.0", u"", false);
   EXPECT_EQ(found.edit, 0u);
   EXPECT_EQ(found.status, Notepad_Status::No_Edit);
 }
@@ -287,7 +295,7 @@ TEST(Find_Notepad_Edit, TheNestedEditAreaIsTakenAfterNT50WhenThereIsNoEditChild)
     Scripted_Desktop::Window window{1, Notepad_Caption(u"", word), c.edit};
     window.nested_edit = c.nested;
     desktop.Add(window);
-    const Notepad_Edit found = Find_Notepad_Edit(desktop, c.os_name, u"", false);
+    const Notepad_Edit found = Find_By_Caption(desktop, c.os_name, u"", false);
     EXPECT_EQ(found.edit, c.expected);
     EXPECT_EQ(found.status, c.expected ? Notepad_Status::Found : Notepad_Status::No_Edit);
     EXPECT_EQ(desktop.nested_searches,
@@ -298,7 +306,7 @@ TEST(Find_Notepad_Edit, TheNestedEditAreaIsTakenAfterNT50WhenThereIsNoEditChild)
 TEST(Find_Notepad_Edit, OnWindows10TheNotepadCaptionIsFoundAndStarted) {
   Scripted_Desktop desktop;
   desktop.Add({7, u"無題 - メモ帳", 8, 2, true});
-  const Notepad_Edit found = Find_Notepad_Edit(desktop, u"NT6.2", u"", true);
+  const Notepad_Edit found = Find_By_Caption(desktop, u"NT6.2", u"", true);
   EXPECT_EQ(found.edit, 8u);
   EXPECT_EQ(found.status, Notepad_Status::Found);
   EXPECT_EQ(desktop.commands, std::vector<Text>{u"notepad"});
@@ -308,7 +316,7 @@ TEST(Find_Notepad_Edit, OnWindows10TheNotepadCaptionIsFoundAndStarted) {
 TEST(Find_Notepad_Edit, AFileIsOpenedOnlyWhenItExists) {
   const Text path = u"C:\\docs\\readme.txt";
   Scripted_Desktop missing;
-  const Notepad_Edit none = Find_Notepad_Edit(missing, u"95", path, false);
+  const Notepad_Edit none = Find_By_Caption(missing, u"95", path, false);
   EXPECT_EQ(none.status, Notepad_Status::File_Missing);
   EXPECT_EQ(missing.messages, std::vector<Text>{u"『C:\\docs\\readme.txt』がありません。"});
   EXPECT_TRUE(missing.commands.empty());
@@ -317,14 +325,14 @@ TEST(Find_Notepad_Edit, AFileIsOpenedOnlyWhenItExists) {
   present.existing_files.insert(path);
   present.Add({3, u"readme.txt - ﾒﾓ帳", 4, 1, true});
   present.Add({1, u"無題 - ﾒﾓ帳", 2});
-  const Notepad_Edit found = Find_Notepad_Edit(present, u"95", path, false);
+  const Notepad_Edit found = Find_By_Caption(present, u"95", path, false);
   EXPECT_EQ(found.edit, 4u);
   EXPECT_EQ(present.commands, std::vector<Text>{u"notepad C:\\docs\\readme.txt"});
 
   // A Notepad already showing the file is taken without a start or a file test.
   Scripted_Desktop shown;
   shown.Add({3, u"readme.txt - ﾒﾓ帳", 4});
-  EXPECT_EQ(Find_Notepad_Edit(shown, u"95", path, false).edit, 4u);
+  EXPECT_EQ(Find_By_Caption(shown, u"95", path, false).edit, 4u);
   EXPECT_TRUE(shown.commands.empty());
   EXPECT_TRUE(shown.messages.empty());
 }
@@ -457,6 +465,127 @@ TEST_F(Find_Started_Notepad, TheNestedEditAreaOfWindows11IsTaken) {
   desktop_.Add(window);
   EXPECT_EQ(Find(false).edit, 9u);
   EXPECT_EQ(desktop_.nested_searches, std::vector<Text>{u"RichEditD2DPT"});
+}
+
+// The search by caption where the Notepad started words its caption otherwise,
+// as Wine's Japanese Notepad does ("(無題) - メモ帳"): after the whole wait for
+// the caption, the new window of Notepad's class is taken. The user already
+// has such a Notepad open, and a window of another program with that caption.
+class Find_Notepad_By_Caption_Then_Class : public ::testing::Test {
+ protected:
+  static constexpr char16_t Wine_Untitled[] = u"(無題) - メモ帳";
+
+  void SetUp() override {
+    desktop_.Add({1, Wine_Untitled, 2});                                 // the user's own
+    desktop_.Add({3, Wine_Untitled, 4, 0, false, 0, u"Other"});  // not a Notepad
+  }
+  void Reset() {
+    desktop_ = Scripted_Desktop();
+    started_ = {};
+    SetUp();
+  }
+  // A window that the start numbered by_start brings up after appears_after steps.
+  void Add_Started(Window_Handle window, Window_Handle edit, int appears_after,
+                   const Text& caption = Wine_Untitled, int by_start = 1) {
+    Scripted_Desktop::Window started{window, caption, edit, appears_after, true};
+    started.brought_by_start = by_start;
+    desktop_.Add(started);
+  }
+  Notepad_Edit Find(bool start_new, Text_View os_name = u"NT6.2", Text_View file_name = u"") {
+    return Find_Notepad_Edit(desktop_, os_name, file_name, start_new, started_);
+  }
+
+  Scripted_Desktop desktop_;
+  Started_Notepad started_;
+};
+
+TEST_F(Find_Notepad_By_Caption_Then_Class, TakesTheNewNotepadAfterTheWholeWaitOnEverySystem) {
+  for (const char16_t* os_name : {u"95", u"NT4.0", u"98", u"NT5.0", u"NT5.1", u"NT6.2"}) {
+    for (const bool start_new : {true, false}) {
+      SCOPED_TRACE(Text_To_Utf8(os_name) + (start_new ? " start new" : " nothing open"));
+      Reset();
+      Add_Started(7, 8, 2);
+      const Notepad_Edit found = Find(start_new, os_name);
+      EXPECT_EQ(found.edit, 8u);
+      EXPECT_EQ(found.status, Notepad_Status::Found);
+      EXPECT_EQ(desktop_.commands, std::vector<Text>{u"notepad"});
+      // The caption had the same wait as ever; the class was looked at after it.
+      EXPECT_EQ(desktop_.slept_ms, Notepad_Wait_Passes * Notepad_Wait_Step_Ms);
+      EXPECT_EQ(desktop_.searches, 1 + Notepad_Wait_Passes);
+      EXPECT_EQ(started_.window, 7u);
+      EXPECT_TRUE(desktop_.messages.empty());
+    }
+  }
+}
+
+TEST_F(Find_Notepad_By_Caption_Then_Class, TheCaptionIsTakenFirstAndNothingIsRemembered) {
+  // A new Notepad of another caption shows first and earlier in the order.
+  Add_Started(7, 8, 1);
+  Add_Started(5, 6, 3, Untitled_2000);
+  const Notepad_Edit found = Find(true);
+  EXPECT_EQ(found.edit, 6u);
+  EXPECT_EQ(desktop_.slept_ms, 300u);
+  EXPECT_EQ(started_.window, 0u);
+}
+
+TEST_F(Find_Notepad_By_Caption_Then_Class, TheNextRowsGoToTheSameNotepadWhileItIsThere) {
+  Add_Started(7, 8, 1);
+  ASSERT_EQ(Find(true).edit, 8u);
+  Add_Started(9, 10, 1, Wine_Untitled, 2);  // what a second start brings up
+  const unsigned slept = desktop_.slept_ms;
+
+  EXPECT_EQ(Find(false).edit, 8u);
+  EXPECT_EQ(Find(false).edit, 8u);
+  EXPECT_EQ(desktop_.starts, 1);
+  EXPECT_EQ(desktop_.slept_ms, slept);
+
+  desktop_.Close(7);  // the user closed it: a new one is started
+  EXPECT_EQ(Find(false).edit, 10u);
+  EXPECT_EQ(desktop_.starts, 2);
+  EXPECT_EQ(started_.window, 9u);
+}
+
+TEST_F(Find_Notepad_By_Caption_Then_Class, AnOpenNotepadWithTheCaptionGoesBeforeTheRememberedOne) {
+  Add_Started(7, 8, 1);
+  ASSERT_EQ(Find(true).edit, 8u);
+  desktop_.Add({5, Untitled_2000, 6});
+  EXPECT_EQ(Find(false).edit, 6u);
+  EXPECT_EQ(desktop_.starts, 1);
+}
+
+TEST_F(Find_Notepad_By_Caption_Then_Class, AWindowThatWasThereBeforeTheStartIsNeverTaken) {
+  // Only the user's Notepad and the other program's window: nothing new shows.
+  const Notepad_Edit found = Find(false);
+  EXPECT_EQ(found.edit, 0u);
+  EXPECT_EQ(found.status, Notepad_Status::No_Window);
+  EXPECT_EQ(desktop_.slept_ms, Notepad_Wait_Passes * Notepad_Wait_Step_Ms);
+  EXPECT_EQ(started_.window, 0u);
+
+  // Nor the remembered one when a new Notepad is asked for.
+  Reset();
+  Add_Started(7, 8, 1);
+  ASSERT_EQ(Find(true).edit, 8u);
+  const Notepad_Edit again = Find(true);
+  EXPECT_EQ(again.status, Notepad_Status::No_Window);
+  EXPECT_EQ(desktop_.starts, 2);
+  EXPECT_EQ(started_.window, 0u);  // the start forgot it
+}
+
+TEST_F(Find_Notepad_By_Caption_Then_Class, ANewWindowOfAnotherClassIsNotTaken) {
+  Scripted_Desktop::Window other{7, Wine_Untitled, 8, 1, true};
+  other.window_class = u"Other";
+  desktop_.Add(other);
+  EXPECT_EQ(Find(true).status, Notepad_Status::No_Window);
+}
+
+TEST_F(Find_Notepad_By_Caption_Then_Class, TheRememberedNotepadIsNotTakenForAFile) {
+  Add_Started(7, 8, 1);
+  ASSERT_EQ(Find(true).edit, 8u);
+  const Text path = u"C:\\docs\\readme.txt";
+  desktop_.existing_files.insert(path);
+  Add_Started(9, 10, 1, u"readme.txt - メモ帳", 2);
+  EXPECT_EQ(Find(false, u"NT6.2", path).edit, 10u);
+  EXPECT_EQ(desktop_.commands, (std::vector<Text>{u"notepad", u"notepad C:\\docs\\readme.txt"}));
 }
 
 }  // namespace

@@ -129,20 +129,24 @@ TEST_F(Notepad_Sink, AnUnsupportedSystemGetsAMessageAndNoText) {
   EXPECT_TRUE(cleanup_.New_Editors().empty());
 }
 
-TEST_F(Notepad_Sink, ANotepadWhoseCaptionNeverMatchesGetsNoTextAfterTheWait) {
+TEST_F(Notepad_Sink, ANotepadWhoseCaptionNeverMatchesGetsTheTextAfterTheWait) {
   // The program runs as Windows 95 and looks for "無題 - ﾒﾓ帳"; the editor it
-  // starts runs as Windows 2000 and shows "無題 - メモ帳".
+  // starts runs as Windows 2000 and shows "無題 - メモ帳", as Wine's own
+  // Notepad shows "(無題) - メモ帳". After its whole wait for the caption the
+  // program takes the new window of Notepad's class. The editor comes from a
+  // resident, so that its window is there well within that wait.
+  testing::Resident_Editor resident;
+  ASSERT_TRUE(resident.Ready());
   App_Version version("notepad_probe.exe", "win95");
   const DWORD start = GetTickCount();
   const auto child = Run_Child(Probe + u" out hello");
   const DWORD elapsed = GetTickCount() - start;
   ASSERT_TRUE(child.finished);
-  EXPECT_GE(elapsed, 3000u);  // it waited its 31 passes
-  // On a slow machine the editor's window may come after the wait.
-  ASSERT_NE(testing::Wait_For_New_Editor(cleanup_.Before()), nullptr);
+  EXPECT_GE(elapsed, 3000u);  // it waited its 31 passes for the caption first
   HWND editor = Only_New_Editor();
   ASSERT_NE(editor, nullptr);
-  EXPECT_CP932_EQ(Edit_Bytes(editor), "");
+  EXPECT_CP932_EQ(Caption_Bytes(editor), u"無題 - メモ帳");
+  EXPECT_CP932_EQ(Edit_Bytes(editor), "hello\r\n");
 }
 
 TEST_F(Notepad_Sink, OnWindows95TheTextGoesToNotepadNamedInHalfWidthKana) {

@@ -1,16 +1,19 @@
 // notepad.exe: a minimal Notepad for the development and test machines that run
 // our Windows programs under Wine. Wine's own Notepad captions its untitled
 // window "(無題) - メモ帳", so the Notepad channel, which looks for "無題 - " and
-// the system's Notepad word, would never find it. This program is built beside
-// every other program so that starting "notepad" finds it first. It is not part
-// of what a Windows user installs: there the system's own Notepad is used.
+// the system's Notepad word, finds it only by its class once that caption has
+// not shown in the whole wait. This program is built beside every other
+// program so that starting "notepad" finds it first, captioned as a Windows
+// user's Notepad is. It is not part of what a Windows user installs: there the
+// system's own Notepad is used.
 //
 //   notepad        an untitled window, "無題 - ﾒﾓ帳" on 95 and NT 4.0,
 //                  "無題 - メモ帳" on 98, 2000 and every later system;
 //   notepad FILE   that file (code page 932 text), captioned "name - " + the word.
 // Through GLYPHORA_EDITOR_LANGUAGE it plays the Notepad of an English, Chinese
-// or Korean system instead ("Untitled - Notepad" ..., editor_language.h); its
-// window class is Notepad's own in every language.
+// or Korean system instead ("Untitled - Notepad" ..., editor_language.h), or
+// Wine's Japanese one ("(無題) - メモ帳"); its window class is Notepad's own in
+// every language.
 // Its edit area is a direct "Edit" child, or, when GLYPHORA_EDITOR_FORM is
 // "windows11", nested as in Windows 11's Notepad (editor_form.h). Through
 // GLYPHORA_EDITOR_ROLE a test makes it a resident, or makes the editors

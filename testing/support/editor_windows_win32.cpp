@@ -6,6 +6,7 @@
 
 #include "platform/ansi.h"
 #include "testing/editor/editor_form.h"
+#include "testing/editor/editor_language.h"
 #include "testing/editor/editor_role.h"
 #include "testing/support/win32_test_support.h"
 
@@ -135,6 +136,14 @@ Editor_Form_Choice::Editor_Form_Choice(const char* value) {
 }
 
 Editor_Form_Choice::~Editor_Form_Choice() { SetEnvironmentVariableA(Editor_Form_Variable, nullptr); }
+
+Editor_Language_Choice::Editor_Language_Choice(const char* value) {
+  SetEnvironmentVariableA(Editor_Language_Variable, value);
+}
+
+Editor_Language_Choice::~Editor_Language_Choice() {
+  SetEnvironmentVariableA(Editor_Language_Variable, nullptr);
+}
 
 namespace {
 

@@ -78,6 +78,17 @@ class Editor_Form_Choice {
   Editor_Form_Choice& operator=(const Editor_Form_Choice&) = delete;
 };
 
+// Makes every editor started while it lives, by this test or by a program it
+// starts, play the Notepad of a language (testing/editor/editor_language.h): "english"
+// captions it "Untitled - Notepad", "wine-japanese" "(無題) - メモ帳".
+class Editor_Language_Choice {
+ public:
+  explicit Editor_Language_Choice(const char* value);
+  ~Editor_Language_Choice();
+  Editor_Language_Choice(const Editor_Language_Choice&) = delete;
+  Editor_Language_Choice& operator=(const Editor_Language_Choice&) = delete;
+};
+
 // An editor started ahead of time and waiting as a resident (testing/editor/editor_role.h):
 // while the object lives, every notepad.exe started by this test or by a
 // program it starts gets its window from the resident, the moment the process
