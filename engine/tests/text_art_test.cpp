@@ -11,26 +11,12 @@
 #include <vector>
 
 #include "conversion/char_table.h"
-#include "engine/fine_picture.h"
+#include "testing/support/collecting_channel.h"
 
 namespace glyphora::engine {
 namespace {
 
-// Every line the art writes, header first.
-class Collecting_Channel : public Output_Channel {
- public:
-  bool Write_Header(Text_View header) override { return Take(header); }
-  bool Write_Line(Text_View line) override { return Take(line); }
-  bool Finish() override { return true; }
-  Text Failure() const override { return {}; }
-  std::vector<Text> lines;
-
- private:
-  bool Take(Text_View line) {
-    lines.emplace_back(line);
-    return true;
-  }
-};
+using testing::Collecting_Channel;
 
 std::vector<uint8_t> Test_Picture(const std::string& name) {
   std::ifstream file(std::string(GLYPHORA_TEST_PICTURES) + "/" + name, std::ios::binary);

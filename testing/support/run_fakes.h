@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "testing/support/collecting_channel.h"
 #include "ui/display_run.h"
 
 namespace glyphora::testing {
@@ -167,20 +168,6 @@ class Recording_Host : public Run_Host {
 // The header and rows of `picture` as the row loop writes them with a
 // generator at its start: what a run is expected to put out.
 inline std::vector<Text> Expected_Lines(const Working_Picture& picture, const Text_Art_Settings& settings = {}) {
-  class Collecting_Channel : public Output_Channel {
-   public:
-    bool Write_Header(Text_View header) override { return Take(header); }
-    bool Write_Line(Text_View line) override { return Take(line); }
-    bool Finish() override { return true; }
-    Text Failure() const override { return {}; }
-    std::vector<Text> lines;
-
-   private:
-    bool Take(Text_View line) {
-      lines.emplace_back(line);
-      return true;
-    }
-  };
   Collecting_Channel channel;
   Random_Source random;
   Write_Text_Art(picture, settings, channel, random);
