@@ -69,7 +69,7 @@ done
 left_out=$(IFS=:; echo "${not_in_guest[*]}")
 echo "test-shipped: not run in the guest (see the reasons in $0): ${not_in_guest[*]}"
 
-cases=conversion/win32/tests/cross_build_cases.txt
+cases=testing/cross_build_cases.txt
 {
   echo "# name, deadline in seconds (about 4 times a normal run's), command"
   # The names left out, as the test program lists them: a name that matches no

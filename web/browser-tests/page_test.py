@@ -27,7 +27,7 @@ SITE = GLYPHORA = SOURCE = FIXTURES = None
 def cases_of_the_cross_build_comparison():
     """(picture, width) of every line of cross_build_cases.txt."""
     cases = []
-    with open(os.path.join(FIXTURES, os.pardir, "cross_build_cases.txt"), encoding="utf-8") as listing:
+    with open(os.path.join(SOURCE, "testing", "cross_build_cases.txt"), encoding="utf-8") as listing:
         for line in listing:
             if line.strip() and not line.startswith("#"):
                 picture, width = line.split()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Linux front end and the Windows program give the same rows of text art for
 # the same BMP or GIF picture (the header lines differ only by how the path is
-# written), for every case of cross_build_cases.txt.
+# written), for every case of testing/cross_build_cases.txt.
 #
 #   cross-build-identity.sh LINUX_GLYPHORA RIG PREFIX RENDER_EXE FIXTURES_DIR
 #       renders each case with RENDER_EXE under the Wine rig, then compares; run
@@ -10,7 +10,7 @@
 #       compares with renderings made elsewhere (the 32-bit test machine of
 #       testing/guest/), named PICTURE-WIDTH.txt.
 set -euo pipefail
-cases="$(dirname "${BASH_SOURCE[0]}")/cross_build_cases.txt"
+cases="$(dirname "${BASH_SOURCE[0]}")/../../../testing/cross_build_cases.txt"
 
 if [ "${1:-}" = "--compare" ]; then
   cli=$2 rendered=$3 fixtures=$4 rig="" prefix="" render=""
