@@ -32,11 +32,13 @@ option(GLYPHORA_WERROR "Treat compiler warnings as errors" ON)
 option(GLYPHORA_TESTS "Build the tests and register them with ctest" ON)
 option(GLYPHORA_FUZZ "Build the libFuzzer targets (clang only; see scripts/fuzz.sh)" OFF)
 
-# Takes every target defined under a tests folder below DIR out of the default
-# build; used when GLYPHORA_TESTS is off.
+# Takes every target defined under a tests folder below DIR, or under testing/
+# (what only the tests use), out of the default build; used when GLYPHORA_TESTS
+# is off.
 function(glyphora_leave_out_tests dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  if(dir MATCHES "/tests(/|$)" AND targets)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${dir})
+  if(folder MATCHES "(^|/)tests(/|$)|^testing(/|$)" AND targets)
     set_target_properties(${targets} PROPERTIES EXCLUDE_FROM_ALL TRUE)
   endif()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
