@@ -19,13 +19,16 @@ constexpr int Pixels_Per_Quarter = 2;
 
 }  // namespace
 
-fine::Tone_Grid Sample_Picture(Row_Source& source, const Grid_Size& grid, std::string& error) {
+fine::Tone_Grid Sample_Picture(Row_Source& source, const Grid_Size& grid, std::string& error,
+                               std::optional<Colour_Grid>* colours) {
   source.Prefer_Reduced(2 * Pixels_Per_Quarter * grid.columns, 2 * Pixels_Per_Quarter * grid.rows);
   fine::Tone_Grid tones(source.Width(), source.Height(), grid.columns, grid.rows);
+  if (colours) colours->emplace(source.Width(), source.Height(), grid.columns, grid.rows);
   // Each row in the form the picture stores it, so that a pixel's light is
   // worked out from its bytes, or once for each palette colour.
   std::vector<float> palette_light;
   error = source.Read_Stored([&](int y, const Stored_Row& row) {
+    if (colours) (*colours)->Add_Row(y, row);
     switch (row.form) {
       case Stored_Row::Form::Colours:
         tones.Add_Row(y, row.colours);

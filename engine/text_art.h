@@ -18,6 +18,8 @@
 
 #include "conversion/conversion_run.h"
 #include "conversion/grid_geometry.h"
+#include "engine/art_sink.h"
+#include "engine/cell_colours.h"
 #include "engine/grid_picture.h"
 #include "engine/setting_ranges.h"
 #include "fine/ink_palette.h"
@@ -36,6 +38,9 @@ struct Art_Settings {
   // for the default mode.
   const fine::Ink_Palette* fine_palette = nullptr;
   Text picture_name;  // what the header records; empty for none
+  // Whether the art is read with the colour of each character, for the
+  // writers that show it (Write to an Art_Sink).
+  bool colour = false;
 };
 
 // The built-in picture's bytes.
@@ -60,6 +65,10 @@ class Text_Art {
   // The header and every row into `channel`, the same characters each time.
   // False when the channel refused a write.
   bool Write(Output_Channel& channel) const;
+  // The same into `sink`, each row with its characters' colours when the art
+  // was read in colour. The sink is not finished.
+  bool Write(Art_Sink& sink) const;
+  bool Coloured() const { return settings_.colour; }
 
  private:
   Text_Art(const Art_Settings& settings, const Grid_Size& grid, int picture_width, int picture_height);
@@ -70,6 +79,7 @@ class Text_Art {
   int picture_height_;
   std::optional<Grid_Picture> grid_picture_;  // the default mode's
   std::optional<fine::Tone_Grid> tones_;      // fine mode's
+  std::optional<Colour_Grid> colours_;        // fine mode's, when read in colour
 };
 
 struct Read_Result {

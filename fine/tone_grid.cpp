@@ -132,28 +132,6 @@ Tone_Grid::Cell_Row Tone_Grid::Row(int y) const {
   return {read_row_.data(), read_row_.data() + sub_columns_};
 }
 
-// The row's light summed over each sub-column, `light_at(x)` giving pixel x's;
-// a template so that the light is worked out where it is summed, not stored
-// and read back.
-template <typename Light_At>
-void Tone_Grid::Sum_Over_Sub_Columns(int y, const Light_At& light_at) {
-  float* __restrict sums = Sums_For(y);
-  for (size_t s = 0; s < sub_columns_; ++s) {
-    const Column_Span& span = column_spans_[s];
-    // Two sums taken in turn: an addition waits for the one before it, and
-    // with two chains neighbouring pixels are added at the same time.
-    float whole_even = 0.0f, whole_odd = 0.0f;
-    uint32_t x = span.left + 1;
-    for (; x + 1 < span.right; x += 2) {
-      whole_even += light_at(x);
-      whole_odd += light_at(x + 1);
-    }
-    if (x < span.right) whole_even += light_at(x);
-    sums[s] = span.left_share * light_at(span.left) + whole_pixel_share_ * (whole_even + whole_odd) +
-              span.right_share * light_at(span.right);
-  }
-}
-
 void Tone_Grid::Spread_Down(int y) {
   if (rows_kept_) return;  // spread when read
   const auto row = static_cast<size_t>(y);
@@ -166,26 +144,20 @@ void Tone_Grid::Spread_Down(int y) {
 }
 
 void Tone_Grid::Add_Row(int y, const int32_t* colours) {
-  if (!Takes_Row(y)) return;
   const Light_Tables& tables = Srgb_Light_Tables();
-  Sum_Over_Sub_Columns(y, [&](uint32_t x) { return Light_Of(tables, static_cast<uint32_t>(colours[x])); });
-  Spread_Down(y);
+  Add_Light_Row(y, [&](uint32_t x) { return Light_Of(tables, static_cast<uint32_t>(colours[x])); });
 }
 
 void Tone_Grid::Add_Bgr_Row(int y, const uint8_t* bytes, size_t step) {
-  if (!Takes_Row(y)) return;
   const Light_Tables& tables = Srgb_Light_Tables();
-  Sum_Over_Sub_Columns(y, [&](uint32_t x) {
+  Add_Light_Row(y, [&](uint32_t x) {
     const uint8_t* pixel = bytes + x * step;
     return tables.red[pixel[2]] + tables.green[pixel[1]] + tables.blue[pixel[0]];
   });
-  Spread_Down(y);
 }
 
 void Tone_Grid::Add_Indexed_Row(int y, const uint8_t* indexes, const float* palette_light) {
-  if (!Takes_Row(y)) return;
-  Sum_Over_Sub_Columns(y, [&](uint32_t x) { return palette_light[indexes[x]]; });
-  Spread_Down(y);
+  Add_Light_Row(y, [&](uint32_t x) { return palette_light[indexes[x]]; });
 }
 
 }  // namespace glyphora::fine

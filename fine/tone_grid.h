@@ -23,6 +23,14 @@ class Tone_Grid {
   // Linear_Luminance (light.h) of each of the palette's colours.
   void Add_Bgr_Row(int y, const uint8_t* bytes, size_t step);
   void Add_Indexed_Row(int y, const uint8_t* indexes, const float* palette_light);
+  // Source row y with `light_at(x)` giving pixel x's light: any measure of it
+  // that adds linearly, such as one channel's linear light for a cell's colour.
+  template <typename Light_At>
+  void Add_Light_Row(int y, const Light_At& light_at) {
+    if (!Takes_Row(y)) return;
+    Sum_Over_Sub_Columns(y, light_at);
+    Spread_Down(y);
+  }
 
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
@@ -101,5 +109,27 @@ class Tone_Grid {
   std::vector<float> sub_;
   mutable std::vector<float> read_row_;  // when rows_kept_: the two sub-rows Row gave last
 };
+
+// The row's light summed over each sub-column, `light_at(x)` giving pixel x's;
+// a template so that the light is worked out where it is summed, not stored
+// and read back.
+template <typename Light_At>
+inline void Tone_Grid::Sum_Over_Sub_Columns(int y, const Light_At& light_at) {
+  float* __restrict sums = Sums_For(y);
+  for (size_t s = 0; s < sub_columns_; ++s) {
+    const Column_Span& span = column_spans_[s];
+    // Two sums taken in turn: an addition waits for the one before it, and
+    // with two chains neighbouring pixels are added at the same time.
+    float whole_even = 0.0f, whole_odd = 0.0f;
+    uint32_t x = span.left + 1;
+    for (; x + 1 < span.right; x += 2) {
+      whole_even += light_at(x);
+      whole_odd += light_at(x + 1);
+    }
+    if (x < span.right) whole_even += light_at(x);
+    sums[s] = span.left_share * light_at(span.left) + whole_pixel_share_ * (whole_even + whole_odd) +
+              span.right_share * light_at(span.right);
+  }
+}
 
 }  // namespace glyphora::fine
