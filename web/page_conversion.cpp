@@ -1,6 +1,8 @@
 #include "web/page_conversion.h"
 
 #include "engine/text_art.h"
+#include "formats/html_writer.h"
+#include "formats/svg_writer.h"
 #include "pictures/byte_input.h"
 #include "platform/cp932.h"
 #include "platform/text.h"
@@ -29,19 +31,51 @@ class Two_Encodings_Channel : public Output_Channel {
   Page_Art& art_;
 };
 
+// Appends to `bytes`.
+formats::Byte_Output Into(std::string& bytes) {
+  return [&bytes](std::string_view more) {
+    bytes += more;
+    return true;
+  };
+}
+
+// The rows, with their colours, as the inside of the page's <pre>.
+std::string Shown_In_Colour(const engine::Text_Art& art) {
+  std::string html;
+  formats::Html_Writer writer(Into(html), {.header = true, .document = false});
+  art.Write(writer);
+  writer.Finish();
+  return html;
+}
+
 }  // namespace
+
+std::string Art_File(const engine::Text_Art& art, Page_File format) {
+  std::string bytes;
+  if (format == Page_File::Html) {
+    formats::Html_Writer writer(Into(bytes), {.header = true, .document = true});
+    art.Write(writer);
+    writer.Finish();
+  } else {
+    formats::Svg_Writer writer(Into(bytes), art.Grid().columns, art.Grid().rows, {.header = true});
+    art.Write(writer);
+    writer.Finish();
+  }
+  return bytes;
+}
 
 Page_Art Convert_For_Page(std::span<const uint8_t> picture, std::string_view file_name, const Page_Settings& settings) {
   Page_Art art;
   const bool builtin = picture.empty() && file_name.empty();
   pictures::Byte_Input input = pictures::Byte_Input::From_Memory(builtin ? engine::Builtin_Picture() : picture);
-  const engine::Read_Result read =
+  engine::Read_Result read =
       engine::Text_Art::Read(input, {.width = settings.width,
                                      .correction = settings.correction,
                                      .negative = settings.negative,
                                      .seed = Seed_Default,
                                      .fine_palette = settings.fine ? &engine::Builtin_Fine_Palette() : nullptr,
-                                     .picture_name = Text_From_Utf8(file_name)});
+                                     .picture_name = Text_From_Utf8(file_name),
+                                     .colour = settings.colour});
   if (!read.art) {
     art.error = read.error;
     return art;
@@ -51,6 +85,8 @@ Page_Art Convert_For_Page(std::span<const uint8_t> picture, std::string_view fil
   art.picture_height = read.art->Picture_Height();
   Two_Encodings_Channel channel(art);
   read.art->Write(channel);
+  if (settings.colour) art.html = Shown_In_Colour(*read.art);
+  art.art.emplace(std::move(*read.art));
   return art;
 }
 

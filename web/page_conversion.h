@@ -4,15 +4,22 @@
 // Windows. Both end every line in CR LF and are byte for byte what the
 // command-line front end writes for the same picture, named the same, and the
 // same settings (glyphora -o, --encoding utf-8 or cp932).
+//
+// With colour the page shows the art in colour, made by the HTML writer the
+// command line's -f html uses; the art is kept, so that the HTML and SVG
+// files the page saves are written from it on demand, byte for byte what
+// glyphora -f html or -f svg (with --color=full when in colour) writes.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "conversion/grid_geometry.h"
 #include "engine/setting_ranges.h"
+#include "engine/text_art.h"
 
 namespace glyphora::web {
 
@@ -21,16 +28,26 @@ struct Page_Settings {
   int correction = Correction_Default;  // brightness correction
   bool negative = false;           // light and dark swapped
   bool fine = false;               // fine text art with the built-in palette
+  bool colour = false;             // each character in its picture's colour
 };
 
 struct Page_Art {
   std::string utf8;
   std::string cp932;
+  // With colour, what the <pre> the page shows the art in holds: the lines
+  // escaped, each run of one colour in a <span>. Empty without colour.
+  std::string html;
   std::string error;  // empty on success; then the picture's reason, in the user's language
   Grid_Size size;     // capped: the picture was squeezed into the most rows
   int picture_width = 0;
   int picture_height = 0;
+  std::optional<engine::Text_Art> art;  // the art itself, for the files saved from it
 };
+
+enum class Page_File { Html, Svg };
+
+// The art's whole file in `format`, as the command line writes it.
+std::string Art_File(const engine::Text_Art& art, Page_File format);
 
 // `file_name` is what the header records: the name the page was given the
 // picture by. Empty bytes and an empty name: the built-in picture. Settings

@@ -9,7 +9,9 @@
 //   - glyphora_convert_kept_picture converts the kept picture (the built-in
 //     one until a picture has been read) at other settings.
 // Either conversion's result is read through the getters, which stay valid
-// until the next conversion. The settings' ranges and defaults are read from
+// until the next conversion. The art shown (the last that was made) is kept
+// too, until another is made: glyphora_make_file writes the HTML or SVG file
+// the page saves from it. The settings' ranges and defaults are read from
 // here too, so that the page does not write them again. Messages are
 // Japanese: the page is.
 #include <emscripten/emscripten.h>
@@ -17,6 +19,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -60,6 +63,18 @@ glyphora::web::Page_Art& Last_Art() {
   return art;
 }
 
+// The art the page shows: the last one made. A picture refused leaves it.
+std::optional<glyphora::engine::Text_Art>& Shown_Art() {
+  static std::optional<glyphora::engine::Text_Art> art;
+  return art;
+}
+
+// The last file made from the shown art.
+std::string& Made_File() {
+  static std::string file;
+  return file;
+}
+
 void Use_Japanese_Messages() {
   static const bool in_use = [] {
     const auto catalogue = glyphora::web::Japanese_Catalogue();
@@ -75,11 +90,14 @@ int Convert(const Picture& picture, const glyphora::web::Page_Settings& settings
   Use_Japanese_Messages();
   Last_Art() = {};  // the last result's memory goes back before the next one is made
   Last_Art() = glyphora::web::Convert_For_Page(picture.View(), picture.name, settings);
-  return Last_Art().error.empty() ? 0 : 1;
+  if (!Last_Art().error.empty()) return 1;
+  Shown_Art() = std::move(Last_Art().art);
+  Last_Art().art.reset();
+  return 0;
 }
 
-glyphora::web::Page_Settings Settings(int width, int correction, int negative, int fine) {
-  return {width, correction, negative != 0, fine != 0};
+glyphora::web::Page_Settings Settings(int width, int correction, int negative, int fine, int colour) {
+  return {width, correction, negative != 0, fine != 0, colour != 0};
 }
 
 }  // namespace
@@ -106,23 +124,38 @@ EMSCRIPTEN_KEEPALIVE uint8_t* glyphora_next_picture(size_t size) {
 // the one before it is let go. 1 when it could not be read (glyphora_error
 // says why): the picture kept before stays.
 EMSCRIPTEN_KEEPALIVE int glyphora_convert_next_picture(const char* file_name, int width, int correction,
-                                                       int negative, int fine) {
+                                                       int negative, int fine, int colour) {
   Picture next = std::exchange(Next_Picture(), {});
   next.name = file_name ? file_name : "";
-  const int failed = Convert(next, Settings(width, correction, negative, fine));
+  const int failed = Convert(next, Settings(width, correction, negative, fine, colour));
   if (!failed) Kept_Picture() = std::move(next);
   return failed;
 }
 
 // Converts the kept picture at these settings; 0 or 1 as above.
-EMSCRIPTEN_KEEPALIVE int glyphora_convert_kept_picture(int width, int correction, int negative, int fine) {
-  return Convert(Kept_Picture(), Settings(width, correction, negative, fine));
+EMSCRIPTEN_KEEPALIVE int glyphora_convert_kept_picture(int width, int correction, int negative, int fine,
+                                                       int colour) {
+  return Convert(Kept_Picture(), Settings(width, correction, negative, fine, colour));
 }
+
+// The shown art's file: 0 HTML, 1 SVG; read through glyphora_file. 0 when
+// made, 1 when no art has been made yet.
+EMSCRIPTEN_KEEPALIVE int glyphora_make_file(int format) {
+  Made_File().clear();
+  if (!Shown_Art()) return 1;
+  Made_File() = glyphora::web::Art_File(
+      *Shown_Art(), format == 1 ? glyphora::web::Page_File::Svg : glyphora::web::Page_File::Html);
+  return 0;
+}
+EMSCRIPTEN_KEEPALIVE const char* glyphora_file() { return Made_File().data(); }
+EMSCRIPTEN_KEEPALIVE size_t glyphora_file_size() { return Made_File().size(); }
 
 EMSCRIPTEN_KEEPALIVE const char* glyphora_utf8() { return Last_Art().utf8.data(); }
 EMSCRIPTEN_KEEPALIVE size_t glyphora_utf8_size() { return Last_Art().utf8.size(); }
 EMSCRIPTEN_KEEPALIVE const char* glyphora_cp932() { return Last_Art().cp932.data(); }
 EMSCRIPTEN_KEEPALIVE size_t glyphora_cp932_size() { return Last_Art().cp932.size(); }
+EMSCRIPTEN_KEEPALIVE const char* glyphora_html() { return Last_Art().html.data(); }
+EMSCRIPTEN_KEEPALIVE size_t glyphora_html_size() { return Last_Art().html.size(); }
 EMSCRIPTEN_KEEPALIVE const char* glyphora_error() { return Last_Art().error.c_str(); }
 EMSCRIPTEN_KEEPALIVE int glyphora_columns() { return Last_Art().size.columns; }
 EMSCRIPTEN_KEEPALIVE int glyphora_rows() { return Last_Art().size.rows; }

@@ -182,11 +182,12 @@ class Page:
         if self.checked(element_id) != ticked:
             self.after_conversion(lambda: self.element(element_id).click())
 
-    def set_settings(self, width=60, correction=0, negative=False, fine=False):
+    def set_settings(self, width=60, correction=0, negative=False, fine=False, colour=False):
         self.set_range("width", width)
         self.set_range("correction", correction)
         self.set_checkbox("negative", negative)
         self.set_checkbox("fine", fine)
+        self.set_checkbox("colour", colour)
 
     def choose_file(self, path):
         """The picture chosen with the file chooser; waits for its conversion."""

@@ -42,14 +42,20 @@ def front_end(*args, cwd=None, language="C.UTF-8"):
     return result
 
 
-def front_end_art(picture=None, width=60, correction=0, negative=False, fine=False, encoding="utf-8"):
+def front_end_art(picture=None, width=60, correction=0, negative=False, fine=False, colour=False, encoding="utf-8",
+                  file_format=None):
     """What the front end writes for the settings: for a picture, run in its
-    folder and named alone, as the page names the file it was given."""
-    args = ["-w", str(width), "-c", str(correction), "--encoding", encoding]
+    folder and named alone, as the page names the file it was given. The
+    page's text is the same with colour or without; its other files are
+    written in full colour when it shows colour."""
+    args = ["-w", str(width), "-c", str(correction)]
+    args += ["-f", file_format] if file_format else ["--encoding", encoding]
     if negative:
         args.append("-n")
     if fine:
         args.append("--fine")
+    if colour and file_format:
+        args.append("--color=full")
     cwd = None
     if picture:
         cwd, name = os.path.split(os.path.abspath(picture))
@@ -195,6 +201,69 @@ class Downloads(Page_Test):
         self.assertEqual(copied, as_shown(front_end_art(width=25)))
 
 
+class Colour_And_Files(Page_Test):
+    """The art in colour, and the HTML, SVG and PNG files, which are the front
+    end's own byte for byte (the PNG is drawn in the page's font)."""
+
+    def coloured_picture(self):
+        return os.path.join(FIXTURES, "quad-64x48.bmp")
+
+    def test_colour_changes_no_character(self):
+        self.page.choose_file(self.coloured_picture())
+        for settings in (dict(width=40), dict(width=160, fine=True, correction=9), dict(width=33, negative=True)):
+            with self.subTest(**settings):
+                self.page.set_settings(colour=True, **settings)
+                self.assertEqual(self.page.art(), as_shown(front_end_art(self.coloured_picture(), **settings)))
+                spans = self.page.driver.execute_script(
+                    "return [...document.querySelectorAll('#art span')].map((s) => s.style.color)")
+                self.assertGreater(len(spans), 4)
+                self.assertGreater(len(set(spans)), 1, "the quadrants' colours")
+                self.page.set_settings(colour=False, **settings)
+                self.assertEqual(self.page.driver.execute_script("return document.querySelectorAll('#art span').length"), 0)
+
+    def test_html_and_svg_files_are_the_front_ends(self):
+        cases = [
+            (None, dict()),
+            (None, dict(colour=True, width=45)),
+            (self.coloured_picture(), dict(colour=True, fine=True, negative=True, correction=-6)),
+            (self.coloured_picture(), dict(width=20)),
+        ]
+        for picture, settings in cases:
+            if picture:
+                self.page.choose_file(picture)
+            self.page.set_settings(**settings)
+            stem = os.path.splitext(os.path.basename(picture))[0] if picture else "無題"
+            for file_format in ("html", "svg"):
+                with self.subTest(picture=picture, file_format=file_format, **settings):
+                    saved = self.page.downloaded(f"save-{file_format}", f"{stem}.{file_format}")
+                    self.assertEqual(saved, front_end_art(picture, file_format=file_format, **settings))
+
+    def coloured_pixels_of_the_png(self):
+        """Pixels of the PNG the page saves whose red, green and blue differ
+        much: drawn in the colours of the picture rather than in black."""
+        return self.page.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "import('./glyphora-save.js').then((save) => {"
+            "  const canvas = save.drawArt(document.getElementById('art'));"
+            "  const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;"
+            "  let coloured = 0;"
+            "  for (let i = 0; i < pixels.length; i += 4) {"
+            "    const [r, g, b] = [pixels[i], pixels[i + 1], pixels[i + 2]];"
+            "    if (Math.max(r, g, b) - Math.min(r, g, b) > 60) coloured += 1;"
+            "  }"
+            "  done(coloured);"
+            "}, (problem) => done(String(problem)));")
+
+    def test_the_png_is_in_colour_when_the_art_is(self):
+        self.page.choose_file(self.coloured_picture())
+        self.page.set_settings(width=40, colour=True)
+        self.assertGreater(self.coloured_pixels_of_the_png(), 500)
+        png = self.page.downloaded("save-png", "quad-64x48.png")
+        self.assertEqual(png[:8], b"\x89PNG\r\n\x1a\n")
+        self.page.set_settings(width=40, colour=False)
+        self.assertEqual(self.coloured_pixels_of_the_png(), 0)
+
+
 class Refusals(Page_Test):
     def assert_refused_and_art_kept(self, path):
         art_before = self.page.art()
@@ -244,12 +313,13 @@ class Refusals(Page_Test):
 
 class Settings_And_Keyboard(Page_Test):
     def test_the_settings_are_kept_after_a_reload(self):
-        self.page.set_settings(width=97, correction=-5, negative=True, fine=True)
+        self.page.set_settings(width=97, correction=-5, negative=True, fine=True, colour=True)
         self.page.reload()
         self.assertEqual(self.page.value("width"), "97")
         self.assertEqual(self.page.value("correction"), "-5")
         self.assertTrue(self.page.checked("negative"))
         self.assertTrue(self.page.checked("fine"))
+        self.assertTrue(self.page.checked("colour"))
         self.assertEqual(self.page.art(), as_shown(front_end_art(width=97, correction=-5, negative=True, fine=True)))
         self.assertEqual(self.page.element("width-value").text, "97")
 
@@ -292,9 +362,9 @@ class Settings_And_Keyboard(Page_Test):
         return order
 
     def test_every_control_is_reached_and_used_from_the_keyboard(self):
-        self.assertEqual(self.focus_order(11), [
-            "open-button", "width", "correction", "negative", "fine",
-            "copy-button", "save-cp932", "save-utf8", "save-png", "art", "A"])
+        self.assertEqual(self.focus_order(14), [
+            "open-button", "width", "correction", "negative", "fine", "colour",
+            "copy-button", "save-cp932", "save-utf8", "save-png", "save-html", "save-svg", "art", "A"])
         driver = self.page.driver
         active = driver.switch_to.active_element
         self.page.element("width").click()  # focus; the click's own value is set next

@@ -16,7 +16,7 @@ const Broken_Reason = 'メモリが足りないか、ページの一部を読み
 
 const $ = (id) => document.getElementById(id);
 const controls = {
-  width: $('width'), correction: $('correction'), negative: $('negative'), fine: $('fine'),
+  width: $('width'), correction: $('correction'), negative: $('negative'), fine: $('fine'), colour: $('colour'),
 };
 
 // A picture: its file (null for the built-in one; kept, not its bytes, to
@@ -34,6 +34,7 @@ const converter = {
   ready: false,              // its module has loaded
   holds: Built_In_Picture,   // the picture its module keeps
   sent: null,                // the message it works on: { id, kind, picture, settings, action }
+  made: false,               // it has made the art shown, which files are written from
 };
 
 // What waits for the worker: only the newest picture and the newest settings.
@@ -41,6 +42,7 @@ const waiting = {
   picture: null,     // a picture read and not yet sent: { picture, bytes }
   settings: false,   // the settings moved since the last message took them
   reading: 0,        // the choice whose file is being read; 0 when none is
+  file: null,        // the format of a file of the art asked for and not yet sent
 };
 
 let choices = 0;         // pictures chosen so far: a read that a newer choice overtook is dropped
@@ -68,6 +70,7 @@ function readSettings() {
     correction: whole(stored.correction, ranges.correction),
     negative: stored.negative === true,
     fine: stored.fine === true,
+    colour: stored.colour === true,
   };
 }
 
@@ -77,6 +80,7 @@ function currentSettings() {
     correction: Number(controls.correction.value),
     negative: controls.negative.checked,
     fine: controls.fine.checked,
+    colour: controls.colour.checked,
   };
 }
 
@@ -97,6 +101,7 @@ function showSettings(settings) {
   controls.correction.value = settings.correction;
   controls.negative.checked = settings.negative;
   controls.fine.checked = settings.fine;
+  controls.colour.checked = settings.colour;
   showValues();
 }
 
@@ -122,6 +127,7 @@ function setUpControls() {
 // Whether a worker could be started.
 function startWorker() {
   converter.ready = false;
+  converter.made = false;
   converter.holds = Built_In_Picture;
   let worker;
   try {
@@ -166,20 +172,30 @@ function moduleReady(moduleRanges) {
   settingsMoved();  // the built-in picture, at once
 }
 
-// Sends what waits, one message at a time: a new picture first (at the
-// settings as they are now), else the settings for the kept picture.
+// Sends what waits, one message at a time: a file of the art shown first,
+// then a new picture (at the settings as they are now), else the settings
+// for the kept picture.
 function sendNext() {
   if (converter.sent) return;
-  if (!waiting.picture && !waiting.settings) {
+  if (!waiting.picture && !waiting.settings && !waiting.file) {
     becameIdle();
     return;
   }
   if (!converter.worker && !startWorker()) {
+    waiting.file = null;
     becameIdle();
     return;
   }
   if (!converter.ready) return;  // it says when it is
-  if (waiting.picture) {
+  if (waiting.file && converter.made) {
+    const format = waiting.file;
+    waiting.file = null;
+    send({ kind: 'file', format }, shown, []);
+  } else if (waiting.file && !waiting.picture && !waiting.settings && !waiting.reading) {
+    // A new worker has not made the art shown: it makes it again first.
+    waiting.settings = true;
+    sendNext();
+  } else if (waiting.picture) {
     const { picture, bytes } = waiting.picture;
     waiting.picture = null;
     send({ kind: 'picture', bytes, name: picture.name }, picture, [bytes]);
@@ -195,7 +211,7 @@ function sendNext() {
 function send(message, picture, transfer) {
   const settings = currentSettings();
   converter.sent = { id: nextId++, kind: message.kind, picture, settings, action: actions };
-  waiting.settings = false;
+  if (message.kind !== 'file') waiting.settings = false;
   converter.worker.postMessage(Object.assign(message, { id: converter.sent.id, settings }), transfer);
 }
 
@@ -207,7 +223,9 @@ function answered(answer) {
     return;
   }
   if (!sent || answer.id !== sent.id) return;
-  if (answer.kind === 'art') {
+  if (sent.kind === 'file') {
+    fileMade(answer);
+  } else if (answer.kind === 'art') {
     if (sent.kind === 'picture') converter.holds = sent.picture;
     showArt(answer, sent);
   } else {
@@ -273,6 +291,7 @@ function becameIdle() {
 function showArt(answer, sent) {
   lastArt = Object.assign(answer, { pictureName: sent.picture.fileName, settings: sent.settings });
   shown = sent.picture;
+  converter.made = true;
   outcome = 'ready';
   // For the tests and the benchmark: the conversion's own time, the
   // module's memory after it, and when the first art was on the screen.
@@ -280,7 +299,13 @@ function showArt(answer, sent) {
   document.body.dataset.memoryBytes = String(answer.memoryBytes);
   if (!document.body.dataset.firstArtMs) document.body.dataset.firstArtMs = performance.now().toFixed(1);
   $('picture-name').textContent = shown.name || Built_In_Name;
-  $('art').textContent = answer.text.replace(/\r\n/g, '\n');
+  // In colour the module gives the <pre>'s contents, its text escaped.
+  if (answer.html) {
+    $('art').innerHTML = answer.html;
+  } else {
+    $('art').textContent = answer.text.replace(/\r\n/g, '\n');
+  }
+  $('art').classList.toggle('in-colour', Boolean(answer.html));
   const bytes = answer.cp932.byteLength;
   let info = `${answer.columns}×${answer.rows} 文字・${bytes.toLocaleString('ja-JP')} バイト（Shift_JIS）`;
   if (answer.capped) info += `　画像が縦に長すぎるため ${answer.rows} 行に縮めました`;
@@ -396,8 +421,35 @@ function setUpActions() {
   $('save-cp932').addEventListener('click', () => saveText('cp932'));
   $('save-utf8').addEventListener('click', () => saveText('utf8'));
   $('save-png').addEventListener('click', () => {
-    if (lastArt) savePng($('art'), textFileName(lastArt.pictureName).replace(/\.txt$/, '.png'));
+    if (lastArt) savePng($('art'), fileName('png'));
   });
+  $('save-html').addEventListener('click', () => askForFile('html'));
+  $('save-svg').addEventListener('click', () => askForFile('svg'));
+}
+
+// The art's file in a format the module writes, as the command line does:
+// it is asked for, and saved when the worker answers.
+function askForFile(format) {
+  if (!lastArt) return;
+  actions += 1;
+  waiting.file = format;
+  sendNext();
+}
+
+const File_Types = { html: 'text/html;charset=UTF-8', svg: 'image/svg+xml' };
+
+function fileMade(answer) {
+  if (answer.kind !== 'file') {
+    $('error').textContent = `ファイルを作れませんでした。${answer.error}`;
+    messageAction = actions;
+    return;
+  }
+  saveBlob(new Blob([answer.bytes], { type: File_Types[answer.format] }), fileName(answer.format));
+}
+
+// A saved file's name: the text file's, with the format's extension.
+function fileName(extension) {
+  return textFileName(lastArt.pictureName).replace(/\.txt$/, `.${extension}`);
 }
 
 // The text file's name, as the Windows program names its file: the

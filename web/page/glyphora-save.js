@@ -10,10 +10,30 @@ export function saveBlob(blob, fileName) {
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
 }
 
-// The lines of `pre` drawn on a canvas in the pre's own style.
+// The lines of `pre` as runs of one colour: [[{ text, colour }, ...], ...].
+// The art in colour is text and spans of one colour each; the rest of the
+// text is in the pre's own colour.
+function runsOf(pre, colour) {
+  const lines = [[]];
+  const add = (text, runColour) => {
+    text.split('\n').forEach((part, index) => {
+      if (index > 0) lines.push([]);
+      if (part) lines[lines.length - 1].push({ text: part, colour: runColour });
+    });
+  };
+  for (const node of pre.childNodes) {
+    add(node.textContent, (node.nodeType === Node.ELEMENT_NODE && node.style.color) || colour);
+  }
+  if (lines.length > 1 && lines[lines.length - 1].length === 0) lines.pop();  // after the last line break
+  return lines;
+}
+
+const lineWidth = (context, runs) => runs.reduce((width, run) => width + context.measureText(run.text).width, 0);
+
+// The lines of `pre` drawn on a canvas in the pre's own style and colours.
 export function drawArt(pre) {
   const style = getComputedStyle(pre);
-  const lines = pre.textContent.replace(/\n$/, '').split('\n');
+  const lines = runsOf(pre, style.color);
   const fontSize = parseFloat(style.fontSize);
   const lineHeight = style.lineHeight === 'normal' ? fontSize * 1.2 : parseFloat(style.lineHeight);
   const padding = parseFloat(style.paddingLeft) || 0;
@@ -21,19 +41,24 @@ export function drawArt(pre) {
   const canvas = document.createElement('canvas');
   const context = canvas.getContext('2d');
   context.font = font;
-  const widest = lines.reduce((most, line) => Math.max(most, context.measureText(line).width), 0);
+  const widest = lines.reduce((most, runs) => Math.max(most, lineWidth(context, runs)), 0);
   const scale = window.devicePixelRatio || 1;
   canvas.width = Math.ceil((widest + 2 * padding) * scale);
   canvas.height = Math.ceil((lines.length * lineHeight + 2 * padding) * scale);
   context.scale(scale, scale);
   context.fillStyle = style.backgroundColor;
   context.fillRect(0, 0, canvas.width, canvas.height);
-  context.fillStyle = style.color;
   context.font = font;  // resizing the canvas reset it
   context.textBaseline = 'top';
-  lines.forEach((line, row) => {
+  lines.forEach((runs, row) => {
     // Half the leading above the glyphs, as the page lays out a line.
-    context.fillText(line, padding, padding + row * lineHeight + (lineHeight - fontSize) / 2);
+    const top = padding + row * lineHeight + (lineHeight - fontSize) / 2;
+    let left = padding;
+    for (const run of runs) {
+      context.fillStyle = run.colour;
+      context.fillText(run.text, left, top);
+      left += context.measureText(run.text).width;
+    }
   });
   return canvas;
 }

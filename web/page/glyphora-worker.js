@@ -18,15 +18,21 @@
 //     { kind: 'settings', id, settings }
 //         the kept picture (the built-in one until a picture has been read)
 //         converted at other settings.
-//     settings: { width, correction, negative, fine }
+//     settings: { width, correction, negative, fine, colour }
+//     { kind: 'file', id, format }
+//         the file of the art last made, format 'html' or 'svg'.
 //
-//   worker → page, the answer to either, with the message's id:
-//     { kind: 'art', id, text, utf8, cp932, columns, rows, capped,
+//   worker → page, the answer to either conversion, with the message's id:
+//     { kind: 'art', id, text, html, utf8, cp932, columns, rows, capped,
 //       pictureWidth, pictureHeight, memoryBytes, milliseconds }
-//         utf8 and cp932 are ArrayBuffers, handed over; text is utf8 decoded.
+//         utf8 and cp932 are ArrayBuffers, handed over; text is utf8 decoded;
+//         html, with colour, is what the art's <pre> holds ('' without).
 //     { kind: 'refused', id, error }
 //         the picture could not be read (error says why, in Japanese); the
 //         kept picture is the one before it.
+//   worker → page, the answer to a file:
+//     { kind: 'file', id, format, bytes }   bytes an ArrayBuffer, handed over
+//     { kind: 'refused', id, error }        no art has been made
 //     { kind: 'broken', id, error }
 //         the module failed (memory ran out): this worker is of no more use,
 //         and a new one keeps the built-in picture.
@@ -55,7 +61,8 @@ function describe(problem) {
 // The settings as the module's conversions take them, after their first
 // arguments.
 function settingsArguments(settings) {
-  return [settings.width, settings.correction, settings.negative ? 1 : 0, settings.fine ? 1 : 0];
+  return [settings.width, settings.correction, settings.negative ? 1 : 0, settings.fine ? 1 : 0,
+          settings.colour ? 1 : 0];
 }
 
 // Copies the file's bytes into the block the module keeps for the next
@@ -94,9 +101,11 @@ function refusal(core) {
 function art(core) {
   const utf8 = fromMemory(core, core._glyphora_utf8(), core._glyphora_utf8_size());
   const cp932 = fromMemory(core, core._glyphora_cp932(), core._glyphora_cp932_size());
+  const html = fromMemory(core, core._glyphora_html(), core._glyphora_html_size());
   return {
     kind: 'art',
     text: new TextDecoder().decode(utf8),
+    html: new TextDecoder().decode(html),
     utf8: utf8.buffer,
     cp932: cp932.buffer,
     columns: core._glyphora_columns(),
@@ -109,21 +118,40 @@ function art(core) {
 }
 
 const Conversions = { picture: convertPicture, settings: convertKeptPicture };
+const File_Formats = { html: 0, svg: 1 };
+
+function file(core, message) {
+  if (core._glyphora_make_file(File_Formats[message.format]) !== 0) {
+    return { kind: 'refused', error: 'まだ文字絵がありません。' };
+  }
+  const bytes = fromMemory(core, core._glyphora_file(), core._glyphora_file_size());
+  return { kind: 'file', format: message.format, bytes: bytes.buffer };
+}
+
+function answerTo(core, message) {
+  if (message.kind === 'file') return file(core, message);
+  const started = performance.now();
+  const failed = Conversions[message.kind](core, message);
+  const milliseconds = performance.now() - started;
+  return failed ? refusal(core) : Object.assign(art(core), { milliseconds });
+}
+
+function handedOver(answer) {
+  if (answer.kind === 'art') return [answer.utf8, answer.cp932];
+  if (answer.kind === 'file') return [answer.bytes];
+  return [];
+}
 
 self.onmessage = async (event) => {
   const message = event.data;
   let answer;
   try {
-    const core = await corePromise;
-    const started = performance.now();
-    const failed = Conversions[message.kind](core, message);
-    const milliseconds = performance.now() - started;
-    answer = failed ? refusal(core) : Object.assign(art(core), { milliseconds });
+    answer = answerTo(await corePromise, message);
   } catch (problem) {
     // Out of memory: the module cannot go on. The page says so and starts a
     // new worker for what comes next.
     answer = { kind: 'broken', error: describe(problem) };
   }
   answer.id = message.id;
-  self.postMessage(answer, answer.kind === 'art' ? [answer.utf8, answer.cp932] : []);
+  self.postMessage(answer, handedOver(answer));
 };

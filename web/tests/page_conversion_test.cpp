@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -77,12 +78,12 @@ TEST_P(Same_As_Front_End, InBothEncodings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Page, Same_As_Front_End,
-    ::testing::Values(Page_Case{nullptr, {}}, Page_Case{nullptr, {20, 0, false, false}},
-                      Page_Case{nullptr, {160, 0, false, false}}, Page_Case{nullptr, {60, -12, true, false}},
-                      Page_Case{nullptr, {60, 30, false, false}}, Page_Case{nullptr, {60, 0, false, true}},
-                      Page_Case{nullptr, {97, 7, true, true}}, Page_Case{"quad-64x48.gif", {61, 0, false, false}},
-                      Page_Case{"quad-64x48-rle4.bmp", {160, -5, false, true}},
-                      Page_Case{"interlaced-64x48.gif", {20, 0, true, false}}),
+    ::testing::Values(Page_Case{nullptr, {}}, Page_Case{nullptr, {20, 0, false, false, false}},
+                      Page_Case{nullptr, {160, 0, false, false, false}}, Page_Case{nullptr, {60, -12, true, false, false}},
+                      Page_Case{nullptr, {60, 30, false, false, false}}, Page_Case{nullptr, {60, 0, false, true, false}},
+                      Page_Case{nullptr, {97, 7, true, true, false}}, Page_Case{"quad-64x48.gif", {61, 0, false, false, false}},
+                      Page_Case{"quad-64x48-rle4.bmp", {160, -5, false, true, false}},
+                      Page_Case{"interlaced-64x48.gif", {20, 0, true, false, false}}),
     [](const ::testing::TestParamInfo<Page_Case>& param) {
       const Page_Settings& s = param.param.settings;
       std::string name = std::string(param.param.picture ? "Picture" : "Sample") + std::to_string(param.index) + "_w" +
@@ -92,12 +93,46 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The HTML and SVG files the page saves, with colour and without, are what
+// the front end writes with -f (and --color=full); the text is the same
+// with colour as without, and the art shown in colour holds every character.
+TEST(Page_Conversion, FilesAreTheFrontEndsAndColourChangesNoCharacter) {
+  const std::vector<uint8_t> quad = File_Bytes(std::string(GLYPHORA_TEST_PICTURES) + "/quad-64x48.bmp");
+  ASSERT_FALSE(quad.empty());
+  for (const bool colour : {false, true}) {
+    for (const bool fine : {false, true}) {
+      SCOPED_TRACE(std::string(colour ? "colour" : "plain") + (fine ? " fine" : ""));
+      const Page_Settings settings{44, -3, false, fine, colour};
+      const Page_Art art = Convert_For_Page(quad, "", settings);
+      ASSERT_EQ(art.error, "");
+      ASSERT_TRUE(art.art);
+      EXPECT_EQ(art.utf8, Convert_For_Page(quad, "", {44, -3, false, fine, false}).utf8);
+      EXPECT_EQ(art.html.empty(), !colour);
+      if (colour) {
+        EXPECT_NE(art.html.find("<span"), std::string::npos);
+      }
+      std::vector<std::string> args = Options_Of(settings, "utf-8");
+      args.erase(args.end() - 2, args.end());  // the encoding
+      if (colour) args.push_back("--color=full");
+      for (const auto& [format, name] : {std::pair{Page_File::Html, "html"}, std::pair{Page_File::Svg, "svg"}}) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> with_format = args;
+        with_format.insert(with_format.end(), {"-f", name, "-"});
+        std::istringstream in(std::string(quad.begin(), quad.end()));
+        std::ostringstream out, err;
+        ASSERT_EQ(cli::Run_Glyphora(with_format, in, out, err), cli::Exit_Ok) << err.str();
+        EXPECT_EQ(Art_File(*art.art, format), out.str());
+      }
+    }
+  }
+}
+
 TEST(Page_Conversion, SettingsOutsideTheirRangesAreTakenToTheNearestEnd) {
-  const Page_Art wide = Convert_For_Page({}, "", {500, 99, false, false});
-  const Page_Art widest = Convert_For_Page({}, "", {160, 30, false, false});
+  const Page_Art wide = Convert_For_Page({}, "", {500, 99, false, false, false});
+  const Page_Art widest = Convert_For_Page({}, "", {160, 30, false, false, false});
   EXPECT_EQ(wide.utf8, widest.utf8);
-  const Page_Art narrow = Convert_For_Page({}, "", {-3, -99, false, false});
-  const Page_Art narrowest = Convert_For_Page({}, "", {20, -30, false, false});
+  const Page_Art narrow = Convert_For_Page({}, "", {-3, -99, false, false, false});
+  const Page_Art narrowest = Convert_For_Page({}, "", {20, -30, false, false, false});
   EXPECT_EQ(narrow.utf8, narrowest.utf8);
   EXPECT_EQ(narrowest.size.columns, 20);
 }
