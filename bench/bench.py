@@ -19,6 +19,17 @@ import sys
 import time
 
 WIDTH = 160
+# Colour and the formats, timed against the plain text on the big JPEG: the
+# option that makes each, and the name it has in the table.
+FORMATS = {
+    "colour, 24-bit": ["--color=full"],
+    "colour, 256": ["--color=256"],
+    "HTML": ["-f", "html"],
+    "HTML in colour": ["-f", "html", "--color"],
+    "SVG in colour": ["-f", "svg", "--color"],
+    "PNG in colour": ["-f", "png", "--color"],
+}
+FORMATS_INPUT = "6000x4000 JPEG q90"
 # The font whose first measurement (--font with an empty cache) is timed.
 FONT = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"
 
@@ -81,6 +92,9 @@ def commands_for(name, path, glyphora):
     }
     if is_jpeg:
         tools["djpeg"] = ["djpeg", "-outfile", os.devnull, path]
+    if name == FORMATS_INPUT:
+        for format_name, options in FORMATS.items():
+            tools[format_name] = [glyphora, "-w", str(WIDTH), *options, path]
     if name == "60x56 sample":
         tools["empty process"] = ["/bin/true"]
         tools["jp2a"] = None
@@ -198,6 +212,33 @@ def report(samples, inputs, rounds):
               f"palette from the cache (both include a shell that starts it).")
 
 
+def output_size(command):
+    """The bytes a command writes to standard output."""
+    return len(subprocess.run(command, check=True, capture_output=True).stdout)
+
+
+def report_formats(samples, inputs, glyphora):
+    """Each format's time as a ratio to the plain text's, from the same rounds,
+    and the size of what it writes against the plain text's."""
+    if FORMATS_INPUT not in inputs:
+        return
+    path = inputs[FORMATS_INPUT]
+    plain = samples[(FORMATS_INPUT, "glyphora")]
+    plain_size = output_size([glyphora, "-w", str(WIDTH), path])
+    print()
+    print(f"Colour and formats on the {FORMATS_INPUT} at {WIDTH} characters, against the plain text "
+          f"({median_time(plain) * 1000:.0f} ms, {plain_size:,} bytes); the goal is at most 1.3× its time.")
+    print()
+    print("| output | time vs plain (wall, processor) | size vs plain |")
+    print("|---|---|---|")
+    for format_name, options in FORMATS.items():
+        values = samples[(FORMATS_INPUT, format_name)]
+        size = output_size([glyphora, "-w", str(WIDTH), *options, path])
+        print(f"| {format_name} | {median_time(values) / median_time(plain):.2f}× "
+              f"({median_processor_time(values) / median_processor_time(plain):.2f}×) "
+              f"| {size:,} bytes, {size / plain_size:.1f}× |")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("glyphora")
@@ -213,6 +254,7 @@ def main():
         inputs = {name: path for name, path in inputs.items() if any(w in name for w in wanted)}
     samples = measure(inputs, os.path.abspath(args.glyphora), args.rounds, args.work)
     report(samples, inputs, args.rounds)
+    report_formats(samples, inputs, os.path.abspath(args.glyphora))
     return 0
 
 
