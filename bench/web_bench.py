@@ -7,8 +7,9 @@ reversed every other round, so that whatever else the machine is doing weighs
 on all of them alike):
 
   - the 6000 x 4000 JPEG converted in the page at 160 characters per line,
-    without and with fine mode: the worker's own conversion time and the time
-    from the file input's change to the page being ready with the new art;
+    in the default mode, in fine mode and in colour (the art shown as runs of
+    one colour in spans): the worker's own conversion time and the time from
+    the file input's change to the page being ready with the new art;
   - the native front end on the same file (glyphora -w 160 FILE -o /dev/null);
   - the browser's own decode of the same file to pixels, as a page written in
     JavaScript would do it (createImageBitmap, drawn on a canvas, getImageData);
@@ -51,6 +52,12 @@ GOAL_NATIVE_RATIO = 2.0
 GOAL_SITE_BYTES = 600 * 1024
 # How long one conversion or page load may take before the run is abandoned.
 TIMEOUT_S = 120
+# The page's modes that are timed: the name a row has, and the settings.
+MODES = {
+    "default": {"fine": False, "colour": False},
+    "--fine": {"fine": True, "colour": False},
+    "colour": {"fine": False, "colour": True},
+}
 
 
 class Browser:
@@ -224,11 +231,15 @@ class Page:
         self.act(f"const e = document.getElementById('width'); e.value = {width};"
                  " e.dispatchEvent(new Event('input'));")
 
-    def set_fine(self, fine):
-        """Sets the fine checkbox; a change converts the present picture."""
-        if self.driver.execute_script("return document.getElementById('fine').checked") != fine:
-            self.act("const e = document.getElementById('fine'); e.checked = !e.checked;"
+    def set_checkbox(self, name, ticked):
+        """Sets a checkbox; a change converts the present picture."""
+        if self.driver.execute_script(f"return document.getElementById('{name}').checked") != ticked:
+            self.act(f"const e = document.getElementById('{name}'); e.checked = !e.checked;"
                      " e.dispatchEvent(new Event('change'));")
+
+    def set_mode(self, mode):
+        for name, ticked in MODES[mode].items():
+            self.set_checkbox(name, ticked)
 
     def convert(self, picture):
         """Gives the picture to the page's file input; the page's times."""
@@ -260,8 +271,9 @@ def picture_size(picture):
     return tuple(int(number) for number in output.split())
 
 
-def run_native(glyphora, picture, fine):
-    command = [glyphora, *(["--fine"] if fine else []), "-w", str(WIDTH), picture, "-o", os.devnull]
+def run_native(glyphora, picture, mode):
+    options = {"default": [], "--fine": ["--fine"], "colour": ["-f", "html", "--color=full"]}[mode]
+    command = [glyphora, *options, "-w", str(WIDTH), picture, "-o", os.devnull]
     started = time.perf_counter()
     subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
     return (time.perf_counter() - started) * 1000
@@ -324,21 +336,21 @@ def measure(args, url, requested):
         # its own (a new worker: the memory only grows); these are also the
         # first, unmeasured conversions.
         memory = {}
-        for fine in (False, True):
+        for mode in MODES:
             page.load()
             page.set_width(WIDTH)
-            page.set_fine(fine)
-            memory[fine] = page.convert(picture)["memoryBytes"]
+            page.set_mode(mode)
+            memory[mode] = page.convert(picture)["memoryBytes"]
         page.add_decode_input(picture)
         for read_frequently in (False, True):
             page.decode(read_frequently)
-        for fine in (False, True):
-            run_native(args.glyphora, picture, fine)
+        for mode in MODES:
+            run_native(args.glyphora, picture, mode)
 
-        def in_page(fine):
-            page.set_fine(fine)
+        def in_page(mode):
+            page.set_mode(mode)
             result = page.convert(picture)
-            suffix = " --fine" if fine else ""
+            suffix = "" if mode == "default" else " " + mode
             times = result["times"]
             add("page" + suffix, result["convertMs"])
             add("page end to end" + suffix, times["ready"] - times["change"])
@@ -367,10 +379,9 @@ def measure(args, url, requested):
             samples["requested"] = asked
 
         plan = [
-            lambda: in_page(False),
-            lambda: in_page(True),
-            lambda: add("native", run_native(args.glyphora, picture, False)),
-            lambda: add("native --fine", run_native(args.glyphora, picture, True)),
+            *[lambda mode=mode: in_page(mode) for mode in MODES],
+            *[lambda mode=mode: add("native" + ("" if mode == "default" else " " + mode),
+                                    run_native(args.glyphora, picture, mode)) for mode in MODES],
             lambda: decode(False),
             lambda: decode(True),
             open_page,
@@ -412,9 +423,11 @@ def report(samples, memory, version, size, picture, site, rounds):
     print("| row | page | native glyphora | page ÷ native (goal ≤ 2×) | page ÷ browser decode (goal < 1) "
           "| WebAssembly memory (goal ≤ ¼ of the pixels) |")
     print("|---|---|---|---|---|---|")
-    for fine in (False, True):
-        suffix = " --fine" if fine else ""
-        name = "--fine" if fine else f"{width}x{height} JPEG q90 in the page"
+    for mode in MODES:
+        suffix = "" if mode == "default" else " " + mode
+        name = f"{width}x{height} JPEG q90 in the page" if mode == "default" else mode
+        if mode == "colour":
+            name += " (native: -f html --color=full)"
         conversion = median(samples["page" + suffix])
         whole = median(samples["page end to end" + suffix])
         native = median(samples["native" + suffix])
@@ -423,8 +436,8 @@ def report(samples, memory, version, size, picture, site, rounds):
               f"{verdict(conversion <= GOAL_NATIVE_RATIO * native, whole <= GOAL_NATIVE_RATIO * native)} "
               f"| {conversion / reference:.2f} ({whole / reference:.2f}): "
               f"{verdict(conversion < reference, whole < reference)} "
-              f"| {memory[fine] / mb:.1f} MB, {memory[fine] / pixels_bytes:.2f} of {pixels_bytes / mb:.0f} MB: "
-              f"{met(memory[fine] <= goal_memory)} |")
+              f"| {memory[mode] / mb:.1f} MB, {memory[mode] / pixels_bytes:.2f} of {pixels_bytes / mb:.0f} MB: "
+              f"{met(memory[mode] <= goal_memory)} |")
     if samples.get("open"):
         print(f"| page open to the sample's art | {median(samples['open']):.0f} ms from navigation, fresh profile "
               f"({median(samples['open, cached']):.0f} ms loaded again, cache filled) | – | – | – | – |")
@@ -459,14 +472,20 @@ def report(samples, memory, version, size, picture, site, rounds):
     print()
     print("| row | read | to the worker and back | conversion | show | paint | change to painted |")
     print("|---|---|---|---|---|---|---|")
-    for fine in (False, True):
-        suffix = " --fine" if fine else ""
+    for mode in MODES:
+        suffix = "" if mode == "default" else " " + mode
         parts = [median(samples[part + suffix]) for part in ("read", "to the worker and back", "page", "show",
                                                              "paint")]
         painted = median([whole + paint for whole, paint in zip(samples["page end to end" + suffix],
                                                                  samples["paint" + suffix])])
-        print(f"| {'default' if not fine else '--fine'} | " + " | ".join(f"{part:.0f}" for part in parts)
+        print(f"| {mode} | " + " | ".join(f"{part:.0f}" for part in parts)
               + f" | {painted:.0f} |")
+    painted_of = {mode: median([whole + paint for whole, paint in
+                                zip(samples["page end to end" + ("" if mode == "default" else " " + mode)],
+                                    samples["paint" + ("" if mode == "default" else " " + mode)])])
+                  for mode in MODES}
+    print()
+    print(f"Colour against the default mode, change to painted: {painted_of['colour'] / painted_of['default']:.2f}×.")
 
 
 def main():
