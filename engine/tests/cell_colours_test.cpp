@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -125,6 +126,9 @@ TEST(Cell_Colours, FollowTheSourceCells) {
     int correction;
     bool negative;
     std::function<Rgb(int column, int row)> expected;
+    // How far a channel may be from the expected one: a mean worked out
+    // here, in another order of additions, may round the other way.
+    int tolerance = 0;
   };
   const Pixel_Of flat = [](int, int) { return Colour(200, 100, 50); };
   const Pixel_Of halves = [](int x, int) { return x < 20 ? Colour(255, 0, 0) : Colour(0, 0, 255); };
@@ -148,7 +152,8 @@ TEST(Cell_Colours, FollowTheSourceCells) {
          const int left = 12 * column, right = left + 6;
          return Rgb{static_cast<uint8_t>(Linear_Mean({left, right})), 0,
                     static_cast<uint8_t>(Linear_Mean({255 - left, 255 - right}))};
-       }},
+       },
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,8 +165,11 @@ TEST(Cell_Colours, FollowTheSourceCells) {
     for (int row = 0; row < 20; ++row) {
       ASSERT_EQ(sink.colours[static_cast<size_t>(row)].size(), 20u);
       for (int column = 0; column < 20; ++column) {
-        ASSERT_EQ(sink.colours[static_cast<size_t>(row)][static_cast<size_t>(column)], c.expected(column, row))
-            << "column " << column << " row " << row;
+        const Rgb got = sink.colours[static_cast<size_t>(row)][static_cast<size_t>(column)];
+        const Rgb wanted = c.expected(column, row);
+        ASSERT_LE(std::abs(got.red - wanted.red), c.tolerance) << "column " << column << " row " << row;
+        ASSERT_LE(std::abs(got.green - wanted.green), c.tolerance) << "column " << column << " row " << row;
+        ASSERT_LE(std::abs(got.blue - wanted.blue), c.tolerance) << "column " << column << " row " << row;
       }
     }
   }
