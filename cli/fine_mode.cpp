@@ -1,8 +1,6 @@
 // Fine mode's palette: the built-in one, or the one of the font named.
 #include "cli/fine_mode.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 
 #include "cli/font_name.h"
@@ -14,15 +12,6 @@ namespace glyphora::cli {
 
 using messages::_;
 using messages::N_;
-
-namespace {
-
-bool Names_A_File(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0;
-}
-
-}  // namespace
 
 const char* Font_Error_Message(fine::Font_Error error) {
   using enum fine::Font_Error;
@@ -55,20 +44,14 @@ Fine_Palette Palette_For(const Cli_Options& options, const std::string& cache_fo
     result.palette = engine::Builtin_Fine_Palette();
     return result;
   }
-  fine::Font_Choice font = fine::Parse_Font_Choice(*options.font);
-  std::string subject = *options.font;
-  if (Looks_Like_Font_Name(*options.font, Names_A_File(font.path))) {
-    const Font_Lookup found = Find_Font_By_Name(*options.font);
-    if (!found.font) {
-      result.error = found.error;
-      return result;
-    }
-    font = *found.font;
-    subject += " (" + font.path + ")";
+  const Font_Lookup found = Find_Font_Option(*options.font);
+  if (!found.font) {
+    result.error = found.error;
+    return result;
   }
-  fine::Palette_Load load = fine::Load_Font_Palette(font, cache_folder);
+  fine::Palette_Load load = fine::Load_Font_Palette(*found.font, cache_folder);
   result.palette = std::move(load.palette);
-  if (load.error) result.error = subject + ": " + _(Font_Error_Message(*load.error));
+  if (load.error) result.error = found.subject + ": " + _(Font_Error_Message(*load.error));
   return result;
 }
 

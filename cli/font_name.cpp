@@ -1,5 +1,7 @@
 #include "cli/font_name.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -68,7 +70,28 @@ std::string Nearest_Found(const Fc_Match& match) {
   return match.families.empty() ? match.file : match.families.front();
 }
 
-Font_Lookup Failed(std::string message) { return {std::nullopt, std::move(message)}; }
+Font_Lookup Failed(std::string message) { return {std::nullopt, std::move(message), {}}; }
+
+bool Names_A_File(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0;
+}
+
+// fc-match's answer in `line_count` lines: the file, the face's index, the
+// families and, for four, the languages.
+std::optional<Fc_Match> Parse_Fc_Lines(const std::string& output, size_t line_count) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(output.substr(start, end - start));
+  }
+  if (lines.size() != line_count || lines[0].empty() || lines[0][0] != '/') return std::nullopt;
+  const auto index = Face_Index(lines[1]);
+  if (!index) return std::nullopt;
+  Fc_Match match{lines[0], *index, Split_Escaped(lines[2], ','), {}};
+  if (line_count > 3) match.languages = Split_Escaped(lines[3], '|');
+  return match;
+}
 
 }  // namespace
 
@@ -89,16 +112,10 @@ std::vector<std::string> Asked_Families(const std::string& pattern) {
   return Split_Escaped(std::string_view(pattern).substr(0, std::min(end, pattern.size())), ',');
 }
 
-std::optional<Fc_Match> Parse_Fc_Match(const std::string& output) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
-    lines.push_back(output.substr(start, end - start));
-  }
-  if (lines.size() != 3 || lines[0].empty() || lines[0][0] != '/') return std::nullopt;
-  const auto index = Face_Index(lines[1]);
-  if (!index) return std::nullopt;
-  return Fc_Match{lines[0], *index, Split_Escaped(lines[2], ',')};
+std::optional<Fc_Match> Parse_Fc_Match(const std::string& output) { return Parse_Fc_Lines(output, 3); }
+
+std::optional<Fc_Match> Parse_Fc_Match_With_Languages(const std::string& output) {
+  return Parse_Fc_Lines(output, 4);
 }
 
 bool Family_Matches(const std::vector<std::string>& asked, const std::vector<std::string>& found) {
@@ -132,7 +149,38 @@ Font_Lookup Find_Font_By_Name(const std::string& pattern, const Child_Runner& ru
   if (!Family_Matches(Asked_Families(pattern), match->families)) {
     return Failed(Format(_("no font named '%s' (fontconfig chose %s)"), {pattern, Nearest_Found(*match)}));
   }
-  return {fine::Font_Choice{match->file, match->index}, {}};
+  return {fine::Font_Choice{match->file, match->index}, {}, pattern + " (" + match->file + ")"};
+}
+
+Font_Lookup Find_Font_Option(const std::string& value, const Child_Runner& run) {
+  const fine::Font_Choice file = fine::Parse_Font_Choice(value);
+  if (Looks_Like_Font_Name(value, Names_A_File(file.path))) return Find_Font_By_Name(value, run);
+  return {file, {}, value};
+}
+
+bool Covers_Japanese(const Fc_Match& match) {
+  for (const std::string& language : match.languages) {
+    if (language == "ja" || language.starts_with("ja-")) return true;
+  }
+  return false;
+}
+
+Font_Lookup Find_Japanese_Font(const Child_Runner& run) {
+  const Child_Output child = run({"fc-match", Fc_Match_Languages_Format, "--", Japanese_Gothic_Pattern});
+  if (!child.started && child.start_error == ENOENT) {
+    return Failed(_("fontconfig's fc-match is needed to find a Japanese font; "
+                    "install fontconfig or name a font file with --font"));
+  }
+  if (!child.started) {
+    return Failed(Format(_("fc-match cannot be run to find a Japanese font: %s"), {System_Error_Text(child.start_error)}));
+  }
+  const std::optional<Fc_Match> match =
+      child.exited && child.exit_code == 0 ? Parse_Fc_Match_With_Languages(child.out) : std::nullopt;
+  if (!match || !Covers_Japanese(*match)) {
+    return Failed(_("no Japanese font found; install one (fonts-noto-cjk, fonts-ipafont-gothic) "
+                    "or name one with --font"));
+  }
+  return {fine::Font_Choice{match->file, match->index}, {}, Nearest_Found(*match) + " (" + match->file + ")"};
 }
 
 }  // namespace glyphora::cli

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/font_name.h"
 #include "conversion/grid_geometry.h"
 #include "engine/art_sink.h"
 #include "formats/byte_output.h"
@@ -33,5 +34,8 @@ struct Png_Sink_Result {
 // A sink that draws the art of a `grid` (rows in colour when they come with
 // colours, black on white otherwise) and writes the PNG into `out`.
 Png_Sink_Result Make_Png_Sink(const Png_Art_Options& options, const Grid_Size& grid, formats::Byte_Output out);
+// The same with fontconfig's fc-match run by `run`, which a test replaces.
+Png_Sink_Result Make_Png_Sink(const Png_Art_Options& options, const Grid_Size& grid, formats::Byte_Output out,
+                              const Child_Runner& run);
 
 }  // namespace glyphora::cli
