@@ -383,8 +383,8 @@ class Settings_And_Keyboard(Page_Test):
         self.page.after_conversion(lambda: driver.switch_to.active_element.send_keys(Keys.TAB, Keys.SPACE))
         self.assertTrue(self.page.checked("negative"))
         self.assertEqual(self.page.art(), as_shown(front_end_art(width=159, correction=-1, negative=True)))
-        # Enter on a save button saves.
-        driver.switch_to.active_element.send_keys(Keys.TAB, Keys.TAB, Keys.TAB)
+        # Enter on a save button saves (past 精細表示, カラー and コピー).
+        driver.switch_to.active_element.send_keys(Keys.TAB, Keys.TAB, Keys.TAB, Keys.TAB)
         self.assertEqual(driver.execute_script("return document.activeElement.id"), "save-cp932")
         path = os.path.join(self.page.downloads, "無題.txt")
         driver.switch_to.active_element.send_keys(Keys.ENTER)

@@ -299,9 +299,11 @@ function showArt(answer, sent) {
   document.body.dataset.memoryBytes = String(answer.memoryBytes);
   if (!document.body.dataset.firstArtMs) document.body.dataset.firstArtMs = performance.now().toFixed(1);
   $('picture-name').textContent = shown.name || Built_In_Name;
-  // In colour the module gives the <pre>'s contents, its text escaped.
+  // In colour the module gives the <pre>'s contents, its text escaped, its
+  // lines separated; the last ends in a line break as the plain art's does,
+  // so that what is copied is the same text.
   if (answer.html) {
-    $('art').innerHTML = answer.html;
+    $('art').innerHTML = answer.html + '\n';
   } else {
     $('art').textContent = answer.text.replace(/\r\n/g, '\n');
   }
