@@ -8,6 +8,13 @@ namespace {
 
 constexpr engine::Rgb Black{0, 0, 0};
 
+// Where the pen starts in its cell: at the left for a character one em wide,
+// as every character of the art is in a monospaced Japanese font; a narrower
+// one (a proportional font's kana) in the middle, so that the columns hold.
+int Centring(const Glyph_Image& glyph, int cell_pixels) {
+  return glyph.advance > 0 && glyph.advance < cell_pixels ? (cell_pixels - glyph.advance) / 2 : 0;
+}
+
 }  // namespace
 
 Picture_Size Picture_Size_Of(const Art_Layout& layout, uint64_t header_pixels) {
@@ -61,7 +68,7 @@ bool Art_Picture_Sink::Write_Cells() {
   for (int y = 0; y < cells_->Height(); ++y) {
     if (!writer_.Write_Row(cells_->Line(y))) return false;
   }
-  cells_->Clear();
+  cells_->Next();
   return true;
 }
 
@@ -72,7 +79,9 @@ bool Art_Picture_Sink::Row(Text_View characters, std::span<const engine::Rgb> co
   const size_t columns = std::min(characters.size(), static_cast<size_t>(std::max(layout_.columns, 0)));
   for (size_t i = 0; i < columns; ++i) {
     const engine::Rgb ink = i < colours.size() ? colours[i] : Black;
-    cells_->Draw(glyphs_->Glyph(characters[i]), static_cast<int>(i) * layout_.cell_pixels, glyphs_->Baseline(), ink);
+    const Glyph_Image& glyph = glyphs_->Glyph(characters[i]);
+    cells_->Draw(glyph, static_cast<int>(i) * layout_.cell_pixels + Centring(glyph, layout_.cell_pixels),
+                 glyphs_->Baseline(), ink);
   }
   ++rows_drawn_;
   if (!Write_Cells()) failed_ = true;
@@ -85,7 +94,7 @@ bool Art_Picture_Sink::Finish() {
   const bool complete = rows_drawn_ == layout_.rows;
   // White rows for those that never came, so that the file is still whole.
   while (writer_.Rows_Written() < writer_.Rows_Expected()) {
-    if (!writer_.Write_Row(cells_->Line(0))) return !(failed_ = true);
+    if (!Write_Cells()) return !(failed_ = true);
   }
   failed_ = !writer_.Finish() || !complete;
   return !failed_;

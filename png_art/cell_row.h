@@ -1,7 +1,9 @@
-// One row of cells in pixels: the most of the picture ever held. Glyphs are
-// laid over white paper in the colour of their ink, each pixel covered by a
-// share of ink taking that share of the ink's colour; a glyph reaching past
-// its cell is cut at the row's edges only, as a line of text is.
+// One row of cells in pixels, the most of the picture ever held, and as much
+// again below it. Glyphs are laid over white paper in the colour of their ink,
+// each pixel covered by a share of ink taking that share of the ink's colour.
+// Ink reaching below the row (a header's descenders) is kept in the part
+// below and carried into the next row, as one line of text overlaps the next;
+// ink above the row's top or past the picture's sides is cut.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +20,8 @@ class Cell_Row {
  public:
   Cell_Row(uint32_t width, int cell_pixels, Pixel_Kind kind);
 
-  void Clear();  // white paper
+  // The next row: what was drawn below this one at its top, white paper below.
+  void Next();
   // The glyph with its pen at `pen_x` on the row's baseline, `baseline`
   // pixels below the row's top. A grey row takes the ink's lightness.
   void Draw(const Glyph_Image& glyph, int pen_x, int baseline, engine::Rgb ink);
@@ -26,7 +29,7 @@ class Cell_Row {
   std::span<const uint8_t> Line(int y) const;
 
   uint32_t Width() const { return width_; }
-  int Height() const { return height_; }
+  int Height() const { return height_; }  // the row's lines, without the part below
 
  private:
   void Lay_Ink(size_t at, unsigned cover, engine::Rgb ink);

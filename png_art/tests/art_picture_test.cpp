@@ -23,6 +23,7 @@ constexpr int Baseline_Pixels = 6;
 //   '#' ink over the whole cell        '+' the whole cell at half cover
 //   'a' half-width, ink over its half  '　' nothing, a whole cell's advance
 //   '>' ink from two pixels left of its cell to two pixels past it
+//   'v' the cell's width from half way down to half a cell below the cell
 //   any other character: missing, half a cell's advance
 class Shape_Glyphs : public Glyph_Source {
  public:
@@ -33,6 +34,8 @@ class Shape_Glyphs : public Glyph_Source {
     shapes_[u'a'].advance = Cell / 2;
     shapes_[u'\u3000'] = Glyph_Image{0, 0, 0, 0, {}, Cell};
     shapes_[u'>'] = Block(-2, Cell + 4, 255);
+    shapes_[u'v'] = Block(0, Cell, 255);
+    shapes_[u'v'].top = Baseline_Pixels - Cell / 2;
     missing_.advance = Cell / 2;
   }
   const Glyph_Image& Glyph(char16_t c) override {
@@ -183,6 +186,34 @@ TEST(Art_Picture, InkPastItsCellOverlapsTheNextAndIsCutAtTheEdges) {
   EXPECT_EQ(p.At(2 * Cell - 3, 0), White);
   EXPECT_EQ(p.At(2 * Cell - 2, 0), Black);  // the third's ink in the second cell
   EXPECT_EQ(p.At(3 * Cell - 1, Cell - 1), Black);
+}
+
+TEST(Art_Picture, ANarrowCharacterOfTheArtIsInTheMiddleOfItsCell) {
+  const Drawn drawn = Draw({2, 1, Cell, false}, u"", {u"a#"});
+  ASSERT_TRUE(drawn.finished);
+  const pictures::Picture& p = drawn.picture;
+  EXPECT_EQ(p.At(Cell / 4 - 1, 0), White);
+  EXPECT_EQ(p.At(Cell / 4, 0), Black);
+  EXPECT_EQ(p.At(3 * Cell / 4 - 1, 0), Black);
+  EXPECT_EQ(p.At(3 * Cell / 4, 0), White);
+  Expect_Cell(p, 1, 0, Black);  // the next column where it always is
+}
+
+TEST(Art_Picture, InkBelowARowCarriesIntoTheNext) {
+  // The header's 'v' reaches into the first row, whose own 'v' reaches into
+  // the second; the last row's reaches out of the picture and is cut.
+  const Drawn drawn = Draw({2, 2, Cell, true}, u"v", {u"\u3000v", u"v\u3000"});
+  ASSERT_TRUE(drawn.finished);
+  ASSERT_EQ(drawn.picture.height, 3 * Cell);
+  const pictures::Picture& p = drawn.picture;
+  EXPECT_EQ(p.At(0, Cell / 2 - 1), White);
+  EXPECT_EQ(p.At(0, Cell / 2), Black);
+  EXPECT_EQ(p.At(0, Cell + Cell / 2 - 1), Black);  // the header's ink in the first row
+  EXPECT_EQ(p.At(0, Cell + Cell / 2), White);
+  EXPECT_EQ(p.At(Cell, Cell + Cell / 2), Black);
+  EXPECT_EQ(p.At(Cell, 2 * Cell + Cell / 2 - 1), Black);  // the first row's in the second
+  EXPECT_EQ(p.At(Cell, 2 * Cell + Cell / 2), White);
+  EXPECT_EQ(p.At(0, 3 * Cell - 1), Black);
 }
 
 TEST(Art_Picture, RowsThatDoNotMatchTheGrid) {
