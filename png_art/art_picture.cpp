@@ -15,6 +15,25 @@ int Centring(const Glyph_Image& glyph, int cell_pixels) {
   return glyph.advance > 0 && glyph.advance < cell_pixels ? (cell_pixels - glyph.advance) / 2 : 0;
 }
 
+// The header's baseline: the art's, unless the header's ink would then reach
+// out of its row. The art's baseline puts the ideographic em box in the cell;
+// the descenders of Latin letters (the header's path) and brackets often go
+// deeper. Ink that fits is moved into the row; ink taller than the row is
+// centred in it, cut alike above and below.
+int Header_Baseline(Text_View header, Glyph_Source& glyphs, int cell_pixels) {
+  int above = 0;
+  int below = 0;
+  for (const char16_t c : header) {
+    const Glyph_Image& glyph = glyphs.Glyph(c);
+    if (glyph.rows == 0) continue;
+    above = std::max(above, glyph.top);
+    below = std::max(below, glyph.rows - glyph.top);
+  }
+  const int baseline = glyphs.Baseline();
+  if (above + below > cell_pixels) return (cell_pixels + above - below) / 2;
+  return std::clamp(baseline, above, cell_pixels - below);
+}
+
 }  // namespace
 
 Picture_Size Picture_Size_Of(const Art_Layout& layout, uint64_t header_pixels) {
@@ -55,10 +74,11 @@ bool Art_Picture_Sink::Start(Pixel_Kind kind) {
   }
   cells_.emplace(static_cast<uint32_t>(size.width), layout_.cell_pixels, kind);
   if (!layout_.header) return true;
+  const int baseline = Header_Baseline(header_, *glyphs_, layout_.cell_pixels);
   int pen = 0;
   for (const char16_t c : header_) {
     const Glyph_Image& glyph = glyphs_->Glyph(c);
-    cells_->Draw(glyph, pen, glyphs_->Baseline(), Black);
+    cells_->Draw(glyph, pen, baseline, Black);
     pen += glyph.advance;
   }
   return Write_Cells();
@@ -68,7 +88,7 @@ bool Art_Picture_Sink::Write_Cells() {
   for (int y = 0; y < cells_->Height(); ++y) {
     if (!writer_.Write_Row(cells_->Line(y))) return false;
   }
-  cells_->Next();
+  cells_->Clear();
   return true;
 }
 

@@ -22,13 +22,9 @@ Cell_Row::Cell_Row(uint32_t width, int cell_pixels, Pixel_Kind kind)
       height_(cell_pixels),
       kind_(kind),
       line_bytes_(static_cast<size_t>(width) * static_cast<size_t>(Bytes_A_Pixel(kind))),
-      pixels_(line_bytes_ * static_cast<size_t>(cell_pixels) * 2, 255) {}
+      pixels_(line_bytes_ * static_cast<size_t>(cell_pixels), 255) {}
 
-void Cell_Row::Next() {
-  const auto below = pixels_.begin() + static_cast<std::ptrdiff_t>(pixels_.size() / 2);
-  std::copy(below, pixels_.end(), pixels_.begin());
-  std::fill(below, pixels_.end(), uint8_t{255});
-}
+void Cell_Row::Clear() { std::fill(pixels_.begin(), pixels_.end(), uint8_t{255}); }
 
 void Cell_Row::Lay_Ink(size_t at, unsigned cover, engine::Rgb ink) {
   if (kind_ == Pixel_Kind::Grey) {
@@ -46,7 +42,7 @@ void Cell_Row::Draw(const Glyph_Image& glyph, int pen_x, int baseline, engine::R
   const size_t pixel_bytes = static_cast<size_t>(Bytes_A_Pixel(kind_));
   for (int row = 0; row < glyph.rows; ++row) {
     const int y = first_y + row;
-    if (y < 0 || y >= 2 * height_) continue;
+    if (y < 0 || y >= height_) continue;
     const uint8_t* cover = glyph.coverage.data() + static_cast<size_t>(row) * static_cast<size_t>(glyph.width);
     for (int column = 0; column < glyph.width; ++column) {
       const int64_t x = int64_t{first_x} + column;

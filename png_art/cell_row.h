@@ -1,9 +1,9 @@
-// One row of cells in pixels, the most of the picture ever held, and as much
-// again below it. Glyphs are laid over white paper in the colour of their ink,
-// each pixel covered by a share of ink taking that share of the ink's colour.
-// Ink reaching below the row (a header's descenders) is kept in the part
-// below and carried into the next row, as one line of text overlaps the next;
-// ink above the row's top or past the picture's sides is cut.
+// One row of cells in pixels: the most of the picture ever held. Glyphs are
+// laid over white paper in the colour of their ink, each pixel covered by a
+// share of ink taking that share of the ink's colour. Ink reaching out of the
+// row is cut: each row of the art owns its own pixels, so that a blank row is
+// paper whatever is above it. Ink reaching into the next cell of the same row
+// is kept, as it is in a line of text.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +20,7 @@ class Cell_Row {
  public:
   Cell_Row(uint32_t width, int cell_pixels, Pixel_Kind kind);
 
-  // The next row: what was drawn below this one at its top, white paper below.
-  void Next();
+  void Clear();  // white paper
   // The glyph with its pen at `pen_x` on the row's baseline, `baseline`
   // pixels below the row's top. A grey row takes the ink's lightness.
   void Draw(const Glyph_Image& glyph, int pen_x, int baseline, engine::Rgb ink);
@@ -29,7 +28,7 @@ class Cell_Row {
   std::span<const uint8_t> Line(int y) const;
 
   uint32_t Width() const { return width_; }
-  int Height() const { return height_; }  // the row's lines, without the part below
+  int Height() const { return height_; }
 
  private:
   void Lay_Ink(size_t at, unsigned cover, engine::Rgb ink);

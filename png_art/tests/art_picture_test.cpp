@@ -199,21 +199,42 @@ TEST(Art_Picture, ANarrowCharacterOfTheArtIsInTheMiddleOfItsCell) {
   Expect_Cell(p, 1, 0, Black);  // the next column where it always is
 }
 
-TEST(Art_Picture, InkBelowARowCarriesIntoTheNext) {
-  // The header's 'v' reaches into the first row, whose own 'v' reaches into
-  // the second; the last row's reaches out of the picture and is cut.
-  const Drawn drawn = Draw({2, 2, Cell, true}, u"v", {u"\u3000v", u"v\u3000"});
+TEST(Art_Picture, InkOutOfItsRowIsCut) {
+  // Each 'v' reaches half a cell into the row below, which stays paper.
+  const Drawn drawn = Draw({2, 3, Cell, false}, u"", {u"\u3000v", u"v\u3000", u"\u3000\u3000"});
   ASSERT_TRUE(drawn.finished);
-  ASSERT_EQ(drawn.picture.height, 3 * Cell);
   const pictures::Picture& p = drawn.picture;
-  EXPECT_EQ(p.At(0, Cell / 2 - 1), White);
-  EXPECT_EQ(p.At(0, Cell / 2), Black);
-  EXPECT_EQ(p.At(0, Cell + Cell / 2 - 1), Black);  // the header's ink in the first row
-  EXPECT_EQ(p.At(0, Cell + Cell / 2), White);
-  EXPECT_EQ(p.At(Cell, Cell + Cell / 2), Black);
-  EXPECT_EQ(p.At(Cell, 2 * Cell + Cell / 2 - 1), Black);  // the first row's in the second
-  EXPECT_EQ(p.At(Cell, 2 * Cell + Cell / 2), White);
-  EXPECT_EQ(p.At(0, 3 * Cell - 1), Black);
+  EXPECT_EQ(p.At(Cell, Cell / 2 - 1), White);
+  EXPECT_EQ(p.At(Cell, Cell / 2), Black);
+  EXPECT_EQ(p.At(Cell, Cell - 1), Black);
+  Expect_Cell(p, 1, 1, White);
+  EXPECT_EQ(p.At(0, Cell + Cell / 2), Black);
+  Expect_Cell(p, 0, 2, White);
+}
+
+TEST(Art_Picture, TheHeaderIsMovedToHoldItsInkInItsRow) {
+  {
+    SCOPED_TRACE("'v' reaching below: raised until its ink ends at the row's foot");
+    const Drawn drawn = Draw({2, 1, Cell, true}, u"v", {u"\u3000\u3000"});
+    ASSERT_TRUE(drawn.finished);
+    EXPECT_EQ(drawn.picture.At(0, Cell - 1), Black);
+    EXPECT_EQ(drawn.picture.At(0, 0), Black);
+    Expect_Cell(drawn.picture, 0, 1, White);
+  }
+  {
+    SCOPED_TRACE("ink taller than the row: centred, cut alike above and below");
+    // '#' and 'v' together reach 6 pixels above the baseline and 6 below: 12
+    // in a row of 8, whose baseline is then 4 pixels down.
+    const Drawn drawn = Draw({2, 1, Cell, true}, u"#v", {u"\u3000\u3000"});
+    ASSERT_TRUE(drawn.finished);
+    EXPECT_EQ(drawn.picture.At(0, 0), Black);
+    EXPECT_EQ(drawn.picture.At(0, Cell - 3), Black);
+    EXPECT_EQ(drawn.picture.At(0, Cell - 2), White);
+    EXPECT_EQ(drawn.picture.At(Cell, 1), White);
+    EXPECT_EQ(drawn.picture.At(Cell, 2), Black);
+    EXPECT_EQ(drawn.picture.At(Cell, Cell - 1), Black);
+    Expect_Cell(drawn.picture, 0, 1, White);
+  }
 }
 
 TEST(Art_Picture, RowsThatDoNotMatchTheGrid) {
