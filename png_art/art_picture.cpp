@@ -8,6 +8,32 @@ namespace {
 
 constexpr engine::Rgb Black{0, 0, 0};
 
+// Where the pen starts in its cell: at the left for a character one em wide,
+// as every character of the art is in a monospaced Japanese font; a narrower
+// one (a proportional font's kana) in the middle, so that the columns hold.
+int Centring(const Glyph_Image& glyph, int cell_pixels) {
+  return glyph.advance > 0 && glyph.advance < cell_pixels ? (cell_pixels - glyph.advance) / 2 : 0;
+}
+
+// The header's baseline: the art's, unless the header's ink would then reach
+// out of its row. The art's baseline puts the ideographic em box in the cell;
+// the descenders of Latin letters (the header's path) and brackets often go
+// deeper. Ink that fits is moved into the row; ink taller than the row is
+// centred in it, cut alike above and below.
+int Header_Baseline(Text_View header, Glyph_Source& glyphs, int cell_pixels) {
+  int above = 0;
+  int below = 0;
+  for (const char16_t c : header) {
+    const Glyph_Image& glyph = glyphs.Glyph(c);
+    if (glyph.rows == 0) continue;
+    above = std::max(above, glyph.top);
+    below = std::max(below, glyph.rows - glyph.top);
+  }
+  const int baseline = glyphs.Baseline();
+  if (above + below > cell_pixels) return (cell_pixels + above - below) / 2;
+  return std::clamp(baseline, above, cell_pixels - below);
+}
+
 }  // namespace
 
 Picture_Size Picture_Size_Of(const Art_Layout& layout, uint64_t header_pixels) {
@@ -48,10 +74,11 @@ bool Art_Picture_Sink::Start(Pixel_Kind kind) {
   }
   cells_.emplace(static_cast<uint32_t>(size.width), layout_.cell_pixels, kind);
   if (!layout_.header) return true;
+  const int baseline = Header_Baseline(header_, *glyphs_, layout_.cell_pixels);
   int pen = 0;
   for (const char16_t c : header_) {
     const Glyph_Image& glyph = glyphs_->Glyph(c);
-    cells_->Draw(glyph, pen, glyphs_->Baseline(), Black);
+    cells_->Draw(glyph, pen, baseline, Black);
     pen += glyph.advance;
   }
   return Write_Cells();
@@ -72,7 +99,9 @@ bool Art_Picture_Sink::Row(Text_View characters, std::span<const engine::Rgb> co
   const size_t columns = std::min(characters.size(), static_cast<size_t>(std::max(layout_.columns, 0)));
   for (size_t i = 0; i < columns; ++i) {
     const engine::Rgb ink = i < colours.size() ? colours[i] : Black;
-    cells_->Draw(glyphs_->Glyph(characters[i]), static_cast<int>(i) * layout_.cell_pixels, glyphs_->Baseline(), ink);
+    const Glyph_Image& glyph = glyphs_->Glyph(characters[i]);
+    cells_->Draw(glyph, static_cast<int>(i) * layout_.cell_pixels + Centring(glyph, layout_.cell_pixels),
+                 glyphs_->Baseline(), ink);
   }
   ++rows_drawn_;
   if (!Write_Cells()) failed_ = true;
@@ -85,7 +114,7 @@ bool Art_Picture_Sink::Finish() {
   const bool complete = rows_drawn_ == layout_.rows;
   // White rows for those that never came, so that the file is still whole.
   while (writer_.Rows_Written() < writer_.Rows_Expected()) {
-    if (!writer_.Write_Row(cells_->Line(0))) return !(failed_ = true);
+    if (!Write_Cells()) return !(failed_ = true);
   }
   failed_ = !writer_.Finish() || !complete;
   return !failed_;

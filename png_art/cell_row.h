@@ -1,7 +1,9 @@
 // One row of cells in pixels: the most of the picture ever held. Glyphs are
 // laid over white paper in the colour of their ink, each pixel covered by a
-// share of ink taking that share of the ink's colour; a glyph reaching past
-// its cell is cut at the row's edges only, as a line of text is.
+// share of ink taking that share of the ink's colour. Ink reaching out of the
+// row is cut: each row of the art owns its own pixels, so that a blank row is
+// paper whatever is above it. Ink reaching into the next cell of the same row
+// is kept, as it is in a line of text.
 #pragma once
 
 #include <cstdint>
