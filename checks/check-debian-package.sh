@@ -163,7 +163,7 @@ glyphora --enc|--encoding
 glyphora --encoding |cp932 utf-8
 glyphora -w |auto
 glyphora --color=|16 256 auto full none
-glyphora --color |cat.jpg
+glyphora --color c|cat.jpg
 glyphora -f |html png svg text
 glyphora --ver|--version
 glyphora -o no|notes.txt
