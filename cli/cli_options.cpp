@@ -332,7 +332,9 @@ std::string Option_Label(const Option_Definition& option) {
   std::string label = option.short_name ? std::string("  -") + option.short_name + ", " : std::string(6, ' ');
   label += std::string("--") + option.long_name;
   if (option.value_name) {
-    label += option.value_optional ? std::string("[=") + option.value_name + "]" : std::string(" ") + option.value_name;
+    // "--color[=WHEN]": a value that may be left out is joined by "=" alone.
+    label += option.value_optional ? std::string("[=") + option.value_name + "]"
+                                   : std::string(" ") + option.value_name;
   }
   label += label.size() < Help_Column - 1 ? std::string(Help_Column - label.size(), ' ') : "\n" + std::string(Help_Column, ' ');
   return label;

@@ -30,10 +30,10 @@ struct Cli_Options {
   bool negative = false;
   std::optional<std::string> output;  // absent: standard output
   Encoding encoding = Encoding::Utf8;
-  std::optional<Colour_Choice> colour;    // absent: no --color, the plain text
-  std::optional<Output_Format> format;    // absent: from the output file's name (Format_Of)
-  bool header = true;                     // --no-header leaves the header line out
-  std::optional<int> cell_pixels;         // --cell; absent: Cell_Pixels_Default
+  std::optional<Colour_Choice> colour;  // absent: no --color, the plain text
+  std::optional<Output_Format> format;  // absent: from the output file's name (Format_Of)
+  bool header = true;                   // --no-header leaves the header line out
+  std::optional<int> cell_pixels;       // --cell; absent: Cell_Pixels_Default
   uint32_t seed = Seed_Default;
   bool fine = false;                // fine text art from measured ink (--fine, or --font)
   std::optional<std::string> font;  // the font the text will be read in; absent: the built-in palette

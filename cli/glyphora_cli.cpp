@@ -62,7 +62,7 @@ struct Output_Plan {
   Output_Format format = Output_Format::Text;
   formats::Colour_Depth text_colour = formats::Colour_Depth::None;  // text's escape sequences
   bool colour = false;  // the art is read with its colours
-  bool header = true;
+  bool header = true;   // --no-header: no header line
   // Plain text with its header, which goes the way it always went.
   bool Plain_Text() const { return format == Output_Format::Text && !colour && header; }
 };
@@ -107,7 +107,8 @@ Output_Plan Plan_Of(const Cli_Options& options, const Byte_Sink& out) {
   return plan;
 }
 
-engine::Art_Settings Settings_Of(const Cli_Options& options, const Fine_Palette& fine_palette, const Output_Plan& plan) {
+engine::Art_Settings Settings_Of(const Cli_Options& options, const Fine_Palette& fine_palette,
+                                 const Output_Plan& plan) {
   return {.width = options.width,
           .correction = options.correction,
           .negative = options.negative,
@@ -182,7 +183,8 @@ Format_Writer Writer_For(const Cli_Options& options, const Output_Plan& plan, co
                          formats::Byte_Output out) {
   switch (plan.format) {
     case Output_Format::Html:
-      return {std::make_unique<formats::Html_Writer>(std::move(out), formats::Html_Options{.header = options.header}), {}};
+      return {std::make_unique<formats::Html_Writer>(std::move(out), formats::Html_Options{.header = options.header}),
+              {}};
     case Output_Format::Svg:
       return {std::make_unique<formats::Svg_Writer>(std::move(out), grid.columns, grid.rows,
                                                     formats::Svg_Options{.header = options.header}),

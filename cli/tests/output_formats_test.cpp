@@ -147,7 +147,8 @@ TEST(Output_Formats, EachDepthColoursWhereverTheOutputGoes) {
     const std::string encoding_name = encoding == Encoding::Cp932 ? "cp932" : "utf-8";
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.depth) + " " + encoding_name);
-      const std::vector<std::string> args = {"-w", "30", "--encoding", encoding_name, std::string("--color=") + c.depth};
+      const std::vector<std::string> args = {"-w", "30", "--encoding", encoding_name,
+                                             std::string("--color=") + c.depth};
       const Run_Output run = Glyphora(args);
       EXPECT_EQ(run.exit_code, Exit_Ok) << run.err;
       EXPECT_EQ(Without_Escapes(run.out), plain);
@@ -335,8 +336,8 @@ TEST(Output_Formats, HtmlSvgAndPngAreBlackOnWhiteWithoutColour) {
     std::vector<std::string> args = {"-w", "20"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const std::string out = Glyphora(args).out;
-    const bool spans = out.find("<span style=\"color:#") != std::string::npos ||
-                       out.find("<tspan fill=\"#") != std::string::npos;
+    const bool spans =
+        out.find("<span style=\"color:#") != std::string::npos || out.find("<tspan fill=\"#") != std::string::npos;
     EXPECT_EQ(spans, c.coloured);
   }
 }
@@ -344,9 +345,14 @@ TEST(Output_Formats, HtmlSvgAndPngAreBlackOnWhiteWithoutColour) {
 TEST(Output_Formats, MistakesAreUsageErrors) {
   Scratch_Folder folder;
   const std::vector<std::string> cases[] = {
-      {"--color=rainbow"},      {"--color="},           {"-f", "jpeg"},
-      {"--format"},             {"-f", "png", "--cell", "100"}, {"-f", "png", "--cell", "seven"},
-      {"--cell", "20"},         {"--encoding", "cp932", "-f", "svg"},
+      {"--color=rainbow"},
+      {"--color="},
+      {"-f", "jpeg"},
+      {"--format"},
+      {"-f", "png", "--cell", "100"},
+      {"-f", "png", "--cell", "seven"},
+      {"--cell", "20"},
+      {"--encoding", "cp932", "-f", "svg"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Joined(c));

@@ -177,7 +177,9 @@ std::string Run_On_Terminal(unsigned short columns, const std::vector<std::strin
   return shown;
 }
 
-std::string Run_On_Terminal(unsigned short columns, const char* width) { return Run_On_Terminal(columns, {"-w", width}); }
+std::string Run_On_Terminal(unsigned short columns, const char* width) {
+  return Run_On_Terminal(columns, {"-w", width});
+}
 
 TEST(Program, AutoWidthUnderAPseudoTerminal) {
   const std::string wide = Run_On_Terminal(100, "auto");
