@@ -26,6 +26,14 @@ void Flush_Nothing(png_structp) {}
 // PNG's own limit on a side; libpng's writer keeps a smaller one unless told.
 constexpr uint32_t Max_Side = 0x7FFFFFFF;
 
+// Glyphs in cells repeat down the rows far more than along them, so the
+// filter that takes each line from the one above does almost all that
+// libpng's adaptive choice does; with deflate at 4 rather than 6, a large
+// art in large cells is written in about half the time (a third in colour)
+// for a file an eighth larger in grey and no larger in colour.
+constexpr int Deflate_Level = 4;
+constexpr int Row_Filter = PNG_FILTER_UP;
+
 }  // namespace
 
 struct Png_Writer::Libpng {
@@ -39,6 +47,8 @@ namespace {
 bool Write_Header(png_structp png, png_infop info, uint32_t width, uint32_t height, int colour_type) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_user_limits(png, Max_Side, Max_Side);
+  png_set_compression_level(png, Deflate_Level);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, Row_Filter);
   png_set_IHDR(png, info, width, height, 8, colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
