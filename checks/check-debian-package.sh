@@ -138,7 +138,8 @@ if [ -x "$program" ]; then
 fi
 
 # The bash completion, with the packaged program first on the path: options,
-# the values of --encoding and -w, and file names for -o.
+# the values of --encoding, -w, --color (only after "=") and -f, and file
+# names for -o.
 completion="$work/root/usr/share/bash-completion/completions/glyphora"
 if [ -f "$completion" ] && [ -f /usr/share/bash-completion/bash_completion ]; then
   complete_words() {
@@ -161,6 +162,9 @@ if [ -f "$completion" ] && [ -f /usr/share/bash-completion/bash_completion ]; th
 glyphora --enc|--encoding
 glyphora --encoding |cp932 utf-8
 glyphora -w |auto
+glyphora --color=|16 256 auto full none
+glyphora --color c|cat.jpg
+glyphora -f |html png svg text
 glyphora --ver|--version
 glyphora -o no|notes.txt
 glyphora c|cat.jpg

@@ -31,6 +31,8 @@ std::optional<int> Descriptor_Sink::Terminal_Columns() const {
   return size.ws_col;
 }
 
+bool Descriptor_Sink::Is_Terminal() const { return ::isatty(fd_) == 1; }
+
 bool Descriptor_Sink::Flush() {
   Write_All(pending_);
   pending_.clear();

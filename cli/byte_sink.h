@@ -21,6 +21,8 @@ class Byte_Sink {
   // The width in columns of the terminal the bytes go to; nothing when they
   // do not go to a terminal.
   virtual std::optional<int> Terminal_Columns() const { return std::nullopt; }
+  // Whether the bytes go to a terminal (--color=auto, and no PNG there).
+  virtual bool Is_Terminal() const { return false; }
 };
 
 // Buffers and writes to a descriptor it does not own. The buffer is taken
@@ -35,6 +37,7 @@ class Descriptor_Sink : public Byte_Sink {
   bool Write(std::string_view bytes) override;
   bool Flush() override;
   std::optional<int> Terminal_Columns() const override;
+  bool Is_Terminal() const override;
 
  private:
   bool Write_All(std::string_view bytes);

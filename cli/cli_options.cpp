@@ -25,6 +25,9 @@ struct Option_Definition {
   const char* long_name;
   const char* value_name;  // nullptr: the option takes no value
   const char* help;        // translated; further lines are indented under the first
+  // The value may be left out (--color): it then comes only after "=", never
+  // as the next argument, which stays a picture's name.
+  bool value_optional = false;
 };
 
 constexpr Option_Definition Known_Options[] = {
@@ -34,7 +37,8 @@ constexpr Option_Definition Known_Options[] = {
                                 "default 0")},
     {'n', "negative", nullptr, N_("swap light and dark")},
     {'o', "output", "FILE", N_("write to FILE instead of standard output")},
-    {0, "encoding", "ENC", N_("utf-8 (default) or cp932")},
+    {0, "encoding", "ENC", N_("utf-8 (default) or cp932; for text only, as html and\n"
+                              "svg are always UTF-8")},
     {0, "seed", "N", N_("start value of the character generator, 0 to 16777215\n"
                         "(default 327680, the same text on every run)")},
     {0, "fine", nullptr, N_("fine text art: each character chosen by its measured\n"
@@ -46,6 +50,19 @@ constexpr Option_Definition Known_Options[] = {
                            "or a font's name that fontconfig's fc-match finds\n"
                            "(IPAGothic, \"Noto Sans CJK JP:style=Bold\");\n"
                            "measured once, then kept in ~/.cache/glyphora")},
+    {'f', "format", "FORMAT", N_("text (default), html, svg or png (a picture of the\n"
+                                 "text); without it, the extension of -o's file\n"
+                                 "decides: .html or .htm, .svg, .png, else text")},
+    {0, "color", "WHEN", N_("colour each character as its part of the picture:\n"
+                            "auto (the bare --color) on a terminal when NO_COLOR\n"
+                            "is unset or empty, at the depth COLORTERM and TERM\n"
+                            "name; none; or a depth, written wherever the output\n"
+                            "goes: 16, 256 or full (24-bit). html, svg and png show\n"
+                            "the picture's colours with any WHEN but none"),
+     true},
+    {0, "no-header", nullptr, N_("leave out the header line (every format)")},
+    {0, "cell", "PX", N_("png: pixels a side of each character's square,\n"
+                         "8 to 64 (default 16)")},
     {'h', "help", nullptr, N_("show this help and exit")},
     {0, "version", nullptr, N_("show the version and exit")},
 };
@@ -92,6 +109,37 @@ std::string Lower(std::string text) {
   return text;
 }
 
+std::optional<Colour_Choice> Colour_Named(const std::string& name) {
+  if (name == "auto") return Colour_Choice::Auto;
+  if (name == "none") return Colour_Choice::None;
+  if (name == "16") return Colour_Choice::Sixteen;
+  if (name == "256") return Colour_Choice::Two_Fifty_Six;
+  if (name == "full") return Colour_Choice::Full;
+  return std::nullopt;
+}
+
+std::optional<Output_Format> Format_Named(const std::string& name) {
+  if (name == "text") return Output_Format::Text;
+  if (name == "html") return Output_Format::Html;
+  if (name == "svg") return Output_Format::Svg;
+  if (name == "png") return Output_Format::Png;
+  return std::nullopt;
+}
+
+const char* Format_Name(Output_Format format) {
+  switch (format) {
+    case Output_Format::Html:
+      return "html";
+    case Output_Format::Svg:
+      return "svg";
+    case Output_Format::Png:
+      return "png";
+    case Output_Format::Text:
+      break;
+  }
+  return "text";
+}
+
 // Stores one option's value; the error text when it is not acceptable.
 std::string Apply(const Option_Definition& option, const std::string& value, Cli_Options& options) {
   const std::string name = option.long_name;
@@ -121,6 +169,20 @@ std::string Apply(const Option_Definition& option, const std::string& value, Cli
     } else {
       return Format(_("--encoding must be utf-8 or cp932, not '%s'"), {value});
     }
+  } else if (name == "color") {
+    const std::optional<Colour_Choice> choice = Colour_Named(Lower(value));
+    if (!choice) return Format(_("--color must be auto, none, 16, 256 or full, not '%s'"), {value});
+    options.colour = choice;
+  } else if (name == "format") {
+    const std::optional<Output_Format> format = Format_Named(Lower(value));
+    if (!format) return Format(_("--format must be text, html, svg or png, not '%s'"), {value});
+    options.format = format;
+  } else if (name == "no-header") {
+    options.header = false;
+  } else if (name == "cell") {
+    const auto n = Whole_Number(value, Cell_Pixels_Min, Cell_Pixels_Max);
+    if (!n) return Not_A_Number_In_Range("--cell", Cell_Pixels_Min, Cell_Pixels_Max, value);
+    options.cell_pixels = static_cast<int>(*n);
   } else if (name == "output") {
     if (value.empty()) return _("--output needs a file name");
     options.output = value;
@@ -158,10 +220,25 @@ class Parser {
         Take_Short_Group(arg.substr(1));
       }
     }
+    if (result_.error.empty()) result_.error = Conflict(result_.options);
     return result_;
   }
 
  private:
+  // Options that mean nothing for the format the art is written in: said,
+  // rather than passed over, so that no one wonders where they went.
+  static std::string Conflict(const Cli_Options& options) {
+    const Output_Format format = Format_Of(options);
+    if (options.encoding == Encoding::Cp932 && format != Output_Format::Text) {
+      return Format(_("--encoding cp932 is for text only, not for %s (html and svg are always UTF-8)"),
+                    {Format_Name(format)});
+    }
+    if (options.cell_pixels && format != Output_Format::Png) {
+      return Format(_("--cell is for png only, not for %s"), {Format_Name(format)});
+    }
+    return {};
+  }
+
   void Take_Picture(const std::string& arg) {
     if (result_.options.picture) {
       result_.error = Format(_("only one picture can be given ('%s' and '%s')"), {*result_.options.picture, arg});
@@ -188,6 +265,8 @@ class Parser {
     }
     if (equals != std::string::npos) {
       result_.error = Apply(*option, body.substr(equals + 1), result_.options);
+    } else if (option->value_optional) {
+      result_.error = Apply(*option, "auto", result_.options);
     } else if (const auto value = Next_Argument(*option)) {
       result_.error = Apply(*option, *value, result_.options);
     }
@@ -231,6 +310,19 @@ class Parser {
 
 Parse_Result Parse_Cli_Options(const std::vector<std::string>& args) { return Parser(args).Run(); }
 
+Output_Format Format_Of(const Cli_Options& options) {
+  if (options.format) return *options.format;
+  if (!options.output) return Output_Format::Text;
+  const std::string& path = *options.output;
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return Output_Format::Text;
+  const std::string extension = Lower(path.substr(dot + 1));
+  if (extension == "html" || extension == "htm") return Output_Format::Html;
+  if (extension == "svg") return Output_Format::Svg;
+  if (extension == "png") return Output_Format::Png;
+  return Output_Format::Text;
+}
+
 namespace {
 
 constexpr size_t Help_Column = 25;  // where the options' descriptions start
@@ -239,7 +331,11 @@ constexpr size_t Help_Column = 25;  // where the options' descriptions start
 std::string Option_Label(const Option_Definition& option) {
   std::string label = option.short_name ? std::string("  -") + option.short_name + ", " : std::string(6, ' ');
   label += std::string("--") + option.long_name;
-  if (option.value_name) label += std::string(" ") + option.value_name;
+  if (option.value_name) {
+    // "--color[=WHEN]": a value that may be left out is joined by "=" alone.
+    label += option.value_optional ? std::string("[=") + option.value_name + "]"
+                                   : std::string(" ") + option.value_name;
+  }
   label += label.size() < Help_Column - 1 ? std::string(Help_Column - label.size(), ' ') : "\n" + std::string(Help_Column, ' ');
   return label;
 }
@@ -265,7 +361,8 @@ std::string Usage_Text() {
   text += _("Options:\n");
   for (const Option_Definition& option : Known_Options) text += Option_Help(option);
   text += "\n";
-  text += _("The first line records the picture and the settings; every line ends with CR LF.\n");
+  text += _("The first line records the picture and the settings; every line of the text\n"
+            "ends with CR LF.\n");
   return text;
 }
 

@@ -8,11 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "cli/png_output.h"
 #include "engine/setting_ranges.h"
 
 namespace glyphora::cli {
 
 enum class Encoding { Utf8, Cp932 };
+
+// --color[=WHEN]: auto (the bare --color) leaves it to the output (colour on
+// a terminal that can show it); the others name a terminal's colour depth.
+enum class Colour_Choice { Auto, None, Sixteen, Two_Fifty_Six, Full };
+
+// -f: the kind of file the art is written as.
+enum class Output_Format { Text, Html, Svg, Png };
 
 struct Cli_Options {
   std::optional<std::string> picture;  // absent: the built-in sample
@@ -22,6 +30,10 @@ struct Cli_Options {
   bool negative = false;
   std::optional<std::string> output;  // absent: standard output
   Encoding encoding = Encoding::Utf8;
+  std::optional<Colour_Choice> colour;  // absent: no --color, the plain text
+  std::optional<Output_Format> format;  // absent: from the output file's name (Format_Of)
+  bool header = true;                   // --no-header leaves the header line out
+  std::optional<int> cell_pixels;       // --cell; absent: Cell_Pixels_Default
   uint32_t seed = Seed_Default;
   bool fine = false;                // fine text art from measured ink (--fine, or --font)
   std::optional<std::string> font;  // the font the text will be read in; absent: the built-in palette
@@ -36,6 +48,10 @@ struct Parse_Result {
 
 // The arguments after the program name.
 Parse_Result Parse_Cli_Options(const std::vector<std::string>& args);
+
+// The format the art is written in: -f, or else the extension of -o's file
+// (.html or .htm, .svg, .png, in any case); text otherwise.
+Output_Format Format_Of(const Cli_Options& options);
 
 // The text of --help, in the user's language.
 std::string Usage_Text();

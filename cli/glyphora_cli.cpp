@@ -1,19 +1,27 @@
 // The front end's steps around the engine: the options read, the picture's
-// bytes handed to the engine with the settings, and its art written into a
-// stream channel, to standard output or a file that replaces the old one whole.
+// bytes handed to the engine with the settings, and its art written to
+// standard output or a file that replaces the old one whole: plain text into a
+// stream channel, as it always was; text with colour or without its header,
+// HTML, SVG and PNG through the writer of the format.
 #include "cli/glyphora_cli.h"
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <functional>
 #include <istream>
+#include <memory>
 
 #include "cli/cli_options.h"
 #include "cli/fine_mode.h"
+#include "cli/png_output.h"
 #include "cli/replacing_file.h"
 #include "cli/stream_channel.h"
 #include "engine/text_art.h"
 #include "fine/palette_cache.h"
+#include "formats/html_writer.h"
+#include "formats/svg_writer.h"
+#include "formats/text_writer.h"
 #include "glyphora_version.h"
 #include "messages/messages.h"
 #include "pictures/byte_input.h"
@@ -49,22 +57,65 @@ Byte_Input Picture_Input(const Cli_Options& options, std::string& error) {
   return Byte_Input::From_File(*options.picture, error);
 }
 
-engine::Art_Settings Settings_Of(const Cli_Options& options, const Fine_Palette& fine_palette) {
+// How the art is written, from the options and where the output goes.
+struct Output_Plan {
+  Output_Format format = Output_Format::Text;
+  formats::Colour_Depth text_colour = formats::Colour_Depth::None;  // text's escape sequences
+  bool colour = false;  // the art is read with its colours
+  bool header = true;   // --no-header: no header line
+  // Plain text with its header, which goes the way it always went.
+  bool Plain_Text() const { return format == Output_Format::Text && !colour && header; }
+};
+
+// An environment variable's value; empty when it is not set.
+std::string_view Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+formats::Colour_Depth Text_Depth(Colour_Choice choice, bool to_terminal) {
+  switch (choice) {
+    case Colour_Choice::Auto:
+      return formats::Auto_Colour_Depth(to_terminal, Environment("NO_COLOR"), Environment("COLORTERM"),
+                                        Environment("TERM"));
+    case Colour_Choice::Sixteen:
+      return formats::Colour_Depth::Sixteen;
+    case Colour_Choice::Two_Fifty_Six:
+      return formats::Colour_Depth::Two_Fifty_Six;
+    case Colour_Choice::Full:
+      return formats::Colour_Depth::Full;
+    case Colour_Choice::None:
+      break;
+  }
+  return formats::Colour_Depth::None;
+}
+
+// Text is coloured at the depth --color names, or with auto at the depth of
+// the terminal standard output is (a file of -o never is one). HTML, SVG and
+// PNG show every colour exactly, so any --color but none colours them.
+Output_Plan Plan_Of(const Cli_Options& options, const Byte_Sink& out) {
+  Output_Plan plan;
+  plan.format = Format_Of(options);
+  plan.header = options.header;
+  if (!options.colour) return plan;
+  if (plan.format == Output_Format::Text) {
+    plan.text_colour = Text_Depth(*options.colour, !options.output && out.Is_Terminal());
+    plan.colour = plan.text_colour != formats::Colour_Depth::None;
+  } else {
+    plan.colour = *options.colour != Colour_Choice::None;
+  }
+  return plan;
+}
+
+engine::Art_Settings Settings_Of(const Cli_Options& options, const Fine_Palette& fine_palette,
+                                 const Output_Plan& plan) {
   return {.width = options.width,
           .correction = options.correction,
           .negative = options.negative,
           .seed = options.seed,
           .fine_palette = fine_palette.palette ? &*fine_palette.palette : nullptr,
-          .picture_name = Header_Path(options)};
-}
-
-// Writes the header and every row into a channel; false when it refused a write.
-using Art_Writer = std::function<bool(Output_Channel&)>;
-
-// The text art into `out`. False when the stream refused a write.
-bool Write_To_Stream(const Cli_Options& options, const Art_Writer& write, Byte_Sink& out) {
-  Stream_Channel channel(out, options.encoding);
-  return write(channel) && channel.Finish();
+          .picture_name = Header_Path(options),
+          .colour = plan.colour};
 }
 
 // A message on standard error, at once.
@@ -98,18 +149,78 @@ bool Output_Is_The_Picture(const Cli_Options& options) {
          output.st_dev == picture.st_dev && output.st_ino == picture.st_ino;
 }
 
+// Writes the art into a byte sink; false when it refused a write.
+using Art_Writer = std::function<bool(Byte_Sink&)>;
+
 int Write_Output(const Cli_Options& options, const Art_Writer& write, Byte_Sink& out, Byte_Sink& err) {
   if (!options.output) {
-    return Write_To_Stream(options, write, out) ? Exit_Ok : Fail(err, _("standard output"), _("cannot be written"));
+    return write(out) ? Exit_Ok : Fail(err, _("standard output"), _("cannot be written"));
   }
   Replacing_File file;
   std::string why;
   if (!file.Open(*options.output, why)) return Fail(err, *options.output, why);
   // A refused write leaves the stream failed, and the commit then reports it.
   Stream_Sink sink(file.Stream());
-  Write_To_Stream(options, write, sink);
+  write(sink);
   if (!file.Commit(why)) return Fail(err, *options.output, why);
   return Exit_Ok;
+}
+
+// The plain text into `out` through the stream channel.
+bool Write_Plain_Text(const Cli_Options& options, const engine::Text_Art& art, Byte_Sink& out) {
+  Stream_Channel channel(out, options.encoding);
+  return art.Write(channel) && channel.Finish();
+}
+
+struct Format_Writer {
+  std::unique_ptr<engine::Art_Sink> writer;  // null when it cannot be made
+  std::string error;                         // then the whole message
+};
+
+// The writer of the plan's format, writing into `out`. A PNG's font is found
+// and opened here, before any output is opened.
+Format_Writer Writer_For(const Cli_Options& options, const Output_Plan& plan, const Grid_Size& grid,
+                         formats::Byte_Output out) {
+  switch (plan.format) {
+    case Output_Format::Html:
+      return {std::make_unique<formats::Html_Writer>(std::move(out), formats::Html_Options{.header = options.header}),
+              {}};
+    case Output_Format::Svg:
+      return {std::make_unique<formats::Svg_Writer>(std::move(out), grid.columns, grid.rows,
+                                                    formats::Svg_Options{.header = options.header}),
+              {}};
+    case Output_Format::Png: {
+      const Png_Art_Options png{options.font, options.cell_pixels.value_or(Cell_Pixels_Default), options.header};
+      Png_Sink_Result made = Make_Png_Sink(png, grid, std::move(out));
+      return {std::move(made.sink), std::move(made.error)};
+    }
+    case Output_Format::Text:
+      break;
+  }
+  const formats::Text_Options text{
+      .encoding = options.encoding == Encoding::Cp932 ? formats::Text_Encoding::Cp932 : formats::Text_Encoding::Utf8,
+      .colour = plan.text_colour,
+      .header = options.header};
+  return {std::make_unique<formats::Text_Writer>(std::move(out), text), {}};
+}
+
+// The art into the output through the writer of its format.
+int Write_Formatted(const Cli_Options& options, const Output_Plan& plan, const engine::Text_Art& art, Byte_Sink& out,
+                    Byte_Sink& err) {
+  Byte_Sink* target = nullptr;  // standard output or the file, once it is open
+  const Format_Writer made =
+      Writer_For(options, plan, art.Grid(), [&target](std::string_view bytes) { return target->Write(bytes); });
+  if (!made.writer) {
+    Say(err, std::string(Program_Name) + ": " + made.error + "\n");
+    return Exit_Failed;
+  }
+  return Write_Output(
+      options,
+      [&](Byte_Sink& sink) {
+        target = &sink;
+        return art.Write(*made.writer) && made.writer->Finish() && sink.Flush();
+      },
+      out, err);
 }
 
 }  // namespace
@@ -134,6 +245,10 @@ int Run_Glyphora(const std::vector<std::string>& args, Byte_Input& in, Byte_Sink
   if (Output_Is_The_Picture(options)) {
     return Fail(err, *options.output, _("is the picture itself; the text would take its place"));
   }
+  const Output_Plan plan = Plan_Of(options, out);
+  if (plan.format == Output_Format::Png && !options.output && out.Is_Terminal()) {
+    return Fail(err, _("standard output"), _("is a terminal; a PNG picture is not written there (give -o FILE)"));
+  }
 
   // A font that cannot be measured is reported before any picture is read.
   Fine_Palette fine_palette;
@@ -150,11 +265,12 @@ int Run_Glyphora(const std::vector<std::string>& args, Byte_Input& in, Byte_Sink
   Byte_Input own_input = from_standard_input ? Byte_Input::From_Memory({}) : Picture_Input(options, error);
   if (!error.empty()) return Fail(err, Source_Name(options), error);
   const engine::Read_Result read =
-      engine::Text_Art::Read(from_standard_input ? in : own_input, Settings_Of(options, fine_palette));
+      engine::Text_Art::Read(from_standard_input ? in : own_input, Settings_Of(options, fine_palette, plan));
   if (!read.art) return Fail(err, Source_Name(options), read.error);
   Warn_If_Capped(options, *read.art, err);
+  if (!plan.Plain_Text()) return Write_Formatted(options, plan, *read.art, out, err);
   return Write_Output(
-      options, [&](Output_Channel& channel) { return read.art->Write(channel); }, out, err);
+      options, [&](Byte_Sink& sink) { return Write_Plain_Text(options, *read.art, sink); }, out, err);
 }
 
 int Run_Glyphora(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {

@@ -39,7 +39,7 @@ class Svg_Writer : public engine::Art_Sink {
   int rows_;
   Svg_Options options_;
   bool started_ = false;
-  int lines_ = 0;  // lines written so far
+  int lines_ = 0;                 // lines written so far
   std::string column_positions_;  // the rows' x attribute, the same for each
   std::string bytes_;
 };

@@ -35,6 +35,8 @@ native_packages=(
   # makes them from --help; mandoc and groff check them), its bash completion
   # (tested against bash-completion) and its Debian package (lintian).
   gettext help2man mandoc groff-base bash-completion lintian
+  # The HTML files of -f html are checked in an HTML5 parser (strict mode).
+  python3-html5lib
 )
 # The web page: Debian's emscripten (no download of its own; the picture
 # libraries are built from Debian's sources by scripts/wasm-libs.sh, which

@@ -67,6 +67,68 @@ TEST(Parse_Cli_Options, AcceptedForms) {
   EXPECT_TRUE(Parse_Cli_Options({"--version"}).options.version);
 }
 
+TEST(Parse_Cli_Options, ColourFormatHeaderAndCell) {
+  const struct {
+    std::vector<std::string> args;
+    std::optional<Colour_Choice> colour;
+    std::optional<Output_Format> format;
+    bool header;
+    std::optional<int> cell;
+    const char* picture;  // nullptr: none
+  } cases[] = {
+      {{}, std::nullopt, std::nullopt, true, std::nullopt, nullptr},
+      // A bare --color takes no value from the next argument: that stays the picture.
+      {{"--color", "p.bmp"}, Colour_Choice::Auto, std::nullopt, true, std::nullopt, "p.bmp"},
+      {{"--color=auto"}, Colour_Choice::Auto, std::nullopt, true, std::nullopt, nullptr},
+      {{"--color=none"}, Colour_Choice::None, std::nullopt, true, std::nullopt, nullptr},
+      {{"--color=16"}, Colour_Choice::Sixteen, std::nullopt, true, std::nullopt, nullptr},
+      {{"--color=256", "--color=FULL"}, Colour_Choice::Full, std::nullopt, true, std::nullopt, nullptr},
+      {{"-f", "html", "--no-header"}, std::nullopt, Output_Format::Html, false, std::nullopt, nullptr},
+      {{"--format=SVG", "-"}, std::nullopt, Output_Format::Svg, true, std::nullopt, "-"},
+      {{"-nfpng", "--cell", "8"}, std::nullopt, Output_Format::Png, true, 8, nullptr},
+      {{"--format", "text", "--color=256"}, Colour_Choice::Two_Fifty_Six, Output_Format::Text, true, std::nullopt,
+       nullptr},
+      {{"-o", "a.png", "--cell=64"}, std::nullopt, std::nullopt, true, 64, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const Parse_Result result = Parse_Cli_Options(c.args);
+    ASSERT_EQ(result.error, "");
+    EXPECT_EQ(result.options.colour, c.colour);
+    EXPECT_EQ(result.options.format, c.format);
+    EXPECT_EQ(result.options.header, c.header);
+    EXPECT_EQ(result.options.cell_pixels, c.cell);
+    EXPECT_EQ(result.options.picture.value_or("(none)"), c.picture ? c.picture : "(none)");
+  }
+}
+
+TEST(Format_Of, FormatOptionElseTheOutputsExtension) {
+  const struct {
+    std::vector<std::string> args;
+    Output_Format format;
+  } cases[] = {
+      {{}, Output_Format::Text},
+      {{"-o", "art.txt"}, Output_Format::Text},
+      {{"-o", "art"}, Output_Format::Text},
+      {{"-o", "art.html"}, Output_Format::Html},
+      {{"-o", "art.HTML"}, Output_Format::Html},
+      {{"-o", "art.Htm"}, Output_Format::Html},
+      {{"-o", "art.svg"}, Output_Format::Svg},
+      {{"-o", "a.b/art.PNG"}, Output_Format::Png},
+      {{"-o", "pages.html/art"}, Output_Format::Text},  // the folder's extension is not the file's
+      {{"-o", "art.html.txt"}, Output_Format::Text},
+      {{"-f", "text", "-o", "art.html"}, Output_Format::Text},  // -f beats the extension
+      {{"-o", "art.txt", "-f", "svg"}, Output_Format::Svg},
+      {{"-f", "html"}, Output_Format::Html},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const Parse_Result result = Parse_Cli_Options(c.args);
+    ASSERT_EQ(result.error, "");
+    EXPECT_EQ(Format_Of(result.options), c.format);
+  }
+}
+
 TEST(Parse_Cli_Options, MistakesAreNamed) {
   const struct {
     std::vector<std::string> args;
@@ -91,6 +153,20 @@ TEST(Parse_Cli_Options, MistakesAreNamed) {
       {{"--colour"}, "unknown option '--colour'"},
       {{"--negative=yes"}, "--negative takes no value"},
       {{"a.bmp", "b.bmp"}, "only one picture can be given ('a.bmp' and 'b.bmp')"},
+      {{"--color=always"}, "--color must be auto, none, 16, 256 or full, not 'always'"},
+      {{"--color="}, "--color must be auto, none, 16, 256 or full, not ''"},
+      {{"--color=24"}, "--color must be auto, none, 16, 256 or full, not '24'"},
+      {{"-f", "gif"}, "--format must be text, html, svg or png, not 'gif'"},
+      {{"--format="}, "--format must be text, html, svg or png, not ''"},
+      {{"-f"}, "--format needs a value"},
+      {{"--no-header=yes"}, "--no-header takes no value"},
+      {{"-f", "png", "--cell", "7"}, "--cell must be a whole number from 8 to 64, not '7'"},
+      {{"-f", "png", "--cell=65"}, "--cell must be a whole number from 8 to 64, not '65'"},
+      {{"-f", "png", "--cell", "1e1"}, "--cell must be a whole number from 8 to 64, not '1e1'"},
+      {{"--cell", "16"}, "--cell is for png only, not for text"},
+      {{"--cell", "16", "-o", "a.svg"}, "--cell is for png only, not for svg"},
+      {{"--encoding", "cp932", "-o", "a.html"}, "--encoding cp932 is for text only, not for html"},
+      {{"--encoding", "cp932", "-f", "png", "-o", "a.txt"}, "--encoding cp932 is for text only, not for png"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Joined(c.args));

@@ -138,9 +138,12 @@ TEST(Program, LargeSizeInASmallFileCostsNoMemory) {
   }
 }
 
-// Runs the program with standard output on a pseudo-terminal of `columns`
-// columns; what it wrote there, with the terminal's own line ends.
-std::string Run_On_Terminal(unsigned short columns, const char* width) {
+// Runs the program with `args` and standard output on a pseudo-terminal of
+// `columns` columns, with the environment variables of `environment` set
+// ("NAME=value") or unset ("NAME"); what it wrote there (standard error
+// too), with the terminal's own line ends. It is to end with `exit_code`.
+std::string Run_On_Terminal(unsigned short columns, const std::vector<std::string>& args,
+                            const std::vector<std::string>& environment = {}, int exit_code = 0) {
   winsize size{};
   size.ws_col = columns;
   size.ws_row = 24;
@@ -148,7 +151,18 @@ std::string Run_On_Terminal(unsigned short columns, const char* width) {
   const pid_t child = ::forkpty(&terminal, nullptr, nullptr, &size);
   if (child < 0) return "forkpty failed";
   if (child == 0) {
-    ::execl(GLYPHORA_PROGRAM, GLYPHORA_PROGRAM, "-w", width, static_cast<char*>(nullptr));
+    for (const std::string& variable : environment) {
+      const size_t equals = variable.find('=');
+      if (equals == std::string::npos) {
+        ::unsetenv(variable.c_str());
+      } else {
+        ::setenv(variable.substr(0, equals).c_str(), variable.c_str() + equals + 1, 1);
+      }
+    }
+    std::vector<char*> argv = {const_cast<char*>(GLYPHORA_PROGRAM)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(GLYPHORA_PROGRAM, argv.data());
     ::_exit(127);
   }
   std::string shown;
@@ -159,8 +173,12 @@ std::string Run_On_Terminal(unsigned short columns, const char* width) {
   ::close(terminal);
   int status = 0;
   ::waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == exit_code) << shown;
   return shown;
+}
+
+std::string Run_On_Terminal(unsigned short columns, const char* width) {
+  return Run_On_Terminal(columns, {"-w", width});
 }
 
 TEST(Program, AutoWidthUnderAPseudoTerminal) {
@@ -176,6 +194,28 @@ TEST(Program, AutoWidthUnderAPseudoTerminal) {
   // Through a pipe the default width.
   const Process_Result piped = Run_Program("-w auto");
   EXPECT_EQ(piped.out.substr(0, piped.out.find('\r')), "■　文字数 60×56");
+}
+
+// --color (auto) colours what goes to a real terminal at the depth its
+// variables name, and nothing when NO_COLOR is set; a PNG is not written there.
+TEST(Program, ColourOnAPseudoTerminal) {
+  const std::vector<std::string> colour = {"-w", "20", "--color"};
+  const std::string full = Run_On_Terminal(80, colour, {"COLORTERM=truecolor", "TERM=xterm", "NO_COLOR"});
+  EXPECT_NE(full.find("\x1b[38;2;"), std::string::npos);
+  const std::string two_fifty_six = Run_On_Terminal(80, colour, {"COLORTERM", "TERM=xterm-256color", "NO_COLOR"});
+  EXPECT_NE(two_fifty_six.find("\x1b[38;5;"), std::string::npos);
+  EXPECT_EQ(two_fifty_six.find("\x1b[38;2;"), std::string::npos);
+  const std::string none = Run_On_Terminal(80, colour, {"COLORTERM=truecolor", "TERM=xterm-256color", "NO_COLOR=1"});
+  EXPECT_EQ(none.find('\x1b'), std::string::npos);
+  EXPECT_EQ(none, Run_On_Terminal(80, "20"));
+
+  // Through a pipe the same command is plain.
+  EXPECT_EQ(Run_Program("-w 20 --color", "export COLORTERM=truecolor; ").out, In_Process({"-w", "20"}));
+
+  const std::string shown = Run_On_Terminal(80, {"-f", "png"}, {}, 1);
+  // Standard error is the terminal too: the message, and no PNG.
+  EXPECT_EQ(shown.find("PNG\r\n"), std::string::npos);
+  EXPECT_NE(shown.find("standard output: is a terminal"), std::string::npos) << shown;
 }
 
 // The program's language comes from the environment: Japanese under a

@@ -19,7 +19,8 @@ std::string Written(const Html_Options& options, Text_View header, const std::ve
   Html_Writer writer(Into(bytes), options);
   EXPECT_TRUE(writer.Header(header));
   for (size_t row = 0; row < rows.size(); ++row) {
-    EXPECT_TRUE(writer.Row(rows[row], row < colours.size() ? std::span<const Rgb>(colours[row]) : std::span<const Rgb>()));
+    EXPECT_TRUE(
+        writer.Row(rows[row], row < colours.size() ? std::span<const Rgb>(colours[row]) : std::span<const Rgb>()));
   }
   EXPECT_TRUE(writer.Finish());
   return bytes;

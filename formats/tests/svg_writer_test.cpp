@@ -20,7 +20,8 @@ std::string Written(const Svg_Options& options, int columns, Text_View header, c
   Svg_Writer writer(Into(bytes), columns, static_cast<int>(rows.size()), options);
   EXPECT_TRUE(writer.Header(header));
   for (size_t row = 0; row < rows.size(); ++row) {
-    EXPECT_TRUE(writer.Row(rows[row], row < colours.size() ? std::span<const Rgb>(colours[row]) : std::span<const Rgb>()));
+    EXPECT_TRUE(
+        writer.Row(rows[row], row < colours.size() ? std::span<const Rgb>(colours[row]) : std::span<const Rgb>()));
   }
   EXPECT_TRUE(writer.Finish());
   return bytes;
@@ -95,9 +96,9 @@ TEST(Svg_Writer, Names_Are_Shown_As_Text) {
   for (const Name_Case& c : cases) {
     const std::string svg = Written({}, 2, c.header, {u"あい"});
     EXPECT_EQ(Lines_Starting(svg, "<title>"), std::vector<std::string>{std::string("<title>") + c.shown + "</title>"});
-    EXPECT_EQ(Lines_Starting(svg, "<text x=\"0\" "),
-              std::vector<std::string>{std::string("<text x=\"0\" y=\"14\" xml:space=\"preserve\">") + c.shown +
-                                       "</text>"});
+    EXPECT_EQ(
+        Lines_Starting(svg, "<text x=\"0\" "),
+        std::vector<std::string>{std::string("<text x=\"0\" y=\"14\" xml:space=\"preserve\">") + c.shown + "</text>"});
   }
 }
 
