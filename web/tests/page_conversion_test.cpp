@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -112,7 +113,8 @@ TEST(Page_Conversion, FilesAreTheFrontEndsAndColourChangesNoCharacter) {
         EXPECT_NE(art.html.find("<span"), std::string::npos);
       }
       std::vector<std::string> args = Options_Of(settings, "utf-8");
-      args.erase(args.end() - 2, args.end());  // the encoding
+      const auto encoding = std::find(args.begin(), args.end(), "--encoding");
+      args.erase(encoding, encoding + 2);  // the files are UTF-8 always
       if (colour) args.push_back("--color=full");
       for (const auto& [format, name] : {std::pair{Page_File::Html, "html"}, std::pair{Page_File::Svg, "svg"}}) {
         SCOPED_TRACE(name);
