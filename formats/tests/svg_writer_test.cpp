@@ -18,12 +18,7 @@ std::string Written(const Svg_Options& options, int columns, Text_View header, c
                     const std::vector<std::vector<Rgb>>& colours = {}) {
   std::string bytes;
   Svg_Writer writer(Into(bytes), columns, static_cast<int>(rows.size()), options);
-  EXPECT_TRUE(writer.Header(header));
-  for (size_t row = 0; row < rows.size(); ++row) {
-    EXPECT_TRUE(
-        writer.Row(rows[row], row < colours.size() ? std::span<const Rgb>(colours[row]) : std::span<const Rgb>()));
-  }
-  EXPECT_TRUE(writer.Finish());
+  Feed(writer, header, rows, colours);
   return bytes;
 }
 

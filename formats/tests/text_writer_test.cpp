@@ -22,12 +22,7 @@ std::string Written(const Text_Options& options, Text_View header, const std::ve
                     const std::vector<std::vector<Rgb>>& colours) {
   std::string bytes;
   Text_Writer writer(Into(bytes), options);
-  EXPECT_TRUE(writer.Header(header));
-  for (size_t row = 0; row < rows.size(); ++row) {
-    EXPECT_TRUE(
-        writer.Row(rows[row], row < colours.size() ? std::span<const Rgb>(colours[row]) : std::span<const Rgb>()));
-  }
-  EXPECT_TRUE(writer.Finish());
+  Feed(writer, header, rows, colours);
   return bytes;
 }
 

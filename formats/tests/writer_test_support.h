@@ -2,6 +2,9 @@
 // with and without colours.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +28,19 @@ inline Byte_Output Into(std::string& bytes) {
 // A Byte_Output that takes nothing.
 inline Byte_Output Refusing() {
   return [](std::string_view) { return false; };
+}
+
+// The header, each row (with its colours, when `colours` has them for it)
+// and the end, through `writer`; each step must be taken.
+inline void Feed(engine::Art_Sink& writer, Text_View header, const std::vector<Text>& rows,
+                 const std::vector<std::vector<engine::Rgb>>& colours) {
+  EXPECT_TRUE(writer.Header(header));
+  for (size_t row = 0; row < rows.size(); ++row) {
+    const auto row_colours =
+        row < colours.size() ? std::span<const engine::Rgb>(colours[row]) : std::span<const engine::Rgb>();
+    EXPECT_TRUE(writer.Row(rows[row], row_colours));
+  }
+  EXPECT_TRUE(writer.Finish());
 }
 
 }  // namespace glyphora::formats
