@@ -28,10 +28,11 @@ constexpr uint32_t Max_Side = 0x7FFFFFFF;
 
 // Glyphs in cells repeat down the rows far more than along them, so the
 // filter that takes each line from the one above does almost all that
-// libpng's adaptive choice does; with deflate at 4 rather than 6, a large
-// art in large cells is written in about half the time (a third in colour)
-// for a file an eighth larger in grey and no larger in colour.
-constexpr int Deflate_Level = 4;
+// libpng's adaptive choice does. Deflate's fastest level then finds nearly
+// every match its slower ones find: measured on a 160-character art at 16
+// pixels, a file 5 % smaller in colour (and 2.5 % larger in grey) than at
+// level 4, written in a seventh less time; deflate is still half of it.
+constexpr int Deflate_Level = 1;
 constexpr int Row_Filter = PNG_FILTER_UP;
 
 }  // namespace
