@@ -39,14 +39,20 @@ formats::Byte_Output Into(std::string& bytes) {
   };
 }
 
-// The rows, with their colours, as the inside of the page's <pre>.
-std::string Shown_In_Colour(const engine::Text_Art& art) {
-  std::string html;
-  formats::Html_Writer writer(Into(html), {.header = true, .document = false});
-  art.Write(writer);
-  writer.Finish();
-  return html;
-}
+// Each row's colours, one after another.
+class Colour_Collector : public engine::Art_Sink {
+ public:
+  explicit Colour_Collector(std::vector<uint8_t>& colours) : colours_(colours) {}
+  bool Header(Text_View) override { return true; }
+  bool Row(Text_View, std::span<const engine::Rgb> colours) override {
+    for (const engine::Rgb& colour : colours) colours_.insert(colours_.end(), {colour.red, colour.green, colour.blue});
+    return true;
+  }
+  bool Finish() override { return true; }
+
+ private:
+  std::vector<uint8_t>& colours_;
+};
 
 }  // namespace
 
@@ -85,7 +91,10 @@ Page_Art Convert_For_Page(std::span<const uint8_t> picture, std::string_view fil
   art.picture_height = read.art->Picture_Height();
   Two_Encodings_Channel channel(art);
   read.art->Write(channel);
-  if (settings.colour) art.html = Shown_In_Colour(*read.art);
+  if (settings.colour) {
+    Colour_Collector colours(art.colours);
+    read.art->Write(colours);
+  }
   art.art.emplace(std::move(*read.art));
   return art;
 }

@@ -5,10 +5,10 @@
 // command-line front end writes for the same picture, named the same, and the
 // same settings (glyphora -o, --encoding utf-8 or cp932).
 //
-// With colour the page shows the art in colour, made by the HTML writer the
-// command line's -f html uses; the art is kept, so that the HTML and SVG
-// files the page saves are written from it on demand, byte for byte what
-// glyphora -f html or -f svg (with --color=full when in colour) writes.
+// With colour the page also gets each character's colour, which it lays under
+// the text. The art is kept, so that the HTML and SVG files the page saves
+// are written from it on demand, byte for byte what glyphora -f html or
+// -f svg (with --color=full when in colour) writes.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "conversion/grid_geometry.h"
 #include "engine/setting_ranges.h"
@@ -34,9 +35,9 @@ struct Page_Settings {
 struct Page_Art {
   std::string utf8;
   std::string cp932;
-  // With colour, what the <pre> the page shows the art in holds: the lines
-  // escaped, each run of one colour in a <span>. Empty without colour.
-  std::string html;
+  // With colour, each character's colour, row by row from the top: red,
+  // green and blue bytes, columns x rows of them. Empty without colour.
+  std::vector<uint8_t> colours;
   std::string error;  // empty on success; then the picture's reason, in the user's language
   Grid_Size size;     // capped: the picture was squeezed into the most rows
   int picture_width = 0;

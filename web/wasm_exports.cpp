@@ -154,8 +154,8 @@ EMSCRIPTEN_KEEPALIVE const char* glyphora_utf8() { return Last_Art().utf8.data()
 EMSCRIPTEN_KEEPALIVE size_t glyphora_utf8_size() { return Last_Art().utf8.size(); }
 EMSCRIPTEN_KEEPALIVE const char* glyphora_cp932() { return Last_Art().cp932.data(); }
 EMSCRIPTEN_KEEPALIVE size_t glyphora_cp932_size() { return Last_Art().cp932.size(); }
-EMSCRIPTEN_KEEPALIVE const char* glyphora_html() { return Last_Art().html.data(); }
-EMSCRIPTEN_KEEPALIVE size_t glyphora_html_size() { return Last_Art().html.size(); }
+EMSCRIPTEN_KEEPALIVE const uint8_t* glyphora_colours() { return Last_Art().colours.data(); }
+EMSCRIPTEN_KEEPALIVE size_t glyphora_colours_size() { return Last_Art().colours.size(); }
 EMSCRIPTEN_KEEPALIVE const char* glyphora_error() { return Last_Art().error.c_str(); }
 EMSCRIPTEN_KEEPALIVE int glyphora_columns() { return Last_Art().size.columns; }
 EMSCRIPTEN_KEEPALIVE int glyphora_rows() { return Last_Art().size.rows; }

@@ -201,6 +201,27 @@ class Downloads(Page_Test):
         self.assertEqual(copied, as_shown(front_end_art(width=25)))
 
 
+# Counts the pixels of a PNG (base64, the first argument) whose channels
+# differ by more than 60: coloured, not black, grey or white.
+COLOURED_PIXELS_JS = """
+const done = arguments[arguments.length - 1];
+fetch('data:image/png;base64,' + arguments[0]).then((answer) => answer.blob()).then(createImageBitmap)
+  .then((bitmap) => {
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let coloured = 0;
+    for (let i = 0; i < pixels.length; i += 4) {
+      if (Math.max(pixels[i], pixels[i + 1], pixels[i + 2]) - Math.min(pixels[i], pixels[i + 1], pixels[i + 2]) > 60) {
+        coloured += 1;
+      }
+    }
+    done(coloured);
+  }, (problem) => done(String(problem)));
+"""
+
+
 class Colour_And_Files(Page_Test):
     """The art in colour, and the HTML, SVG and PNG files, which are the front
     end's own byte for byte (the PNG is drawn in the page's font)."""
@@ -208,18 +229,20 @@ class Colour_And_Files(Page_Test):
     def coloured_picture(self):
         return os.path.join(FIXTURES, "quad-64x48.bmp")
 
-    def test_colour_changes_no_character(self):
+    def coloured_pixels(self, png_base64):
+        """Pixels of a PNG whose red, green and blue differ much: drawn in the
+        picture's colours rather than in black, grey or white."""
+        return self.page.driver.execute_async_script(COLOURED_PIXELS_JS, png_base64)
+
+    def test_colour_changes_no_character_and_shows_on_the_screen(self):
         self.page.choose_file(self.coloured_picture())
         for settings in (dict(width=40), dict(width=160, fine=True, correction=9), dict(width=33, negative=True)):
             with self.subTest(**settings):
                 self.page.set_settings(colour=True, **settings)
                 self.assertEqual(self.page.art(), as_shown(front_end_art(self.coloured_picture(), **settings)))
-                spans = self.page.driver.execute_script(
-                    "return [...document.querySelectorAll('#art span')].map((s) => s.style.color)")
-                self.assertGreater(len(spans), 4)
-                self.assertGreater(len(set(spans)), 1, "the quadrants' colours")
+                self.assertGreater(self.coloured_pixels(self.page.element("art").screenshot_as_base64), 500)
                 self.page.set_settings(colour=False, **settings)
-                self.assertEqual(self.page.driver.execute_script("return document.querySelectorAll('#art span').length"), 0)
+                self.assertEqual(self.coloured_pixels(self.page.element("art").screenshot_as_base64), 0)
 
     def test_html_and_svg_files_are_the_front_ends(self):
         cases = [
@@ -238,30 +261,22 @@ class Colour_And_Files(Page_Test):
                     saved = self.page.downloaded(f"save-{file_format}", f"{stem}.{file_format}")
                     self.assertEqual(saved, front_end_art(picture, file_format=file_format, **settings))
 
-    def coloured_pixels_of_the_png(self):
-        """Pixels of the PNG the page saves whose red, green and blue differ
-        much: drawn in the colours of the picture rather than in black."""
+    def the_png_drawn(self):
+        """The PNG the page saves, as it draws it, in base64."""
         return self.page.driver.execute_async_script(
             "const done = arguments[arguments.length - 1];"
             "import('./glyphora-save.js').then((save) => {"
-            "  const canvas = save.drawArt(document.getElementById('art'));"
-            "  const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;"
-            "  let coloured = 0;"
-            "  for (let i = 0; i < pixels.length; i += 4) {"
-            "    const [r, g, b] = [pixels[i], pixels[i + 1], pixels[i + 2]];"
-            "    if (Math.max(r, g, b) - Math.min(r, g, b) > 60) coloured += 1;"
-            "  }"
-            "  done(coloured);"
+            "  done(save.drawArt(document.getElementById('art')).toDataURL().split(',')[1]);"
             "}, (problem) => done(String(problem)));")
 
     def test_the_png_is_in_colour_when_the_art_is(self):
         self.page.choose_file(self.coloured_picture())
         self.page.set_settings(width=40, colour=True)
-        self.assertGreater(self.coloured_pixels_of_the_png(), 500)
+        self.assertGreater(self.coloured_pixels(self.the_png_drawn()), 500)
         png = self.page.downloaded("save-png", "quad-64x48.png")
         self.assertEqual(png[:8], b"\x89PNG\r\n\x1a\n")
         self.page.set_settings(width=40, colour=False)
-        self.assertEqual(self.coloured_pixels_of_the_png(), 0)
+        self.assertEqual(self.coloured_pixels(self.the_png_drawn()), 0)
 
 
 class Refusals(Page_Test):

@@ -3,6 +3,7 @@
 // runs in glyphora-worker.js, whose module keeps the picture shown; the
 // messages between the two are described there. The page hands the worker a
 // new picture once, and after that only settings.
+import { showColours } from './glyphora-colour.js';
 import { saveBlob, savePng } from './glyphora-save.js';
 
 const Settings_Key = 'glyphora.settings';
@@ -299,15 +300,8 @@ function showArt(answer, sent) {
   document.body.dataset.memoryBytes = String(answer.memoryBytes);
   if (!document.body.dataset.firstArtMs) document.body.dataset.firstArtMs = performance.now().toFixed(1);
   $('picture-name').textContent = shown.name || Built_In_Name;
-  // In colour the module gives the <pre>'s contents, its text escaped, its
-  // lines separated; the last ends in a line break as the plain art's does,
-  // so that what is copied is the same text.
-  if (answer.html) {
-    $('art').innerHTML = answer.html + '\n';
-  } else {
-    $('art').textContent = answer.text.replace(/\r\n/g, '\n');
-  }
-  $('art').classList.toggle('in-colour', Boolean(answer.html));
+  $('art').textContent = answer.text.replace(/\r\n/g, '\n');
+  showColours($('art'), new Uint8Array(answer.colours), answer.columns, answer.rows);
   const bytes = answer.cp932.byteLength;
   let info = `${answer.columns}×${answer.rows} 文字・${bytes.toLocaleString('ja-JP')} バイト（Shift_JIS）`;
   if (answer.capped) info += `　画像が縦に長すぎるため ${answer.rows} 行に縮めました`;

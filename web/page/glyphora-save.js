@@ -1,5 +1,7 @@
 // Saving what the page made: a file download, and the art drawn as a PNG
 // picture the way the page shows it (its font, size, line height and colours).
+import { colourAt } from './glyphora-colour.js';
+
 export function saveBlob(blob, fileName) {
   const link = document.createElement('a');
   link.href = URL.createObjectURL(blob);
@@ -11,21 +13,21 @@ export function saveBlob(blob, fileName) {
 }
 
 // The lines of `pre` as runs of one colour: [[{ text, colour }, ...], ...].
-// The art in colour is text and spans of one colour each; the rest of the
-// text is in the pre's own colour.
-function runsOf(pre, colour) {
-  const lines = [[]];
-  const add = (text, runColour) => {
-    text.split('\n').forEach((part, index) => {
-      if (index > 0) lines.push([]);
-      if (part) lines[lines.length - 1].push({ text: part, colour: runColour });
+function runsOf(pre, ownColour) {
+  const lines = pre.textContent.replace(/\n$/, '').split('\n');
+  return lines.map((line, row) => {
+    const runs = [];
+    [...line].forEach((character, column) => {
+      const colour = colourAt(pre, row, column) || ownColour;
+      const last = runs[runs.length - 1];
+      if (last && last.colour === colour) {
+        last.text += character;
+      } else {
+        runs.push({ text: character, colour });
+      }
     });
-  };
-  for (const node of pre.childNodes) {
-    add(node.textContent, (node.nodeType === Node.ELEMENT_NODE && node.style.color) || colour);
-  }
-  if (lines.length > 1 && lines[lines.length - 1].length === 0) lines.pop();  // after the last line break
-  return lines;
+    return runs;
+  });
 }
 
 const lineWidth = (context, runs) => runs.reduce((width, run) => width + context.measureText(run.text).width, 0);
@@ -33,7 +35,11 @@ const lineWidth = (context, runs) => runs.reduce((width, run) => width + context
 // The lines of `pre` drawn on a canvas in the pre's own style and colours.
 export function drawArt(pre) {
   const style = getComputedStyle(pre);
-  const lines = runsOf(pre, style.color);
+  // The art's own paper and ink: in colour the pre's background and text
+  // colours are taken by the colours it clips (glyphora-colour.js).
+  const paper = style.getPropertyValue('--art-paper').trim() || style.backgroundColor;
+  const ink = style.getPropertyValue('--art-ink').trim() || style.color;
+  const lines = runsOf(pre, ink);
   const fontSize = parseFloat(style.fontSize);
   const lineHeight = style.lineHeight === 'normal' ? fontSize * 1.2 : parseFloat(style.lineHeight);
   const padding = parseFloat(style.paddingLeft) || 0;
@@ -46,7 +52,7 @@ export function drawArt(pre) {
   canvas.width = Math.ceil((widest + 2 * padding) * scale);
   canvas.height = Math.ceil((lines.length * lineHeight + 2 * padding) * scale);
   context.scale(scale, scale);
-  context.fillStyle = style.backgroundColor;
+  context.fillStyle = paper;
   context.fillRect(0, 0, canvas.width, canvas.height);
   context.font = font;  // resizing the canvas reset it
   context.textBaseline = 'top';

@@ -23,10 +23,11 @@
 //         the file of the art last made, format 'html' or 'svg'.
 //
 //   worker → page, the answer to either conversion, with the message's id:
-//     { kind: 'art', id, text, html, utf8, cp932, columns, rows, capped,
+//     { kind: 'art', id, text, utf8, cp932, colours, columns, rows, capped,
 //       pictureWidth, pictureHeight, memoryBytes, milliseconds }
-//         utf8 and cp932 are ArrayBuffers, handed over; text is utf8 decoded;
-//         html, with colour, is what the art's <pre> holds ('' without).
+//         utf8, cp932 and colours are ArrayBuffers, handed over; text is
+//         utf8 decoded; colours, with colour, holds each character's red,
+//         green and blue, row by row (empty without).
 //     { kind: 'refused', id, error }
 //         the picture could not be read (error says why, in Japanese); the
 //         kept picture is the one before it.
@@ -101,11 +102,11 @@ function refusal(core) {
 function art(core) {
   const utf8 = fromMemory(core, core._glyphora_utf8(), core._glyphora_utf8_size());
   const cp932 = fromMemory(core, core._glyphora_cp932(), core._glyphora_cp932_size());
-  const html = fromMemory(core, core._glyphora_html(), core._glyphora_html_size());
+  const colours = fromMemory(core, core._glyphora_colours(), core._glyphora_colours_size());
   return {
     kind: 'art',
     text: new TextDecoder().decode(utf8),
-    html: new TextDecoder().decode(html),
+    colours: colours.buffer,
     utf8: utf8.buffer,
     cp932: cp932.buffer,
     columns: core._glyphora_columns(),
@@ -137,7 +138,7 @@ function answerTo(core, message) {
 }
 
 function handedOver(answer) {
-  if (answer.kind === 'art') return [answer.utf8, answer.cp932];
+  if (answer.kind === 'art') return [answer.utf8, answer.cp932, answer.colours];
   if (answer.kind === 'file') return [answer.bytes];
   return [];
 }

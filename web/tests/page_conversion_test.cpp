@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The HTML and SVG files the page saves, with colour and without, are what
 // the front end writes with -f (and --color=full); the text is the same
-// with colour as without, and the art shown in colour holds every character.
+// with colour as without, and each character's colour comes with it.
 TEST(Page_Conversion, FilesAreTheFrontEndsAndColourChangesNoCharacter) {
   const std::vector<uint8_t> quad = File_Bytes(std::string(GLYPHORA_TEST_PICTURES) + "/quad-64x48.bmp");
   ASSERT_FALSE(quad.empty());
@@ -108,9 +108,12 @@ TEST(Page_Conversion, FilesAreTheFrontEndsAndColourChangesNoCharacter) {
       ASSERT_EQ(art.error, "");
       ASSERT_TRUE(art.art);
       EXPECT_EQ(art.utf8, Convert_For_Page(quad, "", {44, -3, false, fine, false}).utf8);
-      EXPECT_EQ(art.html.empty(), !colour);
+      EXPECT_EQ(art.colours.size(), colour ? 3u * 44u * static_cast<size_t>(art.size.rows) : 0u);
       if (colour) {
-        EXPECT_NE(art.html.find("<span"), std::string::npos);
+        // The quadrants: red at the top left, white at the bottom right, 3
+        // steps of 255 / 40 darker.
+        EXPECT_EQ(std::vector<uint8_t>(art.colours.begin(), art.colours.begin() + 3), (std::vector<uint8_t>{236, 0, 0}));
+        EXPECT_EQ(std::vector<uint8_t>(art.colours.end() - 3, art.colours.end()), (std::vector<uint8_t>{236, 236, 236}));
       }
       std::vector<std::string> args = Options_Of(settings, "utf-8");
       const auto encoding = std::find(args.begin(), args.end(), "--encoding");
