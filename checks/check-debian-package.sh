@@ -129,12 +129,12 @@ if [ -x "$program" ]; then
     cmp -s "$work/packaged.txt" "$work/reference.txt" || failures+=("the packaged program's text art differs from $reference's")
   fi
   help=$(env -i LANG=ja_JP.UTF-8 "$program" --help)
-  [[ $help == "使用法: glyphora [オプション] [画像]"* ]] ||
+  [[ $help == "使用法: glyphora [オプション] [画像...]"* ]] ||
     failures+=("the packaged program's help is not Japanese under LANG=ja_JP.UTF-8: ${help%%$'\n'*}")
   error=$(env -i LANG=ja_JP.UTF-8 "$program" -w 5 2>&1 || true)
   [[ $error == "glyphora: --width には"* ]] || failures+=("the packaged program's error is not Japanese: $error")
   help=$(env -i LANG=C.UTF-8 "$program" --help)
-  [[ $help == "Usage: glyphora [options] [PICTURE]"* ]] || failures+=("the packaged program's help is not English under LANG=C.UTF-8")
+  [[ $help == "Usage: glyphora [options] [PICTURE...]"* ]] || failures+=("the packaged program's help is not English under LANG=C.UTF-8")
 fi
 
 # The bash completion, with the packaged program first on the path: options,

@@ -31,11 +31,12 @@ struct Option_Definition {
 };
 
 constexpr Option_Definition Known_Options[] = {
-    {'w', "width", "N", N_("characters per line, 20 to 160 (default 60), or auto\n"
-                           "to fit the terminal's width")},
+    {'w', "width", "N", N_("characters per line, 20 to 160 (default 60), auto\n"
+                           "to fit the terminal's width, or fit to fit its width\n"
+                           "and height")},
     {0, "height", "N", N_("the widest art (within -w, else 160) of at most N\n"
-                          "lines, the header included; -w fit: the terminal's\n"
-                          "width and its lines but one")},
+                          "lines, the header included (-w fit: the terminal's\n"
+                          "lines but one)")},
     {'c', "correction", "N", N_("brightness correction, -30 (darker) to 30 (brighter),\n"
                                 "default 0")},
     {'n', "negative", nullptr, N_("swap light and dark")},
