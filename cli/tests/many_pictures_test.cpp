@@ -262,6 +262,33 @@ TEST(Many_Pictures, OutputFolderKeepsThePicturesAndStaysInside) {
   EXPECT_EQ(on_a_file.err, "glyphora: " + folder.Path("tree/cat.bmp") + ": Not a directory\n");
 }
 
+// PNG pictures drawn on several threads, each with its own FreeType face of
+// the font looked up once, are those drawn one at a time.
+TEST(Many_Pictures, PngFilesTheSameForEveryNumberOfJobs) {
+  const std::string font = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+  if (!std::filesystem::exists(font)) GTEST_SKIP() << "no " << font << " (scripts/setup.sh installs it)";
+  Scratch_Folder folder;
+  std::vector<std::string> args = {"-f", "png", "--color", "--cell", "8", "-w", "20"};
+  for (int i = 0; i < 5; ++i) {
+    args.push_back(folder.Path("p" + std::to_string(i) + ".bmp"));
+    testing::Write_File(args.back(), Gradient_Bmp(30 + 10 * i, 40, i));
+  }
+  std::vector<std::string> alone_args = {"-f", "png", "--color", "--cell", "8", "-w", "20", "-o", folder.Path("alone.png"),
+                                         args[8]};
+  ASSERT_EQ(Glyphora(alone_args).exit_code, 0);
+  for (const char* jobs : {"1", "4"}) {
+    std::vector<std::string> run = args;
+    run.insert(run.end(), {"-j", jobs, "-O", folder.Path(std::string("out") + jobs)});
+    const Run_Output result = Glyphora(run);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+  }
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = "/p" + std::to_string(i) + ".png";
+    EXPECT_EQ(testing::Read_File(folder.Path("out4") + name), testing::Read_File(folder.Path("out1") + name));
+  }
+  EXPECT_EQ(testing::Read_File(folder.Path("out4/p1.png")), testing::Read_File(folder.Path("alone.png")));
+}
+
 TEST(Output_Names, ClashesTakeTheWholeNameThenACount) {
   const std::set<std::string> pictures_there = {"photo.txt"};
   const auto is_a_picture = [&](const std::string& name) { return pictures_there.contains(name); };
