@@ -291,7 +291,9 @@ int Run_Glyphora(const std::vector<std::string>& args, Byte_Input& in, Byte_Sink
 
   if (options.height_fits_terminal) {
     const std::optional<int> rows = out.Terminal_Rows();
-    if (!rows) return Fail(err, _("standard output"), _("is not a terminal; -w fit needs one (give -w N or --height N)"));
+    if (!rows) {
+      return Fail(err, _("standard output"), _("is not a terminal; -w fit needs one (give -w N or --height N)"));
+    }
     options.height = Rows_For_Terminal(*rows, options.height);
   }
   if (options.Many()) return Run_Many_Pictures(options, in, out, err);

@@ -58,7 +58,9 @@ std::vector<std::string> Output_Names(const std::vector<std::string>& below_outp
   for (const std::vector<std::string>& parts : parts_of) {
     const std::string folder = Folder_Of(parts);
     const std::string& name = parts.back();
-    const auto free = [&](const std::string& candidate) { return !taken.contains(candidate) && !is_a_picture(candidate); };
+    const auto free = [&](const std::string& candidate) {
+      return !taken.contains(candidate) && !is_a_picture(candidate);
+    };
     std::string chosen = folder + Stem_Of(name) + std::string(extension);
     if (!free(chosen)) chosen = folder + name + std::string(extension);
     for (int count = 2; !free(chosen); ++count) {

@@ -96,7 +96,8 @@ TEST(Many_Pictures, UsageErrors) {
       {{"-o", "out.txt", "-O", "dir", "a.bmp"}, "-o and --output-dir cannot both be given"},
       {{"-O", "dir"}, "--output-dir needs pictures to convert"},
       {{"-r"}, "--recursive needs folders to look in"},
-      {{"-f", "html", "a.bmp", "b.bmp"}, "several pictures in html cannot share standard output; give --output-dir DIR"},
+      {{"-f", "html", "a.bmp", "b.bmp"},
+       "several pictures in html cannot share standard output; give --output-dir DIR"},
       {{"-f", "png", "-r", "folder"}, "several pictures in png cannot share standard output; give --output-dir DIR"},
       {{"-j", "0", "a.bmp"}, "--jobs must be a whole number from 1 to 256, not '0'"},
       {{"--height", "1"}, "--height must be a whole number from 2 to 32766, not '1'"},
@@ -217,7 +218,8 @@ TEST(Many_Pictures, OutputFolderKeepsThePicturesAndStaysInside) {
   // An art file name that is a hard link to a picture.
   testing::Write_File(pictures + "/dog.bmp", dog);
   ASSERT_EQ(::link((pictures + "/dog.bmp").c_str(), (pictures + "/dog.txt").c_str()), 0);
-  const Run_Output run = Glyphora({"-O", pictures, pictures + "/cat.bmp", pictures + "/cat.txt", pictures + "/dog.bmp"});
+  const Run_Output run =
+      Glyphora({"-O", pictures, pictures + "/cat.bmp", pictures + "/cat.txt", pictures + "/dog.bmp"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(testing::Read_File(pictures + "/cat.txt"), cat);
   EXPECT_EQ(testing::Read_File(pictures + "/dog.txt"), dog);
@@ -268,13 +270,14 @@ TEST(Many_Pictures, PngFilesTheSameForEveryNumberOfJobs) {
   const std::string font = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
   if (!std::filesystem::exists(font)) GTEST_SKIP() << "no " << font << " (scripts/setup.sh installs it)";
   Scratch_Folder folder;
-  std::vector<std::string> args = {"-f", "png", "--color", "--cell", "8", "-w", "20"};
+  const std::vector<std::string> options = {"-f", "png", "--color", "--cell", "8", "-w", "20"};
+  std::vector<std::string> args = options;
   for (int i = 0; i < 5; ++i) {
     args.push_back(folder.Path("p" + std::to_string(i) + ".bmp"));
     testing::Write_File(args.back(), Gradient_Bmp(30 + 10 * i, 40, i));
   }
-  std::vector<std::string> alone_args = {"-f", "png", "--color", "--cell", "8", "-w", "20", "-o", folder.Path("alone.png"),
-                                         args[8]};
+  std::vector<std::string> alone_args = options;
+  alone_args.insert(alone_args.end(), {"-o", folder.Path("alone.png"), folder.Path("p1.bmp")});
   ASSERT_EQ(Glyphora(alone_args).exit_code, 0);
   for (const char* jobs : {"1", "4"}) {
     std::vector<std::string> run = args;
@@ -297,7 +300,8 @@ TEST(Output_Names, ClashesTakeTheWholeNameThenACount) {
     std::vector<std::string> names;
   } cases[] = {
       {{"cat.jpg", "cat.png"}, {"cat.txt", "cat.png.txt"}},
-      {{"cat.jpg", "cat.png", "cat.png", "cat.png.txt"}, {"cat.txt", "cat.png.txt", "cat.png.2.txt", "cat.png.txt.txt"}},
+      {{"cat.jpg", "cat.png", "cat.png", "cat.png.txt"},
+       {"cat.txt", "cat.png.txt", "cat.png.2.txt", "cat.png.txt.txt"}},
       {{"cat.jpg", "cat.jpg", "cat.jpg"}, {"cat.txt", "cat.jpg.txt", "cat.jpg.2.txt"}},
       {{"cat", "cat.bmp", ".hidden", "archive.tar.gz"}, {"cat.txt", "cat.bmp.txt", ".hidden.txt", "archive.tar.txt"}},
       // One of the pictures is already where the art would go.
@@ -305,7 +309,8 @@ TEST(Output_Names, ClashesTakeTheWholeNameThenACount) {
       // A file does not take the name of a folder other pictures go into.
       {{"a.jpg", "a.txt/b.jpg", "a/c.jpg"}, {"a.jpg.txt", "a.txt/b.txt", "a/c.txt"}},
       // Nothing leads out of the folder.
-      {{"../../etc/passwd", "/abs/x.gif", "a/./../b.gif", ""}, {"etc/passwd.txt", "abs/x.txt", "a/b.txt", "picture.txt"}},
+      {{"../../etc/passwd", "/abs/x.gif", "a/./../b.gif", ""},
+       {"etc/passwd.txt", "abs/x.txt", "a/b.txt", "picture.txt"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Output_Names(c.below, ".txt", is_a_picture), c.names);
@@ -314,7 +319,8 @@ TEST(Output_Names, ClashesTakeTheWholeNameThenACount) {
   EXPECT_EQ(Extension_For("png"), ".png");
   // -f png into the pictures' own folder: the picture keeps its place.
   const auto png_there = [](const std::string& name) { return name == "cat.png"; };
-  EXPECT_EQ(Output_Names({"cat.png", "dog.png"}, ".png", png_there), (std::vector<std::string>{"cat.png.png", "dog.png"}));
+  EXPECT_EQ(Output_Names({"cat.png", "dog.png"}, ".png", png_there),
+            (std::vector<std::string>{"cat.png.png", "dog.png"}));
 }
 
 }  // namespace

@@ -75,7 +75,9 @@ std::vector<std::string> Progress_Drawings(const std::string& shown) {
   std::vector<std::string> lines;
   for (size_t at = shown.find('\r'); at != std::string::npos; at = shown.find('\r', at + 1)) {
     const size_t erase = shown.find("\x1b[K", at);
-    if (erase != std::string::npos && shown.find('\r', at + 1) >= erase) lines.push_back(shown.substr(at + 1, erase - at - 1));
+    if (erase != std::string::npos && shown.find('\r', at + 1) >= erase) {
+      lines.push_back(shown.substr(at + 1, erase - at - 1));
+    }
   }
   return lines;
 }
@@ -83,7 +85,8 @@ std::vector<std::string> Progress_Drawings(const std::string& shown) {
 class Terminal_Pictures : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const std::string name : {"one.bmp", "two.bmp", "写真の名前がとても長い画像ファイル\x1b[31m.bmp"}) {
+    // The third name is long, in full-width characters, with an escape sequence.
+    for (const std::string name : {"one.bmp", "two.bmp", "写真の名前がとても長い画像\x1b[31m.bmp"}) {
       pictures_.push_back(folder_.Path(name));
       testing::Write_File(pictures_.back(), Grey_Bmp(300, 200));
     }
@@ -221,7 +224,8 @@ TEST(Fit_To_Rows, FitTakesTheTerminalBothWays) {
       {60, 40, {"-w", "fit", wide}, {"■" + wide + "　文字数 30×7"}, 8},
       // --height lower than the terminal: the lower wins, and 20 is the narrowest.
       {100, 30, {"-w", "fit", "--height", "12", tall}, {"■" + tall + "　文字数 20×18"}, 19},
-      {100, 30, {"-w", "fit", "-q", wide, tall}, {"■" + wide + "　文字数 50×12", "■" + tall + "　文字数 31×28"}, 13 + 29},
+      {100, 30, {"-w", "fit", "-q", wide, tall},
+       {"■" + wide + "　文字数 50×12", "■" + tall + "　文字数 31×28"}, 13 + 29},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
