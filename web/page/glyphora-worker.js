@@ -31,6 +31,18 @@
 //     { kind: 'refused', id, error }
 //         the picture could not be read (error says why, in Japanese); the
 //         kept picture is the one before it.
+//   page → worker, at any time, not answered in turn:
+//     { kind: 'measure', font, cell }
+//         fine mode from now on in a palette of the page's own font: `font`
+//         the art's CSS font (style, weight, size and family), `cell` its
+//         size in the screen's pixels (glyphora-measure.js). Read from the
+//         browser's store, or measured in slices between the conversions,
+//         which use the palette before until it is ready; then
+//     { kind: 'palette', stored, characters, milliseconds }
+//         stored: read from the store (not measured); characters: how many
+//         the palette holds; or { kind: 'palette', failed } when it could
+//         not be made: fine mode keeps the palette it had.
+//
 //   worker → page, the answer to a file:
 //     { kind: 'file', id, format, bytes }   bytes an ArrayBuffer, handed over
 //     { kind: 'refused', id, error }        no art has been made
@@ -39,6 +51,7 @@
 //         and a new one keeps the built-in picture.
 
 import Glyphora_Core from './glyphora-core.js';
+import { paletteForFont } from './glyphora-measure.js';
 
 const corePromise = Glyphora_Core();
 
@@ -143,8 +156,23 @@ function handedOver(answer) {
   return [];
 }
 
+// Measured while other messages are answered: the page hears when it is done.
+async function measurePalette(message) {
+  let answer;
+  try {
+    answer = await paletteForFont(await corePromise, message.font, message.cell);
+  } catch (problem) {
+    answer = { failed: describe(problem) };
+  }
+  self.postMessage(Object.assign({ kind: 'palette' }, answer));
+}
+
 self.onmessage = async (event) => {
   const message = event.data;
+  if (message.kind === 'measure') {
+    measurePalette(message);
+    return;
+  }
   let answer;
   try {
     answer = answerTo(await corePromise, message);
