@@ -71,14 +71,17 @@ def as_shown(output):
 
 
 class Page_Test(unittest.TestCase):
-    """One browser for the class, the page opened afresh for each case."""
+    """One browser for the class, the page opened afresh for each case. Fine
+    mode in the built-in palette, whose art is the front end's --fine."""
+
+    query = "?palette=builtin"
 
     @classmethod
     def setUpClass(cls):
         cls.asked = []  # every request the server answered: (path, status code)
         cls._server = browser.served(SITE, cls.asked)
         cls.url = cls._server.__enter__()
-        cls.page = browser.Page(cls.url)
+        cls.page = browser.Page(cls.url, cls.query)
 
     @classmethod
     def tearDownClass(cls):
