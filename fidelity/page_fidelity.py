@@ -12,6 +12,7 @@ text it draws itself (each cell scaled to fidelity.py's cell, then the same
 blur, tone fit and SSIM).
 
     page_fidelity.py SITE WORK_DIR [--widths 40,80] [--sigmas 0.5,0.25] [--keep FOLDER]
+                     [--art-font FAMILY]
 
 SITE is the built site (build/web/site). Run by /usr/bin/python3, which has
 Debian's python3-selenium, numpy, Pillow and SciPy.
@@ -83,16 +84,21 @@ def conversions(driver):
     return int(driver.execute_script("return document.body.dataset.conversions || '0'"))
 
 
-def page_drawings(url, query, picture_set, widths, keep):
-    """{(picture, width): (coverage, columns, rows)} of the page's fine mode."""
+def page_drawings(url, query, picture_set, widths, keep, art_font):
+    """{(picture, width): coverage} of the page's fine mode, the fonts it was
+    drawn in and the palette's figures. `art_font`, when set, is the art's
+    font family in place of the page's own."""
     driver = browser.start_browser()
     drawn = {}
     font = ""
     try:
         driver.get(url + query)
-        driver.execute_script("localStorage.setItem('glyphora.settings', JSON.stringify({fine: true}))")
-        driver.get(url + query)
         wait_idle(driver, 0)
+        if art_font:
+            driver.execute_script("document.documentElement.style.setProperty('--art-font', arguments[0])", art_font)
+        before = conversions(driver)
+        driver.find_element("id", "fine").click()
+        wait_idle(driver, before)
         size, line_height, padding, scale = driver.execute_script(ART_GEOMETRY)
         for width in widths:
             before = conversions(driver)
@@ -115,8 +121,9 @@ def page_drawings(url, query, picture_set, widths, keep):
                 coverage = page_png_coverage(png, size * scale, line_height * scale, padding * scale, columns, rows)
                 drawn[(name, width)] = coverage
         font = fonts_drawn(driver)
-        palette = driver.execute_script("return [document.body.dataset.palette, document.body.dataset.paletteMs,"
-                                        " document.body.dataset.paletteCharacters]")
+        palette = driver.execute_script("const d = document.body.dataset;"
+                                        "return d.palette ? `${d.palette} in ${d.paletteMs} ms, longest slice "
+                                        "${d.paletteSliceMs} ms, ${d.paletteCharacters} characters` : 'built-in';")
     finally:
         driver.quit()
     return drawn, font, palette
@@ -129,6 +136,7 @@ def main():
     parser.add_argument("--widths", default="40,80")
     parser.add_argument("--sigmas", default="0.5,0.25")
     parser.add_argument("--keep", help="a folder for the PNGs the page drew")
+    parser.add_argument("--art-font", help="the art's CSS font family instead of the page's own")
     args = parser.parse_args()
     picture_set = pictures.make(os.path.join(args.work, "pictures"))
     widths = [int(w) for w in args.widths.split(",")]
@@ -139,7 +147,7 @@ def main():
     scores = {}  # (mode, width, sigma) -> [score by picture]
     with browser.served(args.site) as url:
         for mode, query in modes.items():
-            drawn, font, palette = page_drawings(url, query, picture_set, widths, args.keep)
+            drawn, font, palette = page_drawings(url, query, picture_set, widths, args.keep, args.art_font)
             print(f"{mode}: drawn in {font}; palette {palette}")
             for (name, width), coverage in drawn.items():
                 light = fidelity.picture_light(dict(picture_set)[name])

@@ -131,10 +131,12 @@ const nextTurn = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 // The measures of `characters` in the module's flat form: for each, its
 // advance (0 for one no font draws: it looks like the missing character)
-// and its 64 blocks.
+// and its 64 blocks; and the longest a slice kept the worker, in ms.
 async function measure(drawing, characters, numbers, missing) {
   const measures = new Float64Array(characters.length * numbers);
+  let longestSlice = 0;
   for (let start = 0; start < characters.length; start += Slice_Characters) {
+    const sliceStarted = performance.now();
     const slice = characters.slice(start, start + Slice_Characters);
     const pixels = drawing.draw(slice);
     slice.forEach((character, i) => {
@@ -144,9 +146,10 @@ async function measure(drawing, characters, numbers, missing) {
       measures[at] = drawn ? drawing.advance(character) : 0;
       measures.set(blocks, at + 1);
     });
+    longestSlice = Math.max(longestSlice, performance.now() - sliceStarted);
     await nextTurn();
   }
-  return measures;
+  return { measures, longestSlice };
 }
 
 // ---- the browser's store ----
@@ -215,7 +218,8 @@ function usePalette(core, measures) {
 
 // Fine mode's palette for `font` drawn at `cell` pixels an em: read from
 // the store, or measured and stored. Says how it went: { stored, characters,
-// milliseconds }, or { failed } when the module refused what was measured.
+// milliseconds, longestSlice (when measured) }, or { failed } when the
+// module refused what was measured.
 export async function paletteForFont(core, font, cell) {
   const started = performance.now();
   const characters = moduleCharacters(core);
@@ -238,7 +242,7 @@ export async function paletteForFont(core, font, cell) {
     return { stored: true, characters: core._glyphora_measured_palette_size(),
              milliseconds: performance.now() - started };
   }
-  const measures = await measure(drawing, characters, numbers, missing);
+  const { measures, longestSlice } = await measure(drawing, characters, numbers, missing);
   if (!usePalette(core, measures)) return { failed: 'the measures were refused' };
   const milliseconds = performance.now() - started;
   try {
@@ -246,5 +250,5 @@ export async function paletteForFont(core, font, cell) {
   } catch (ignored) {
     // Not kept: the next visit measures again.
   }
-  return { stored: false, characters: core._glyphora_measured_palette_size(), milliseconds };
+  return { stored: false, characters: core._glyphora_measured_palette_size(), milliseconds, longestSlice };
 }

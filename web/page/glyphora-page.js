@@ -299,6 +299,7 @@ function paletteMade(message) {
     body.palette = message.stored ? 'stored' : 'measured';
     body.paletteMs = message.milliseconds.toFixed(1);
     body.paletteCharacters = String(message.characters);
+    if (message.longestSlice !== undefined) body.paletteSliceMs = message.longestSlice.toFixed(1);
     if (controls.fine.checked) {
       waiting.settings = true;
       startedWork();

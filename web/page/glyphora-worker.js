@@ -38,9 +38,10 @@
 //         size in the screen's pixels (glyphora-measure.js). Read from the
 //         browser's store, or measured in slices between the conversions,
 //         which use the palette before until it is ready; then
-//     { kind: 'palette', stored, characters, milliseconds }
+//     { kind: 'palette', stored, characters, milliseconds, longestSlice }
 //         stored: read from the store (not measured); characters: how many
-//         the palette holds; or { kind: 'palette', failed } when it could
+//         the palette holds; longestSlice: when measured, the longest a
+//         slice kept a conversion waiting (ms); or { kind: 'palette', failed } when it could
 //         not be made: fine mode keeps the palette it had.
 //
 //   worker → page, the answer to a file:
