@@ -719,7 +719,7 @@ class Measured_Palette(Page_Test):
         """The records the page keeps: [{key, version, measures (bytes)}]."""
         records = self.page.driver.execute_async_script(
             "const done = arguments[arguments.length - 1];"
-            "const open = indexedDB.open('glyphora', 1);"
+            "const open = indexedDB.open('glyphora');"
             "open.onupgradeneeded = () => open.transaction.abort();"  # none kept: none made here either
             "open.onerror = () => done([]);"
             "open.onsuccess = () => {"
@@ -738,7 +738,7 @@ class Measured_Palette(Page_Test):
         """Rewrites every kept record by `change`, JavaScript over `r`."""
         self.page.driver.execute_async_script(
             "const done = arguments[arguments.length - 1];"
-            "const open = indexedDB.open('glyphora', 1);"
+            "const open = indexedDB.open('glyphora');"
             "open.onsuccess = () => {"
             "  const store = open.result.transaction('palettes', 'readwrite').objectStore('palettes');"
             "  const all = store.getAll();"
@@ -815,6 +815,17 @@ class Measured_Palette(Page_Test):
                 self.assertEqual(self.page.art(), good)
                 self.page.reload()
                 self.assertEqual(self.wait_for_palette(), "stored")
+
+    def test_kept_also_where_a_database_of_the_name_has_no_store(self):
+        self.page.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "const open = indexedDB.open('glyphora', 3);"
+            "open.onsuccess = () => { open.result.close(); done(true); };")
+        self.page.set_settings(width=40, fine=True)
+        self.assertEqual(self.wait_for_palette(), "measured")
+        self.page.reload()
+        self.assertEqual(self.wait_for_palette(), "stored")
+        self.assertEqual(len(self.stored()), 1)
 
     def test_not_measured_without_fine_mode_nor_with_the_built_in_palette_asked_for(self):
         self.page.set_settings(width=50, correction=3)

@@ -154,11 +154,27 @@ async function measure(drawing, characters, numbers, missing) {
 
 // ---- the browser's store ----
 
-function openStore() {
+// The database at its version, or at `version`; made, with its store, when
+// missing. One of the name without the store is opened again a version on,
+// which makes the store.
+function openStore(version) {
   return new Promise((resolve, reject) => {
-    const request = indexedDB.open(Database_Name, 1);
-    request.onupgradeneeded = () => request.result.createObjectStore(Store_Name, { keyPath: 'key' });
-    request.onsuccess = () => resolve(request.result);
+    const request = version ? indexedDB.open(Database_Name, version) : indexedDB.open(Database_Name);
+    request.onupgradeneeded = () => {
+      if (!request.result.objectStoreNames.contains(Store_Name)) {
+        request.result.createObjectStore(Store_Name, { keyPath: 'key' });
+      }
+    };
+    request.onsuccess = () => {
+      const database = request.result;
+      if (database.objectStoreNames.contains(Store_Name)) {
+        resolve(database);
+        return;
+      }
+      const next = database.version + 1;
+      database.close();
+      openStore(next).then(resolve, reject);
+    };
     request.onerror = () => reject(request.error);
   });
 }
