@@ -796,6 +796,20 @@ class Measured_Palette(Page_Test):
         self.assertEqual(int(self.page.body().get_attribute("data-palette-characters")), characters)
         self.assertEqual([r["measures"] for r in self.stored()], [records[0]["measures"]])
 
+    def test_settings_moved_while_measuring_are_converted_meanwhile(self):
+        self.page.set_settings(width=60)
+        self.page.driver.execute_script("window.glyphoraSeen.length = 0")
+        # Fine mode, and at once another width: its art comes between two
+        # slices of the measuring, in the built-in palette.
+        self.page.driver.execute_script(
+            "document.getElementById('fine').click();"
+            "const width = document.getElementById('width'); width.value = '30';"
+            "width.dispatchEvent(new Event('input', {bubbles: true}));")
+        self.assertEqual(self.wait_for_palette(), "measured")
+        seen = self.page.driver.execute_script("return window.glyphoraSeen")
+        self.assertIn([self.Notice, as_shown(front_end_art(width=30, fine=True))], seen)
+        self.assertEqual(self.page.art(), self.native_art(self.stored()[0]["measures"], 30))
+
     def test_what_was_kept_is_measured_anew_when_malformed_or_of_another_version(self):
         self.page.set_settings(width=40, fine=True)
         self.assertEqual(self.wait_for_palette(), "measured")
