@@ -152,7 +152,9 @@ std::vector<Glyph_Ink> Glyphs_Of_Measures(std::span<const char16_t> characters, 
     const std::span<const double> numbers = measures.subspan(i * Numbers_A_Character, Numbers_A_Character);
     if (!Fills_Its_Cell(numbers[0])) continue;
     Ink_Blocks blocks{};
-    for (size_t b = 0; b < Grain_Blocks * Grain_Blocks; ++b) blocks[b / Grain_Blocks][b % Grain_Blocks] = numbers[1 + b];
+    for (size_t b = 0; b < Grain_Blocks * Grain_Blocks; ++b) {
+      blocks[b / Grain_Blocks][b % Grain_Blocks] = numbers[1 + b];
+    }
     glyphs.push_back(Ink_Of_Blocks(characters[i], blocks));
   }
   return glyphs;

@@ -24,13 +24,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <utility>
-
-#include <deque>
 #include <vector>
 
 #include "fine/ink_measures.h"

@@ -44,7 +44,8 @@ TEST(Palette_Of_Measures, WorksOutTheInkOfTheCellAndItsQuarters) {
   const std::vector<char16_t> characters = Full_Width_Characters();
   std::vector<double> measures = Left_Half_Inked(characters.size());
   // The ideographic space drawn in no ink at all.
-  const size_t space = static_cast<size_t>(std::find(characters.begin(), characters.end(), u'\u3000') - characters.begin());
+  const auto space_at = std::find(characters.begin(), characters.end(), u'\u3000');
+  const size_t space = static_cast<size_t>(space_at - characters.begin());
   ASSERT_LT(space, characters.size());
   for (size_t b = 1; b < Numbers_A_Character; ++b) measures[space * Numbers_A_Character + b] = 0.0;
   const Measured_Palette built = Palette_Of_Measures(characters, measures);

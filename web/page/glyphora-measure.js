@@ -51,7 +51,8 @@ class Cell_Drawing {
     this.cell = cell;
     this.pitch = 2 * Math.ceil(cell);  // room for a glyph reaching out of its cell
     this.shares = blockShares(cell);
-    this.canvas = new OffscreenCanvas(Tile_Columns * this.pitch, Math.ceil(Slice_Characters / Tile_Columns) * this.pitch);
+    const rows = Math.ceil(Slice_Characters / Tile_Columns);
+    this.canvas = new OffscreenCanvas(Tile_Columns * this.pitch, rows * this.pitch);
     this.context = this.canvas.getContext('2d', { willReadFrequently: true });
     this.font = font;
   }
@@ -82,7 +83,8 @@ class Cell_Drawing {
       for (let x = 0; x < size; ++x) {
         const at = ((top + y) * width + left + x) * 4;
         raw[y * size + x] = pixels[at];
-        const ink = 1 - (0.2126 * Linear[pixels[at]] + 0.7152 * Linear[pixels[at + 1]] + 0.0722 * Linear[pixels[at + 2]]);
+        const light = 0.2126 * Linear[pixels[at]] + 0.7152 * Linear[pixels[at + 1]] + 0.0722 * Linear[pixels[at + 2]];
+        const ink = 1 - light;
         if (ink <= 0) continue;
         const shares = this.shares[x];
         for (let b = 0; b < Blocks; ++b) if (shares[b] > 0) rows[y][b] += ink * shares[b];

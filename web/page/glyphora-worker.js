@@ -41,8 +41,9 @@
 //     { kind: 'palette', stored, characters, milliseconds, longestSlice }
 //         stored: read from the store (not measured); characters: how many
 //         the palette holds; longestSlice: when measured, the longest a
-//         slice kept a conversion waiting (ms); or { kind: 'palette', failed } when it could
-//         not be made: fine mode keeps the palette it had.
+//         slice kept a conversion waiting (ms).
+//     { kind: 'palette', failed }
+//         it could not be made: fine mode keeps the palette it had.
 //
 //   worker → page, the answer to a file:
 //     { kind: 'file', id, format, bytes }   bytes an ArrayBuffer, handed over
