@@ -53,7 +53,6 @@
 //         and a new one keeps the built-in picture.
 
 import Glyphora_Core from './glyphora-core.js';
-import { paletteForFont } from './glyphora-measure.js';
 
 const corePromise = Glyphora_Core();
 
@@ -158,10 +157,13 @@ function handedOver(answer) {
   return [];
 }
 
-// Measured while other messages are answered: the page hears when it is done.
+// Measured while other messages are answered: the page hears when it is
+// done. The measuring's code is loaded only for it, at the first use of
+// fine mode.
 async function measurePalette(message) {
   let answer;
   try {
+    const { paletteForFont } = await import('./glyphora-measure.js');
     answer = await paletteForFont(await corePromise, message.font, message.cell);
   } catch (problem) {
     answer = { failed: describe(problem) };
