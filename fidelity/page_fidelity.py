@@ -71,7 +71,7 @@ def wait_idle(driver, before):
     def idle():
         state = driver.execute_script("return [document.body.dataset.state, document.body.dataset.conversions,"
                                       " document.body.dataset.palette || ''];")
-        return state[0] != "busy" and int(state[1] or 0) > before and state[2] != "measuring"
+        return state[0] != "busy" and int(state[1] or 0) > before and state[2] not in ("asked", "measuring")
     deadline = 120
     start = time.monotonic()
     while not idle():

@@ -795,6 +795,8 @@ class Measured_Palette(Page_Test):
         self.page.reload()
         self.assertEqual(self.wait_for_palette(), "stored")
         self.assertEqual(self.page.art(), measured)
+        seen = self.page.driver.execute_script("return window.glyphoraSeen")
+        self.assertEqual({notice for notice, _ in seen}, {""})  # read back, not measured: nothing said
         self.assertEqual(int(self.page.body().get_attribute("data-palette-characters")), characters)
         self.assertEqual([r["measures"] for r in self.stored()], [records[0]["measures"]])
 

@@ -235,10 +235,11 @@ function usePalette(core, measures) {
 }
 
 // Fine mode's palette for `font` drawn at `cell` pixels an em: read from
-// the store, or measured and stored. Says how it went: { stored, characters,
+// the store, or measured and stored (`measuring` is called as the measuring
+// starts). Says how it went: { stored, characters,
 // milliseconds, longestSlice (when measured) }, or { failed } when the
 // module refused what was measured.
-export async function paletteForFont(core, font, cell) {
+export async function paletteForFont(core, font, cell, measuring) {
   const started = performance.now();
   const characters = moduleCharacters(core);
   const numbers = core._glyphora_measure_numbers_a_character();
@@ -260,6 +261,7 @@ export async function paletteForFont(core, font, cell) {
     return { stored: true, characters: core._glyphora_measured_palette_size(),
              milliseconds: performance.now() - started };
   }
+  measuring();
   const { measures, longestSlice } = await measure(drawing, characters, numbers, missing);
   if (!usePalette(core, measures)) return { failed: 'the measures were refused' };
   const milliseconds = performance.now() - started;

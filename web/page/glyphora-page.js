@@ -58,7 +58,7 @@ let progressTimer = 0;
 // time it converts in fine mode (glyphora-measure.js); `?palette=builtin`
 // keeps the built-in one, whose art is the command line's --fine.
 const Builtin_Palette_Only = new URLSearchParams(location.search).get('palette') === 'builtin';
-const palette = { asked: false, ready: false };
+const palette = { asked: false, measuring: false, ready: false };
 
 // ---- settings, kept in the browser as the window keeps its INI file ----
 
@@ -160,6 +160,7 @@ function startWorker() {
   };
   converter.worker = worker;
   palette.asked = false;
+  palette.measuring = false;
   palette.ready = false;
   return true;
 }
@@ -284,12 +285,18 @@ function askForPalette() {
   const cell = parseFloat(style.fontSize) * (window.devicePixelRatio || 1);
   const font = `${style.fontStyle} ${style.fontWeight} ${cell}px ${style.fontFamily}`;
   converter.worker.postMessage({ kind: 'measure', font, cell });
-  document.body.dataset.palette = 'measuring';
-  showPaletteNotice();
+  document.body.dataset.palette = 'asked';
 }
 
-// The worker has the palette: the art in fine mode is made again in it.
+// The worker measures (the palette was not in the browser's store), or it
+// has the palette: the art in fine mode is made again in it.
 function paletteMade(message) {
+  if (message.measuring) {
+    palette.measuring = true;
+    document.body.dataset.palette = 'measuring';
+    showPaletteNotice();
+    return;
+  }
   palette.ready = true;
   const body = document.body.dataset;
   if (message.failed) {
@@ -309,7 +316,7 @@ function paletteMade(message) {
 }
 
 function showPaletteNotice() {
-  const measuring = palette.asked && !palette.ready && controls.fine.checked;
+  const measuring = palette.measuring && !palette.ready && controls.fine.checked;
   $('palette-status').textContent = measuring ? '字の濃さを測っています…' : '';
 }
 

@@ -37,7 +37,9 @@
 //         the art's CSS font (style, weight, size and family), `cell` its
 //         size in the screen's pixels (glyphora-measure.js). Read from the
 //         browser's store, or measured in slices between the conversions,
-//         which use the palette before until it is ready; then
+//         which use the palette before until it is ready;
+//     { kind: 'palette', measuring: true }
+//         when it is not in the store, as the measuring starts; then
 //     { kind: 'palette', stored, characters, milliseconds, longestSlice }
 //         stored: read from the store (not measured); characters: how many
 //         the palette holds; longestSlice: when measured, the longest a
@@ -164,7 +166,8 @@ async function measurePalette(message) {
   let answer;
   try {
     const { paletteForFont } = await import('./glyphora-measure.js');
-    answer = await paletteForFont(await corePromise, message.font, message.cell);
+    answer = await paletteForFont(await corePromise, message.font, message.cell,
+                                  () => self.postMessage({ kind: 'palette', measuring: true }));
   } catch (problem) {
     answer = { failed: describe(problem) };
   }
