@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """How well the web page's fine mode shows the picture, measured on the PNG
-the page draws («PNG で保存»), in the font headless Chromium draws the art
+the page draws (「PNG 画像で保存」), in the font headless Chromium draws the art
 in: the page's fine mode in the palette measured in that font against the
 built-in palette (the page opened with ?palette=builtin).
 
 Each picture of the fidelity set is chosen on the page at each width in fine
 mode, and the art drawn as the page's PNG (glyphora-save.js's drawArt, the
-picture «PNG で保存» saves); its pixels, below the header line and inside the
+picture 「PNG 画像で保存」 saves); its pixels, below the header line and inside the
 art's padding, are the drawing, which is scored as fidelity.py scores the
 text it draws itself (each cell scaled to fidelity.py's cell, then the same
 blur, tone fit and SSIM).
