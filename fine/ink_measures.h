@@ -42,8 +42,9 @@ std::optional<Ink_Palette> Font_Palette(std::vector<Glyph_Ink> glyphs);
 // in that order, its advance in ems (0 for one the font does not draw), then
 // its 64 block coverages row by row.
 inline constexpr size_t Numbers_A_Character = 1 + Grain_Blocks * Grain_Blocks;
-// Raised whenever the numbers mean something else or build another palette:
-// measures kept from an earlier version are measured anew.
+// Raised whenever the numbers mean something else or build another palette
+// (as is palette_cache.cpp's measure version for the command line's cache):
+// measures the page kept from an earlier version are measured anew.
 inline constexpr int Measures_Version = 1;
 
 enum class Measures_Error {

@@ -236,9 +236,9 @@ function usePalette(core, measures) {
 
 // Fine mode's palette for `font` drawn at `cell` pixels an em: read from
 // the store, or measured and stored (`measuring` is called as the measuring
-// starts). Says how it went: { stored, characters,
-// milliseconds, longestSlice (when measured) }, or { failed } when the
-// module refused what was measured.
+// starts). Says how it went: { stored, characters, milliseconds,
+// longestSlice (when measured) }, or { failed } when the module refused what
+// was measured.
 export async function paletteForFont(core, font, cell, measuring) {
   const started = performance.now();
   const characters = moduleCharacters(core);
