@@ -330,7 +330,9 @@ def measure(args, url, requested):
 
     browser = Browser()
     try:
-        page = Page(browser, url)
+        # Fine mode in the built-in palette, as native --fine: the palette
+        # measured in the browser's font would come in the middle of a round.
+        page = Page(browser, url + "?palette=builtin")
         version = browser.version()
         # The module's memory after the big picture, each mode in a page of
         # its own (a new worker: the memory only grows); these are also the

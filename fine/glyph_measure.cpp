@@ -7,11 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <algorithm>
 #include <cmath>
-#include <set>
-
-#include "platform/cp932.h"
 
 namespace glyphora::fine {
 
@@ -20,12 +16,6 @@ namespace {
 // Pixels per em: enough that a stroke is several pixels wide, few enough that
 // a font named on the command line is measured while its user waits.
 constexpr int Cell_Pixels = 48;
-
-// Lead bytes 0xF0 to 0xF9 are the user-defined area: no font agrees on it.
-bool Is_Lead_Byte(int byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xEF) || (byte >= 0xFA && byte <= 0xFC);
-}
-bool Is_Trail_Byte(int byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
 
 // Owns FreeType's library and one face, freed on every path.
 class Font_Face {
@@ -77,87 +67,17 @@ int Baseline_From_Top(FT_Face face) {
   return static_cast<int>(std::lround(share * Cell_Pixels));
 }
 
-// The cell in sixty-fourths, 6 pixels a side: about a stroke and its gap in
-// a dense kanji.
-constexpr int Grain_Blocks = 8;
 constexpr int Block_Pixels = Cell_Pixels / Grain_Blocks;
-static_assert(Block_Pixels * Grain_Blocks == Cell_Pixels && Grain_Blocks % 2 == 0);
-using Blocks = std::array<std::array<double, Grain_Blocks>, Grain_Blocks>;  // [row][column]
+static_assert(Block_Pixels * Grain_Blocks == Cell_Pixels);
 
-// How far a reader looking closely blurs the page: a Gaussian of a quarter
-// of a cell. Strokes and the gaps between them are lost in it, but the
-// cell's own pattern is not: a character whose ink gathers in the middle of
-// its cell, with paper round it, shows a lattice over an even tone.
-constexpr double Close_Blur_Blocks = Grain_Blocks / 4.0;
-
-// The weights of that blur over the cell, at each distance in blocks, with
-// the cell repeated on every side as an area of even tone repeats it.
-std::array<double, Grain_Blocks> Close_Blur_Weights() {
-  std::array<double, Grain_Blocks> weights{};
-  double sum = 0;
-  for (int d = 0; d < Grain_Blocks; ++d) {
-    for (int repeat = -3; repeat <= 3; ++repeat) {
-      const double distance = d + repeat * Grain_Blocks;
-      weights[static_cast<size_t>(d)] += std::exp(-distance * distance / (2 * Close_Blur_Blocks * Close_Blur_Blocks));
-    }
-    sum += weights[static_cast<size_t>(d)];
-  }
-  for (double& weight : weights) weight /= sum;
-  return weights;
-}
-
-Blocks Close_Blur(const Blocks& in) {
-  static const auto weights = Close_Blur_Weights();
-  // The block `d` before `i`, round the cell's edge.
-  const auto before = [](size_t i, size_t d) { return (i + Grain_Blocks - d) % Grain_Blocks; };
-  Blocks across{}, out{};
-  for (size_t y = 0; y < Grain_Blocks; ++y) {
-    for (size_t x = 0; x < Grain_Blocks; ++x) {
-      for (size_t d = 0; d < Grain_Blocks; ++d) across[y][x] += weights[d] * in[y][before(x, d)];
-    }
-  }
-  for (size_t y = 0; y < Grain_Blocks; ++y) {
-    for (size_t x = 0; x < Grain_Blocks; ++x) {
-      for (size_t d = 0; d < Grain_Blocks; ++d) out[y][x] += weights[d] * across[before(y, d)][x];
-    }
-  }
-  return out;
-}
-
-size_t Quarter_Of_Block(int by, int bx) {
-  constexpr int Half = Grain_Blocks / 2;
-  return static_cast<size_t>((by >= Half ? 2 : 0) + (bx >= Half ? 1 : 0));
-}
-
-// The texture a reader looking closely sees that the quarters do not
-// account for: the mean square, over the blocks, of the blurred character
-// less its quarters' inks blurred alike.
-double Visible_Grain(const Blocks& blocks, const std::array<double, Quarter_Count>& quarters) {
-  Blocks quarter_blocks{};
-  for (int by = 0; by < Grain_Blocks; ++by) {
-    for (int bx = 0; bx < Grain_Blocks; ++bx) {
-      quarter_blocks[static_cast<size_t>(by)][static_cast<size_t>(bx)] = quarters[Quarter_Of_Block(by, bx)];
-    }
-  }
-  const Blocks seen = Close_Blur(blocks);
-  const Blocks seen_quarters = Close_Blur(quarter_blocks);
-  double grain = 0;
-  for (size_t by = 0; by < Grain_Blocks; ++by) {
-    for (size_t bx = 0; bx < Grain_Blocks; ++bx) {
-      const double miss = seen[by][bx] - seen_quarters[by][bx];
-      grain += miss * miss / (Grain_Blocks * Grain_Blocks);
-    }
-  }
-  return grain;
-}
-
-// The ink of the glyph just rendered into `face->glyph`, its pen at the cell's
-// left edge on the baseline. Ink outside the cell is not counted.
-Glyph_Ink Count_Ink(FT_Face face, int baseline) {
+// The coverage of each block of the cell by the glyph just rendered into
+// `face->glyph`, its pen at the cell's left edge on the baseline. Ink
+// outside the cell is not counted.
+Ink_Blocks Count_Blocks(FT_Face face, int baseline) {
   const FT_Bitmap& bitmap = face->glyph->bitmap;
   const int left = face->glyph->bitmap_left;
   const int top = baseline - face->glyph->bitmap_top;
-  Blocks blocks{};
+  Ink_Blocks blocks{};
   const double levels = bitmap.num_grays > 1 ? bitmap.num_grays - 1 : 1;
   for (unsigned row = 0; row < bitmap.rows; ++row) {
     const int y = top + static_cast<int>(row);
@@ -169,52 +89,17 @@ Glyph_Ink Count_Ink(FT_Face face, int baseline) {
       blocks[static_cast<size_t>(y / Block_Pixels)][static_cast<size_t>(x / Block_Pixels)] += line[column] / levels;
     }
   }
-  // Coverage of each block, and of each quarter as the mean of its blocks.
   constexpr double Block_Area = Block_Pixels * Block_Pixels;
-  constexpr int Blocks_A_Quarter = Grain_Blocks * Grain_Blocks / Quarter_Count;
-  std::array<double, Quarter_Count> quarters{};
-  for (int by = 0; by < Grain_Blocks; ++by) {
-    for (int bx = 0; bx < Grain_Blocks; ++bx) {
-      double& block = blocks[static_cast<size_t>(by)][static_cast<size_t>(bx)];
-      block /= Block_Area;
-      quarters[Quarter_Of_Block(by, bx)] += block / Blocks_A_Quarter;
-    }
+  for (auto& block_row : blocks) {
+    for (double& block : block_row) block /= Block_Area;
   }
-  const double grain = Visible_Grain(blocks, quarters);
-  Glyph_Ink glyph;
-  double total = 0;
-  for (size_t q = 0; q < Quarter_Count; ++q) {
-    glyph.quarters[q] = static_cast<float>(quarters[q]);
-    total += quarters[q];
-  }
-  glyph.ink = static_cast<float>(total / Quarter_Count);
-  glyph.grain = static_cast<float>(grain);
-  return glyph;
+  return blocks;
 }
 
 }  // namespace
 
-std::vector<char16_t> Full_Width_Characters() {
-  std::set<char16_t> found;
-  for (int lead = 0x81; lead <= 0xFC; ++lead) {
-    if (!Is_Lead_Byte(lead)) continue;
-    for (int trail = 0x40; trail <= 0xFC; ++trail) {
-      if (!Is_Trail_Byte(trail)) continue;
-      const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-      const Text text = From_Cp932(std::string_view(bytes, 2));
-      if (text.size() != 1 || text[0] == u'\uFFFD' || text[0] < 0x80) continue;
-      if (text[0] >= 0xE000 && text[0] <= 0xF8FF) continue;  // private use
-      // Only characters that go back to two bytes: the output is written in
-      // code page 932, and a character of one byte would break the grid.
-      if (To_Cp932(text).size() != 2) continue;
-      found.insert(text[0]);
-    }
-  }
-  return {found.begin(), found.end()};
-}
-
-Font_Measure Measure_Font(const std::string& path, int face_index) {
-  Font_Measure result;
+Font_Cells Measure_Font_Cells(const std::string& path, int face_index) {
+  Font_Cells result;
   Font_Face font(path, face_index, result.error);
   if (result.error) return result;
   FT_Face face = font.Face();
@@ -226,18 +111,31 @@ Font_Measure Measure_Font(const std::string& path, int face_index) {
     return result;
   }
   const int baseline = Baseline_From_Top(face);
-  for (const char16_t code : Full_Width_Characters()) {
+  const std::vector<char16_t> characters = Full_Width_Characters();
+  result.measures.assign(characters.size() * Numbers_A_Character, 0.0);
+  for (size_t i = 0; i < characters.size(); ++i) {
+    const char16_t code = characters[i];
+    double* numbers = result.measures.data() + i * Numbers_A_Character;
     const FT_UInt index = FT_Get_Char_Index(face, code);
     // The ideographic space draws nothing in any font and is always there.
-    if (index == 0 && code != u'\u3000') continue;
-    if (index != 0 && FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL) != 0)
-      continue;
-    Glyph_Ink glyph = index == 0 ? Glyph_Ink{} : Count_Ink(face, baseline);
-    // A character that is not full-width in this font would not fill its cell.
-    if (index != 0 && std::abs(static_cast<double>(face->glyph->advance.x) / 64.0 - Cell_Pixels) > Cell_Pixels * 0.1) continue;
-    glyph.code = code;
-    result.glyphs.push_back(glyph);
+    if (index == 0) {
+      if (code == u'\u3000') numbers[0] = 1.0;
+      continue;  // not drawn: an advance of 0
+    }
+    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL) != 0) continue;
+    numbers[0] = static_cast<double>(face->glyph->advance.x) / 64.0 / Cell_Pixels;
+    const Ink_Blocks blocks = Count_Blocks(face, baseline);
+    for (size_t b = 0; b < Grain_Blocks * Grain_Blocks; ++b) numbers[1 + b] = blocks[b / Grain_Blocks][b % Grain_Blocks];
   }
+  return result;
+}
+
+Font_Measure Measure_Font(const std::string& path, int face_index) {
+  Font_Cells cells = Measure_Font_Cells(path, face_index);
+  Font_Measure result;
+  result.family = std::move(cells.family);
+  result.error = cells.error;
+  if (!result.error) result.glyphs = Glyphs_Of_Measures(Full_Width_Characters(), cells.measures);
   return result;
 }
 

@@ -9,13 +9,10 @@
 #include <vector>
 
 #include "fine/font_error.h"
+#include "fine/ink_measures.h"
 #include "fine/ink_palette.h"
 
 namespace glyphora::fine {
-
-// The characters code page 932 holds in two bytes, each once, without the
-// user-defined area: kanji, kana, symbols and the ideographic space.
-std::vector<char16_t> Full_Width_Characters();
 
 struct Font_Measure {
   std::vector<Glyph_Ink> glyphs;    // the characters the font has, in code order
@@ -25,5 +22,15 @@ struct Font_Measure {
 
 // `face` picks one font of a collection (.ttc), 0 for the first.
 Font_Measure Measure_Font(const std::string& path, int face = 0);
+
+struct Font_Cells {
+  std::vector<double> measures;     // the flat array of ink_measures.h, over Full_Width_Characters()
+  std::string family;
+  std::optional<Font_Error> error;
+};
+
+// The measures Measure_Font's inks are worked out from: each character's
+// advance and the coverage of its cell's blocks.
+Font_Cells Measure_Font_Cells(const std::string& path, int face = 0);
 
 }  // namespace glyphora::fine

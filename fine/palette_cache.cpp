@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "fine/glyph_measure.h"
-#include "fine/palette_builder.h"
+#include "fine/ink_measures.h"
 
 namespace glyphora::fine {
 
@@ -124,7 +124,7 @@ Palette_Load Load_Font_Palette(const Font_Choice& font, const std::string& cache
     load.error = measured.error;
     return load;
   }
-  load.palette = Ink_Palette::From_Glyphs(Without_Dark_Outliers(std::move(measured.glyphs)));
+  load.palette = Font_Palette(std::move(measured.glyphs));
   if (load.palette && !name.empty()) Store_Palette(*load.palette, cache_folder, name);
   return load;
 }

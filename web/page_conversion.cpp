@@ -73,13 +73,15 @@ std::string Art_File(const engine::Text_Art& art, Page_File format) {
 Page_Art Convert_For_Page(std::span<const uint8_t> picture, std::string_view file_name, const Page_Settings& settings) {
   Page_Art art;
   const bool builtin = picture.empty() && file_name.empty();
+  const fine::Ink_Palette* palette = nullptr;
+  if (settings.fine) palette = settings.fine_palette ? settings.fine_palette : &engine::Builtin_Fine_Palette();
   pictures::Byte_Input input = pictures::Byte_Input::From_Memory(builtin ? engine::Builtin_Picture() : picture);
   engine::Read_Result read =
       engine::Text_Art::Read(input, {.width = settings.width,
                                      .correction = settings.correction,
                                      .negative = settings.negative,
                                      .seed = Seed_Default,
-                                     .fine_palette = settings.fine ? &engine::Builtin_Fine_Palette() : nullptr,
+                                     .fine_palette = palette,
                                      .picture_name = Text_From_Utf8(file_name),
                                      .colour = settings.colour});
   if (!read.art) {

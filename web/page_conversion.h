@@ -28,8 +28,10 @@ struct Page_Settings {
   int width = Line_Width_Default;       // characters per line
   int correction = Correction_Default;  // brightness correction
   bool negative = false;           // light and dark swapped
-  bool fine = false;               // fine text art with the built-in palette
+  bool fine = false;               // fine text art
   bool colour = false;             // each character in its picture's colour
+  // Fine mode's palette, which must outlive the art; null for the built-in one.
+  const fine::Ink_Palette* fine_palette = nullptr;
 };
 
 struct Page_Art {

@@ -14,16 +14,25 @@
 // the page saves from it. The settings' ranges and defaults are read from
 // here too, so that the page does not write them again. Messages are
 // Japanese: the page is.
+//
+// Fine mode's palette is the built-in one until the worker hands over its
+// measures of the page's font (glyphora_use_measured_palette): each
+// character of glyphora_measured_characters drawn by the browser, in the
+// flat form of fine/ink_measures.h, built into a palette as the command
+// line's --font builds one.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "fine/ink_measures.h"
 #include "messages/catalogue.h"
 #include "messages/messages.h"
 #include "web/japanese_catalogue.h"
@@ -75,6 +84,25 @@ std::string& Made_File() {
   return file;
 }
 
+// The characters whose measures the worker hands over, in their order.
+const std::vector<char16_t>& Measured_Characters() {
+  static const std::vector<char16_t> characters = glyphora::fine::Full_Width_Characters();
+  return characters;
+}
+
+// Every palette built from measures, the newest last. None is let go: the
+// art shown, which files are written from, may have been made in an older
+// one, and a page builds one or two in its life.
+std::deque<glyphora::fine::Ink_Palette>& Measured_Palettes() {
+  static std::deque<glyphora::fine::Ink_Palette> palettes;
+  return palettes;
+}
+
+// Fine mode's palette: the newest measured, or null for the built-in one.
+const glyphora::fine::Ink_Palette* Fine_Palette() {
+  return Measured_Palettes().empty() ? nullptr : &Measured_Palettes().back();
+}
+
 void Use_Japanese_Messages() {
   static const bool in_use = [] {
     const auto catalogue = glyphora::web::Japanese_Catalogue();
@@ -97,7 +125,7 @@ int Convert(const Picture& picture, const glyphora::web::Page_Settings& settings
 }
 
 glyphora::web::Page_Settings Settings(int width, int correction, int negative, int fine, int colour) {
-  return {width, correction, negative != 0, fine != 0, colour != 0};
+  return {width, correction, negative != 0, fine != 0, colour != 0, Fine_Palette()};
 }
 
 }  // namespace
@@ -162,6 +190,31 @@ EMSCRIPTEN_KEEPALIVE int glyphora_rows() { return Last_Art().size.rows; }
 EMSCRIPTEN_KEEPALIVE int glyphora_capped() { return Last_Art().size.capped ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int glyphora_picture_width() { return Last_Art().picture_width; }
 EMSCRIPTEN_KEEPALIVE int glyphora_picture_height() { return Last_Art().picture_height; }
+
+// The characters to measure, in the order of the measures: their count and
+// their UTF-16 codes.
+EMSCRIPTEN_KEEPALIVE size_t glyphora_measured_character_count() { return Measured_Characters().size(); }
+EMSCRIPTEN_KEEPALIVE const char16_t* glyphora_measured_characters() { return Measured_Characters().data(); }
+// The numbers a character's measures hold, and the version of what they
+// mean and how a palette is built from them: measures kept by the page
+// from another version are measured anew.
+EMSCRIPTEN_KEEPALIVE size_t glyphora_measure_numbers_a_character() { return glyphora::fine::Numbers_A_Character; }
+EMSCRIPTEN_KEEPALIVE int glyphora_measure_version() { return glyphora::fine::Measures_Version; }
+
+// Fine mode from now on in the palette built from `count` numbers at
+// `measures` (a block from glyphora_buffer). 0 when it is in use; 1 when the
+// measures are malformed or are not of a Japanese font: the palette before
+// stays. Then glyphora_measured_palette_size says how many characters it has.
+EMSCRIPTEN_KEEPALIVE int glyphora_use_measured_palette(const double* measures, size_t count) {
+  glyphora::fine::Measured_Palette built = glyphora::fine::Palette_Of_Measures(
+      Measured_Characters(), std::span<const double>(measures, measures ? count : 0));
+  if (!built.palette) return 1;
+  Measured_Palettes().push_back(std::move(*built.palette));
+  return 0;
+}
+EMSCRIPTEN_KEEPALIVE size_t glyphora_measured_palette_size() {
+  return Fine_Palette() ? Fine_Palette()->Glyphs().size() : 0;
+}
 
 // The settings' ranges and defaults, for the page's controls and for
 // checking the settings it stored.

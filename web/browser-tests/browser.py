@@ -90,10 +90,12 @@ def start_browser(download_folder=None, window_size="1280,900", profile=None, lo
 
 
 class Page:
-    """The page in one browser, with its own download folder."""
+    """The page in one browser, with its own download folder; opened with
+    `query` after its address (e.g. "?palette=builtin")."""
 
-    def __init__(self, url):
+    def __init__(self, url, query=""):
         self.url = url
+        self.query = query
         self._downloads = tempfile.TemporaryDirectory()
         self.downloads = self._downloads.name
         self.driver = start_browser(self.downloads)
@@ -160,10 +162,10 @@ class Page:
     # ---- doing ----
 
     def open(self, clear_settings=True):
-        self.driver.get(self.url)
+        self.driver.get(self.url + self.query)
         if clear_settings:
             self.driver.execute_script("localStorage.clear()")
-            self.driver.get(self.url)
+            self.driver.get(self.url + self.query)
         self.wait_for(lambda: self.conversions() >= 1, "the built-in picture's art")
 
     def reload(self):

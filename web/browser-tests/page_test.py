@@ -71,14 +71,17 @@ def as_shown(output):
 
 
 class Page_Test(unittest.TestCase):
-    """One browser for the class, the page opened afresh for each case."""
+    """One browser for the class, the page opened afresh for each case. Fine
+    mode in the built-in palette, whose art is the front end's --fine."""
+
+    query = "?palette=builtin"
 
     @classmethod
     def setUpClass(cls):
         cls.asked = []  # every request the server answered: (path, status code)
         cls._server = browser.served(SITE, cls.asked)
         cls.url = cls._server.__enter__()
-        cls.page = browser.Page(cls.url)
+        cls.page = browser.Page(cls.url, cls.query)
 
     @classmethod
     def tearDownClass(cls):
@@ -672,6 +675,185 @@ class Served_From_The_Package(Page_Test):
             self.assertIn(library, listed)
         with open(os.path.join(SITE, "licenses", "LICENSE.txt"), encoding="utf-8") as licence:
             self.assertIn("MIT", licence.read())
+
+
+class Measured_Palette(Page_Test):
+    """Fine mode in a palette measured in the font the browser draws the art
+    in: the notice while it is measured, the art made again in it, kept in
+    the browser across a reload, and measured anew when what was kept is
+    malformed or of another version. Its art is the engine's for those
+    measures: the native page_palette_art's (GLYPHORA_NATIVE_PALETTE_ART)."""
+
+    query = ""
+    Notice = "字の濃さを測っています…"
+
+    # Every change of the notice and of the art, as it happens: [notice, art].
+    Recorder = """
+        window.glyphoraSeen = [];
+        new MutationObserver(() => {
+          const notice = document.getElementById('palette-status');
+          const art = document.getElementById('art');
+          if (!notice || !art) return;
+          const now = [notice.textContent, art.textContent];
+          const last = window.glyphoraSeen[window.glyphoraSeen.length - 1];
+          if (!last || last[0] !== now[0] || last[1] !== now[1]) window.glyphoraSeen.push(now);
+        }).observe(document, { subtree: true, childList: true, characterData: true });
+    """
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": cls.Recorder})
+
+    def setUp(self):
+        super().setUp()
+        self.forget_palettes()
+
+    def forget_palettes(self):
+        self.page.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "const request = indexedDB.deleteDatabase('glyphora');"
+            "request.onsuccess = request.onerror = request.onblocked = () => done(true);")
+
+    def stored(self):
+        """The records the page keeps: [{key, version, measures (bytes)}]."""
+        records = self.page.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "const open = indexedDB.open('glyphora');"
+            "open.onupgradeneeded = () => open.transaction.abort();"  # none kept: none made here either
+            "open.onerror = () => done([]);"
+            "open.onsuccess = () => {"
+            "  const all = open.result.transaction('palettes').objectStore('palettes').getAll();"
+            "  all.onsuccess = () => done(all.result.map((r) => {"
+            "    const bytes = new Uint8Array(r.measures.buffer, r.measures.byteOffset, r.measures.byteLength);"
+            "    let text = '';"
+            "    for (let i = 0; i < bytes.length; i += 0x8000) {"
+            "      text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));"
+            "    }"
+            "    return { key: r.key, version: r.version, measures: btoa(text) };"
+            "  }));"
+            "  all.onerror = () => done([]);"
+            "};")
+        return [dict(r, measures=base64.b64decode(r["measures"])) for r in records]
+
+    def spoil_stored(self, change):
+        """Rewrites every kept record by `change`, JavaScript over `r`."""
+        self.page.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "const open = indexedDB.open('glyphora');"
+            "open.onsuccess = () => {"
+            "  const store = open.result.transaction('palettes', 'readwrite').objectStore('palettes');"
+            "  const all = store.getAll();"
+            "  all.onsuccess = () => {"
+            f"    for (const r of all.result) {{ {change}; store.put(r); }}"
+            "    store.transaction.oncomplete = () => { open.result.close(); done(true); };"
+            "  };"
+            "};")
+
+    def palette(self):
+        return self.page.body().get_attribute("data-palette")
+
+    def wait_for_palette(self):
+        """Waits until the palette is in use and the art made again in it."""
+        self.page.wait_for(lambda: self.palette() in ("measured", "stored", "builtin")
+                           and self.page.state() != "busy", "the palette")
+        return self.palette()
+
+    def native_art(self, measures, width, picture=None):
+        path = os.path.join(self.scratch, "measures.f64")
+        with open(path, "wb") as file:
+            file.write(measures)
+        result = subprocess.run([os.environ["GLYPHORA_NATIVE_PALETTE_ART"], path, str(width),
+                                 *([picture] if picture else [])], capture_output=True)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        return as_shown(result.stdout)
+
+    def test_measured_once_shown_and_kept_across_a_reload(self):
+        self.page.set_settings(width=60)
+        self.page.driver.execute_script("window.glyphoraSeen.length = 0")
+        self.page.element("fine").click()
+        self.assertEqual(self.wait_for_palette(), "measured")
+        builtin = as_shown(front_end_art(width=60, fine=True))
+        seen = self.page.driver.execute_script("return window.glyphoraSeen")
+        # Said while measuring, with the built-in palette's art on the screen;
+        # the art in the measured palette once the notice is gone.
+        self.assertIn([self.Notice, builtin], seen)
+        self.assertEqual(self.page.element("palette-status").get_attribute("role"), "status")
+        self.assertEqual(self.page.element("palette-status").text, "")
+        records = self.stored()
+        self.assertEqual(len(records), 1)
+        measured = self.native_art(records[0]["measures"], 60)
+        self.assertNotEqual(measured, builtin)
+        self.assertEqual(self.page.art(), measured)
+        self.assertEqual(seen[-1], ["", measured])
+        characters = int(self.page.body().get_attribute("data-palette-characters"))
+        self.assertGreater(characters, 5000)
+        # A picture of its own, and a reload: the palette is read back, not measured.
+        picture = os.path.join(FIXTURES, "quad-64x48.bmp")
+        self.page.choose_file(picture)
+        self.assertEqual(self.page.art(), self.native_art(records[0]["measures"], 60, picture))
+        self.page.reload()
+        self.assertEqual(self.wait_for_palette(), "stored")
+        self.assertEqual(self.page.art(), measured)
+        seen = self.page.driver.execute_script("return window.glyphoraSeen")
+        self.assertEqual({notice for notice, _ in seen}, {""})  # read back, not measured: nothing said
+        self.assertEqual(int(self.page.body().get_attribute("data-palette-characters")), characters)
+        self.assertEqual([r["measures"] for r in self.stored()], [records[0]["measures"]])
+
+    def test_settings_moved_while_measuring_are_converted_meanwhile(self):
+        self.page.set_settings(width=60)
+        self.page.driver.execute_script("window.glyphoraSeen.length = 0")
+        # Fine mode, and at once another width: its art comes between two
+        # slices of the measuring, in the built-in palette.
+        self.page.driver.execute_script(
+            "document.getElementById('fine').click();"
+            "const width = document.getElementById('width'); width.value = '30';"
+            "width.dispatchEvent(new Event('input', {bubbles: true}));")
+        self.assertEqual(self.wait_for_palette(), "measured")
+        seen = self.page.driver.execute_script("return window.glyphoraSeen")
+        self.assertIn([self.Notice, as_shown(front_end_art(width=30, fine=True))], seen)
+        self.assertEqual(self.page.art(), self.native_art(self.stored()[0]["measures"], 30))
+
+    def test_what_was_kept_is_measured_anew_when_malformed_or_of_another_version(self):
+        self.page.set_settings(width=40, fine=True)
+        self.assertEqual(self.wait_for_palette(), "measured")
+        good = self.page.art()
+        cases = [
+            ("another version", "r.version = 'drawing 0, module 0'"),
+            ("cut short", "r.measures = r.measures.slice(0, 650)"),
+            ("not numbers", "r.measures = 'nothing'"),
+            ("a coverage out of range", "r.measures[5] = 7"),
+            ("not a number", "r.measures[r.measures.length - 1] = NaN"),
+        ]
+        for what, change in cases:
+            with self.subTest(what):
+                self.spoil_stored(change)
+                self.page.reload()
+                self.assertEqual(self.wait_for_palette(), "measured")
+                self.assertEqual(self.page.art(), good)
+                self.page.reload()
+                self.assertEqual(self.wait_for_palette(), "stored")
+
+    def test_kept_also_where_a_database_of_the_name_has_no_store(self):
+        self.page.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "const open = indexedDB.open('glyphora', 3);"
+            "open.onsuccess = () => { open.result.close(); done(true); };")
+        self.page.set_settings(width=40, fine=True)
+        self.assertEqual(self.wait_for_palette(), "measured")
+        self.page.reload()
+        self.assertEqual(self.wait_for_palette(), "stored")
+        self.assertEqual(len(self.stored()), 1)
+
+    def test_not_measured_without_fine_mode_nor_with_the_built_in_palette_asked_for(self):
+        self.page.set_settings(width=50, correction=3)
+        self.assertIsNone(self.palette())
+        self.page.driver.get(self.url + "?palette=builtin")
+        self.page.wait_for(lambda: self.page.conversions() >= 1, "the art")
+        self.page.set_settings(width=50, fine=True)
+        self.assertIsNone(self.palette())
+        self.assertEqual(self.page.art(), as_shown(front_end_art(width=50, fine=True)))
+        self.assertEqual(self.stored(), [])
 
 
 # ---- small pictures made here ----

@@ -54,6 +54,12 @@ let busy = false;
 let outcome = 'ready';   // what the page became after the last answer: 'ready' or 'error'
 let progressTimer = 0;
 
+// Fine mode's palette in the page's own font, asked of each worker the first
+// time it converts in fine mode (glyphora-measure.js); `?palette=builtin`
+// keeps the built-in one, whose art is the command line's --fine.
+const Builtin_Palette_Only = new URLSearchParams(location.search).get('palette') === 'builtin';
+const palette = { asked: false, measuring: false, ready: false };
+
 // ---- settings, kept in the browser as the window keeps its INI file ----
 
 // The stored settings, each checked against the module's ranges.
@@ -153,12 +159,17 @@ function startWorker() {
     }
   };
   converter.worker = worker;
+  palette.asked = false;
+  palette.measuring = false;
+  palette.ready = false;
   return true;
 }
 
 function heard(message) {
   if (message.kind === 'ready') {
     moduleReady(message.ranges);
+  } else if (message.kind === 'palette') {
+    paletteMade(message);
   } else {
     answered(message);
   }
@@ -211,6 +222,7 @@ function sendNext() {
 
 function send(message, picture, transfer) {
   const settings = currentSettings();
+  if (settings.fine) askForPalette();
   converter.sent = { id: nextId++, kind: message.kind, picture, settings, action: actions };
   if (message.kind !== 'file') waiting.settings = false;
   converter.worker.postMessage(Object.assign(message, { id: converter.sent.id, settings }), transfer);
@@ -260,6 +272,52 @@ function workerBroke(sent, answer) {
     waiting.picture = null;
     waiting.settings = false;
   }
+}
+
+// ---- fine mode's palette ----
+
+// The art's font as the page draws it (the PNG too: glyphora-save.js), at
+// its size in the screen's pixels, for the worker to measure.
+function askForPalette() {
+  if (palette.asked || Builtin_Palette_Only) return;
+  palette.asked = true;
+  const style = getComputedStyle($('art'));
+  const cell = parseFloat(style.fontSize) * (window.devicePixelRatio || 1);
+  const font = `${style.fontStyle} ${style.fontWeight} ${cell}px ${style.fontFamily}`;
+  converter.worker.postMessage({ kind: 'measure', font, cell });
+  document.body.dataset.palette = 'asked';
+}
+
+// The worker measures (the palette was not in the browser's store), or it
+// has the palette: the art in fine mode is made again in it.
+function paletteMade(message) {
+  if (message.measuring) {
+    palette.measuring = true;
+    document.body.dataset.palette = 'measuring';
+    showPaletteNotice();
+    return;
+  }
+  palette.ready = true;
+  const body = document.body.dataset;
+  if (message.failed) {
+    body.palette = 'builtin';
+    console.error('glyphora: the palette of the page\'s font could not be made:', message.failed);
+  } else {
+    body.palette = message.stored ? 'stored' : 'measured';
+    body.paletteMs = message.milliseconds.toFixed(1);
+    body.paletteCharacters = String(message.characters);
+    if (message.longestSlice !== undefined) body.paletteSliceMs = message.longestSlice.toFixed(1);
+    if (controls.fine.checked) {
+      waiting.settings = true;
+      startedWork();
+    }
+  }
+  showPaletteNotice();
+}
+
+function showPaletteNotice() {
+  const measuring = palette.measuring && !palette.ready && controls.fine.checked;
+  $('palette-status').textContent = measuring ? '字の濃さを測っています…' : '';
 }
 
 // ---- busy and idle ----
@@ -322,6 +380,7 @@ function refused(picture, reason) {
 
 function settingsMoved() {
   actions += 1;
+  showPaletteNotice();
   waiting.settings = true;
   startedWork();
   sendNext();

@@ -31,6 +31,22 @@
 //     { kind: 'refused', id, error }
 //         the picture could not be read (error says why, in Japanese); the
 //         kept picture is the one before it.
+//   page → worker, at any time, not answered in turn:
+//     { kind: 'measure', font, cell }
+//         fine mode from now on in a palette of the page's own font: `font`
+//         the art's CSS font (style, weight, size and family), `cell` its
+//         size in the screen's pixels (glyphora-measure.js). Read from the
+//         browser's store, or measured in slices between the conversions,
+//         which use the palette before until it is ready;
+//     { kind: 'palette', measuring: true }
+//         when it is not in the store, as the measuring starts; then
+//     { kind: 'palette', stored, characters, milliseconds, longestSlice }
+//         stored: read from the store (not measured); characters: how many
+//         the palette holds; longestSlice: when measured, the longest a
+//         slice kept a conversion waiting (ms).
+//     { kind: 'palette', failed }
+//         it could not be made: fine mode keeps the palette it had.
+//
 //   worker → page, the answer to a file:
 //     { kind: 'file', id, format, bytes }   bytes an ArrayBuffer, handed over
 //     { kind: 'refused', id, error }        no art has been made
@@ -143,8 +159,27 @@ function handedOver(answer) {
   return [];
 }
 
+// Measured while other messages are answered: the page hears when it is
+// done. The measuring's code is loaded only for it, at the first use of
+// fine mode.
+async function measurePalette(message) {
+  let answer;
+  try {
+    const { paletteForFont } = await import('./glyphora-measure.js');
+    answer = await paletteForFont(await corePromise, message.font, message.cell,
+                                  () => self.postMessage({ kind: 'palette', measuring: true }));
+  } catch (problem) {
+    answer = { failed: describe(problem) };
+  }
+  self.postMessage(Object.assign({ kind: 'palette' }, answer));
+}
+
 self.onmessage = async (event) => {
   const message = event.data;
+  if (message.kind === 'measure') {
+    measurePalette(message);
+    return;
+  }
   let answer;
   try {
     answer = answerTo(await corePromise, message);

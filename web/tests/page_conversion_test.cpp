@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "cli/glyphora_cli.h"
+#include "fine/glyph_measure.h"
+#include "fine/ink_measures.h"
 
 namespace glyphora::web {
 namespace {
@@ -129,6 +132,33 @@ TEST(Page_Conversion, FilesAreTheFrontEndsAndColourChangesNoCharacter) {
         EXPECT_EQ(Art_File(*art.art, format), out.str());
       }
     }
+  }
+}
+
+// Fine mode in a palette built from a font's measures, as the page builds one
+// from what the browser drew, is the front end's --font art in that font.
+TEST(Page_Conversion, FineModeInMeasuresOfAFontIsTheFrontEndsArtInIt) {
+  const fine::Font_Cells cells = fine::Measure_Font_Cells(GLYPHORA_TEST_FONT);
+  ASSERT_EQ(cells.error, std::nullopt);
+  const fine::Measured_Palette built = fine::Palette_Of_Measures(fine::Full_Width_Characters(), cells.measures);
+  ASSERT_TRUE(built.palette);
+  const std::vector<uint8_t> quad = File_Bytes(std::string(GLYPHORA_TEST_PICTURES) + "/quad-64x48.bmp");
+  ASSERT_FALSE(quad.empty());
+  for (const Page_Settings settings : {Page_Settings{60, 0, false, true, false, &*built.palette},
+                                       Page_Settings{33, -7, true, true, false, &*built.palette}}) {
+    SCOPED_TRACE(settings.width);
+    const Page_Art art = Convert_For_Page(quad, "", settings);
+    ASSERT_EQ(art.error, "");
+    std::vector<std::string> args = Options_Of(settings, "utf-8");
+    args.insert(args.end(), {"--font", GLYPHORA_TEST_FONT, "-"});
+    std::istringstream in(std::string(quad.begin(), quad.end()));
+    std::ostringstream out, err;
+    setenv("XDG_CACHE_HOME", ::testing::TempDir().c_str(), 1);  // its palette cache, not the user's
+    ASSERT_EQ(cli::Run_Glyphora(args, in, out, err), cli::Exit_Ok) << err.str();
+    EXPECT_EQ(art.utf8, out.str());
+    Page_Settings builtin = settings;
+    builtin.fine_palette = nullptr;
+    EXPECT_NE(art.utf8, Convert_For_Page(quad, "", builtin).utf8);
   }
 }
 
