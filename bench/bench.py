@@ -75,13 +75,16 @@ def progressive_jpeg(source):
 def make_inputs(work, sample):
     """The pictures of the table, made once from generated scenes."""
     hd = scene(os.path.join(work, "scene-1920x1080.ppm"), 1920, 1080)
-    square = scene(os.path.join(work, "scene-8192x8192.ppm"), 8192, 8192)
+    # Stretched from the 6000 x 4000 scene: ImageMagick's default limits
+    # refuse to draw a plasma this large.
+    big_scene = scene(os.path.join(work, "scene-6000x4000.ppm"), 6000, 4000)
+    square = made(work, "scene-8192x8192.ppm", lambda path: convert(big_scene, "-resize", "8192x8192!", path))
     return {
         "6000x4000 JPEG q90": big_jpeg(work),
         # Progressive, as many web sites serve photos: --fine reads them from
         # their DC coefficients alone.
         "6000x4000 progressive JPEG": made(work, "jpg-6000x4000-progressive.jpg",
-                                           progressive_jpeg(os.path.join(work, "scene-6000x4000.ppm"))),
+                                           progressive_jpeg(big_scene)),
         "8192x8192 progressive JPEG": made(work, "jpg-8192x8192-progressive.jpg", progressive_jpeg(square)),
         "1920x1080 JPEG": made(work, "jpg-1920x1080.jpg", jpeg(hd)),
         "1920x1080 GIF": made(work, "gif-1920x1080.gif", lambda path: convert(hd, path)),
