@@ -140,6 +140,29 @@ TEST(Jpeg_Dc, LibjpegReadsWhatTheDcReaderDoesNotTakeByteForByte) {
   EXPECT_TRUE(Decode_Jpeg(progressive).picture.pixels == testing::Decode_Jpeg_With_Libjpeg(progressive, 1).pixels);
 }
 
+TEST(Jpeg_Dc, TakesTheDcWhereverLibjpegWouldGiveAnEighth) {
+  const Bytes jpeg = Progressive(400, 300);
+  EXPECT_TRUE(Read_Preferring(jpeg, 50, 38).dc);
+  EXPECT_FALSE(Read_Preferring(jpeg, 51, 38).dc);
+  EXPECT_FALSE(Read_Preferring(jpeg, 50, 39).dc);
+}
+
+TEST(Jpeg_Dc, LeavesAHeaderOfManyMegabytesToLibjpeg) {
+  // Colour profiles and previews the header would have to be kept with.
+  const Bytes jpeg = Progressive(96, 64);
+  Bytes large(jpeg.begin(), jpeg.begin() + 2);
+  const Bytes segment_body(65533, 0x5A);
+  for (int i = 0; i < 70; ++i) {
+    large.insert(large.end(), {0xFF, 0xE2, 0xFF, 0xFF});
+    large.insert(large.end(), segment_body.begin(), segment_body.end());
+  }
+  large.insert(large.end(), jpeg.begin() + 2, jpeg.end());
+  const Read_Back back = Read_Preferring(large, 1, 1);
+  ASSERT_TRUE(back.result.Ok()) << back.result.error;
+  EXPECT_FALSE(back.dc);
+  EXPECT_TRUE(back.result.picture.pixels == testing::Decode_Jpeg_With_Libjpeg(jpeg, 8).pixels);
+}
+
 TEST(Jpeg_Dc, ReadsFromAStream) {
   const Bytes jpeg = Progressive(300, 200, 2, 2, 4);
   std::istringstream stream(std::string(jpeg.begin(), jpeg.end()));
