@@ -10,7 +10,8 @@
 // data is still entropy-decoded (it cannot be skipped), but not transformed
 // into pixels. A one-scan file so holds one row of pixels at a time; a
 // progressive file needs libjpeg's coefficients of the whole picture
-// (2 bytes a sample).
+// (2 bytes a sample), unless it is wanted at 1/8: then the DC reader
+// (jpeg_dc_reader.h) reads it instead, having read its header first.
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
