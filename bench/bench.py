@@ -228,24 +228,6 @@ def report(samples, inputs, rounds):
               f"palette from the cache (both include a shell that starts it).")
 
 
-def report_progressive(samples, inputs):
-    """The progressive JPEGs against libjpeg's own 1/8 decode of the same
-    files, from the same rounds."""
-    names = [name for name in inputs if "progressive" in name]
-    if not names:
-        return
-    print()
-    print("| input | glyphora --fine vs djpeg -scale 1/8 (wall, processor) | peak memory: default, --fine, djpeg -scale 1/8 |")
-    print("|---|---|---|")
-    for name in names:
-        fine, default = samples[(name, "glyphora --fine")], samples[(name, "glyphora")]
-        eighth = samples[(name, "djpeg -scale 1/8")]
-        print(f"| {name} | {median_time(fine) / median_time(eighth):.2f}× "
-              f"({median_processor_time(fine) / median_processor_time(eighth):.2f}×) "
-              f"| {median_memory_mb(default):.1f} MB, {median_memory_mb(fine):.1f} MB, "
-              f"{median_memory_mb(eighth):.1f} MB |")
-
-
 def output_size(command):
     """The bytes a command writes to standard output."""
     return len(subprocess.run(command, check=True, capture_output=True).stdout)
@@ -273,6 +255,24 @@ def report_formats(samples, inputs, glyphora):
               f"| {size:,} bytes, {size / plain_size:.1f}× |")
 
 
+def report_progressive(samples, inputs):
+    """The progressive JPEGs against libjpeg's own 1/8 decode of the same
+    files, from the same rounds."""
+    names = [name for name in inputs if "progressive" in name]
+    if not names:
+        return
+    print()
+    print("| input | glyphora --fine vs djpeg -scale 1/8 (wall, processor) | peak memory: default, --fine, djpeg -scale 1/8 |")
+    print("|---|---|---|")
+    for name in names:
+        fine, default = samples[(name, "glyphora --fine")], samples[(name, "glyphora")]
+        eighth = samples[(name, "djpeg -scale 1/8")]
+        print(f"| {name} | {median_time(fine) / median_time(eighth):.2f}× "
+              f"({median_processor_time(fine) / median_processor_time(eighth):.2f}×) "
+              f"| {median_memory_mb(default):.1f} MB, {median_memory_mb(fine):.1f} MB, "
+              f"{median_memory_mb(eighth):.1f} MB |")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("glyphora")
@@ -288,8 +288,8 @@ def main():
         inputs = {name: path for name, path in inputs.items() if any(w in name for w in wanted)}
     samples = measure(inputs, os.path.abspath(args.glyphora), args.rounds, args.work)
     report(samples, inputs, args.rounds)
-    report_progressive(samples, inputs)
     report_formats(samples, inputs, os.path.abspath(args.glyphora))
+    report_progressive(samples, inputs)
     return 0
 
 
