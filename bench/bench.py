@@ -71,11 +71,25 @@ def big_jpeg(work):
     return made(work, "jpg-6000x4000.jpg", jpeg(big))
 
 
+def progressive_jpeg(source):
+    return lambda path: subprocess.run(["cjpeg", "-quality", "90", "-progressive", "-outfile", path, source],
+                                       check=True)
+
+
 def make_inputs(work, sample):
     """The pictures of the table, made once from generated scenes."""
     hd = scene(os.path.join(work, "scene-1920x1080.ppm"), 1920, 1080)
+    # Stretched from the 6000 x 4000 scene: ImageMagick's default limits
+    # refuse to draw a plasma this large.
+    big_scene = scene(os.path.join(work, "scene-6000x4000.ppm"), 6000, 4000)
+    square = made(work, "scene-8192x8192.ppm", lambda path: convert(big_scene, "-resize", "8192x8192!", path))
     return {
         "6000x4000 JPEG q90": big_jpeg(work),
+        # Progressive, as many web sites serve photos: --fine reads them from
+        # their DC coefficients alone.
+        "6000x4000 progressive JPEG": made(work, "jpg-6000x4000-progressive.jpg",
+                                           progressive_jpeg(big_scene)),
+        "8192x8192 progressive JPEG": made(work, "jpg-8192x8192-progressive.jpg", progressive_jpeg(square)),
         "1920x1080 JPEG": made(work, "jpg-1920x1080.jpg", jpeg(hd)),
         "1920x1080 GIF": made(work, "gif-1920x1080.gif", lambda path: convert(hd, path)),
         "1920x1080 24-bit BMP": made(work, "bmp-1920x1080.bmp",
@@ -96,6 +110,8 @@ def commands_for(name, path, glyphora):
     }
     if is_jpeg:
         tools["djpeg"] = ["djpeg", "-outfile", os.devnull, path]
+    if "progressive" in name:
+        tools["djpeg -scale 1/8"] = ["djpeg", "-scale", "1/8", "-outfile", os.devnull, path]
     if name == FORMATS_INPUT:
         for format_name, options in FORMATS.items():
             tools[format_name] = [glyphora, "-w", str(WIDTH), *options, path]
@@ -286,6 +302,24 @@ def report_formats(samples, inputs, glyphora):
               f"| {size:,} bytes, {size / plain_size:.1f}× |")
 
 
+def report_progressive(samples, inputs):
+    """The progressive JPEGs against libjpeg's own 1/8 decode of the same
+    files, from the same rounds."""
+    names = [name for name in inputs if "progressive" in name]
+    if not names:
+        return
+    print()
+    print("| input | glyphora --fine vs djpeg -scale 1/8 (wall, processor) | peak memory: default, --fine, djpeg -scale 1/8 |")
+    print("|---|---|---|")
+    for name in names:
+        fine, default = samples[(name, "glyphora --fine")], samples[(name, "glyphora")]
+        eighth = samples[(name, "djpeg -scale 1/8")]
+        print(f"| {name} | {median_time(fine) / median_time(eighth):.2f}× "
+              f"({median_processor_time(fine) / median_processor_time(eighth):.2f}×) "
+              f"| {median_memory_mb(default):.1f} MB, {median_memory_mb(fine):.1f} MB, "
+              f"{median_memory_mb(eighth):.1f} MB |")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("glyphora")
@@ -309,6 +343,7 @@ def main():
     samples = measure(inputs, os.path.abspath(args.glyphora), args.rounds, args.work)
     report(samples, inputs, args.rounds)
     report_formats(samples, inputs, os.path.abspath(args.glyphora))
+    report_progressive(samples, inputs)
     return 0
 
 

@@ -10,7 +10,8 @@
 // data is still entropy-decoded (it cannot be skipped), but not transformed
 // into pixels. A one-scan file so holds one row of pixels at a time; a
 // progressive file needs libjpeg's coefficients of the whole picture
-// (2 bytes a sample).
+// (2 bytes a sample), unless it is wanted at 1/8: then the DC reader
+// (jpeg_dc_reader.h) reads it instead, having read its header first.
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <jerror.h>
 
 #include "messages/messages.h"
+#include "pictures/jpeg_dc_reader.h"
 #include "pictures/row_source.h"
 
 namespace glyphora::pictures {
@@ -106,10 +108,12 @@ bool Data_Ended_Early(const jpeg_decompress_struct& info) {
 }
 
 // libjpeg's data source over our input: it takes the input's buffered chunks
-// as they come, and passes over what it skips without reading it.
+// as they come, and passes over what it skips without reading it. The bytes
+// of the header the DC reader has read already come first.
 struct Input_Source {
   jpeg_source_mgr manager;
   Byte_Input* input;
+  std::span<const uint8_t> replay;
 };
 
 void Init_Source(j_decompress_ptr) {}
@@ -119,7 +123,8 @@ const JOCTET End_Of_Image[] = {0xFF, JPEG_EOI};
 
 boolean Fill_Input_Buffer(j_decompress_ptr info) {
   auto* source = reinterpret_cast<Input_Source*>(info->src);
-  const std::span<const uint8_t> chunk = source->input->Next_Chunk();
+  const std::span<const uint8_t> chunk = source->replay.empty() ? source->input->Next_Chunk() : source->replay;
+  source->replay = {};
   if (chunk.empty()) {
     // As libjpeg's own sources do at the end of the data: a warning (which
     // gives up unless every row is read) and an end marker.
@@ -151,7 +156,7 @@ void Skip_Input_Data(j_decompress_ptr info, long count) {
 
 class Jpeg_Source : public Row_Source {
  public:
-  explicit Jpeg_Source(Byte_Input& input) {
+  Jpeg_Source(Byte_Input& input, std::vector<uint8_t> replay) : replay_(std::move(replay)) {
     info_.err = jpeg_std_error(&handler_.manager);
     handler_.manager.error_exit = On_Fatal_Error;
     handler_.manager.emit_message = On_Message;
@@ -159,6 +164,7 @@ class Jpeg_Source : public Row_Source {
     jpeg_create_decompress(&info_);
     info_.progress = &progress_;
     source_.input = &input;
+    source_.replay = replay_;
     source_.manager.init_source = Init_Source;
     source_.manager.fill_input_buffer = Fill_Input_Buffer;
     source_.manager.skip_input_data = Skip_Input_Data;
@@ -280,6 +286,7 @@ class Jpeg_Source : public Row_Source {
     return true;
   }
 
+  std::vector<uint8_t> replay_;
   jpeg_decompress_struct info_{};
   Error_Handler handler_{};
   jpeg_progress_mgr progress_{};
@@ -291,8 +298,12 @@ class Jpeg_Source : public Row_Source {
 
 Open_Result Open_Jpeg(Byte_Input& input) {
   Open_Result result;
-  auto source = std::make_unique<Jpeg_Source>(input);
-  if (source->Open(result.error)) result.source = std::move(source);
+  // A progressive file that the DC reader takes is read by libjpeg all the
+  // same unless the caller prefers it at 1/8.
+  Jpeg_Front front = Read_Jpeg_Front(input);
+  auto source = std::make_unique<Jpeg_Source>(input, std::move(front.bytes));
+  if (!source->Open(result.error)) return result;
+  result.source = Choose_Jpeg_Reader(std::move(front), std::move(source));
   return result;
 }
 

@@ -168,5 +168,32 @@ TEST(Streaming, ProgramWritesTheSameText) {
   }
 }
 
+// A progressive JPEG in fine mode from standard input as from a file: at 20
+// characters read from its DC coefficients, at 40 by libjpeg at 1/4 after the
+// DC reader has read its header from the stream.
+TEST(Streaming, ProgressiveJpegInFineModeFromStandardInput) {
+  testing::Scratch_Folder folder;
+  for (const auto& picture : Scene_Pictures()) {
+    if (picture.name != "JPEG progressive 4:2:0") continue;
+    const std::string path = folder.Path("picture.jpg");
+    testing::Write_File(path, picture.bytes);
+    for (const std::string width : {"20", "40"}) {
+      SCOPED_TRACE("width " + width);
+      std::string texts[2];
+      for (int i = 0; i < 2; ++i) {
+        std::istringstream in(std::string(picture.bytes.begin(), picture.bytes.end()));
+        std::ostringstream out, err;
+        ASSERT_EQ(Run_Glyphora({"--fine", "--no-header", "-w", width, i == 0 ? path : "-"}, in, out, err), Exit_Ok)
+            << err.str();
+        texts[i] = out.str();
+      }
+      EXPECT_FALSE(texts[0].empty());
+      EXPECT_EQ(texts[0], texts[1]);
+    }
+    return;
+  }
+  FAIL() << "no progressive JPEG among the scene pictures";
+}
+
 }  // namespace
 }  // namespace glyphora::cli

@@ -108,5 +108,30 @@ int main(int argc, char** argv) {
                                   .colours_used = 4, .data = Run_Length_Codes(7, 4, 8, rle_index)}));
   write("bmp/rle4.bmp", Make_Bmp({.width = 7, .height = 4, .bits = 4, .compression = 2, .palette = four,
                                   .colours_used = 4, .data = Run_Length_Codes(7, 4, 4, rle_index)}));
+
+  // Progressive files for the DC reader: restart intervals, refinement scans,
+  // DC scans of one channel, subsampled colour, grey and CMYK.
+  const auto progressive = [](int width, int height, int components, J_COLOR_SPACE space, int h, int restart,
+                              const std::vector<jpeg_scan_info>& script) {
+    return Make_Jpeg_With(width, height, components, space, [&](jpeg_compress_struct& info) {
+      info.comp_info[0].h_samp_factor = h;
+      info.comp_info[0].v_samp_factor = h;
+      info.restart_interval = static_cast<unsigned>(restart);
+      jpeg_simple_progression(&info);
+      if (!script.empty()) {
+        info.scan_info = script.data();
+        info.num_scans = static_cast<int>(script.size());
+      }
+    }, [=](int y, JSAMPLE* row) {
+      for (int x = 0; x < width * components; ++x) row[x] = static_cast<JSAMPLE>(x * 9 + y * 17);
+    });
+  };
+  const std::vector<jpeg_scan_info> refining = {{1, {0}, 0, 0, 0, 2}, {1, {1}, 0, 0, 0, 1}, {1, {2}, 0, 0, 0, 1},
+                                                {1, {0}, 1, 63, 0, 0}, {1, {0}, 0, 0, 2, 1},
+                                                {3, {0, 1, 2}, 0, 0, 1, 0}};
+  write("jpeg_dc/restarts-420.jpg", progressive(40, 24, 3, JCS_RGB, 2, 2, {}));
+  write("jpeg_dc/refinements.jpg", progressive(24, 17, 3, JCS_RGB, 1, 1, refining));
+  write("jpeg_dc/grey-restarts.jpg", progressive(19, 23, 1, JCS_GRAYSCALE, 1, 3, {}));
+  write("jpeg_dc/cmyk-progressive.jpg", progressive(16, 16, 4, JCS_CMYK, 1, 0, {}));
   return 0;
 }

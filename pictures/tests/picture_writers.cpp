@@ -253,6 +253,52 @@ Bytes Compress(int width, int height, int components, J_COLOR_SPACE space,
 
 }  // namespace
 
+Bytes Make_Jpeg_With(int width, int height, int components, J_COLOR_SPACE space,
+                     const std::function<void(jpeg_compress_struct&)>& adjust,
+                     const std::function<void(int y, JSAMPLE* row)>& fill_row) {
+  return Compress(width, height, components, space, adjust, fill_row);
+}
+
+Picture Decode_Jpeg_With_Libjpeg(const Bytes& bytes, int denominator) {
+  jpeg_decompress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  // Test files only: libjpeg's own handler ends the test program on an error.
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&info, TRUE);
+  const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+  info.scale_num = 1;
+  info.scale_denom = static_cast<unsigned>(denominator);
+  jpeg_start_decompress(&info);
+  Picture picture(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+  std::vector<JSAMPLE> row(static_cast<size_t>(info.output_width) * static_cast<size_t>(info.output_components));
+  while (info.output_scanline < info.output_height) {
+    const int y = static_cast<int>(info.output_scanline);
+    JSAMPROW rows[] = {row.data()};
+    jpeg_read_scanlines(&info, rows, 1);
+    for (int x = 0; x < picture.width; ++x) {
+      const JSAMPLE* p = row.data() + static_cast<size_t>(x) * static_cast<size_t>(info.output_components);
+      if (!cmyk) {
+        picture.Set(x, y, Rgb(p[0], p[1], p[2]));
+        continue;
+      }
+      unsigned c = p[0], m = p[1], ye = p[2], k = p[3];
+      if (!info.saw_Adobe_marker) {
+        c = 255 - c;
+        m = 255 - m;
+        ye = 255 - ye;
+        k = 255 - k;
+      }
+      picture.Set(x, y, Rgb(c * k / 255, m * k / 255, ye * k / 255));
+    }
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return picture;
+}
+
 Bytes Make_Jpeg(const Picture& picture, bool grey, bool progressive) {
   return Make_Jpeg(picture, Jpeg_Options{.grey = grey, .progressive = progressive});
 }

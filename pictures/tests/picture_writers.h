@@ -5,6 +5,9 @@
 
 #include <gif_lib.h>
 
+#include <cstdio>
+#include <jpeglib.h>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -69,6 +72,16 @@ Bytes Make_Jpeg(const Picture& picture, const Jpeg_Options& options);
 // A progressive grey JPEG with the given scans, each {Ss, Se, Ah, Al}: the
 // first and last coefficient and the bit positions before and after it.
 Bytes Make_Grey_Jpeg_With_Scans(int width, int height, const std::vector<std::array<int, 4>>& scans);
+// A JPEG from libjpeg's encoder, its defaults (quality 95, no subsampling)
+// changed by `adjust` (sampling, scans, restart interval, ...) before it starts;
+// `fill_row` writes each row's `components` samples a pixel.
+Bytes Make_Jpeg_With(int width, int height, int components, J_COLOR_SPACE space,
+                     const std::function<void(jpeg_compress_struct&)>& adjust,
+                     const std::function<void(int y, JSAMPLE* row)>& fill_row);
+// A JPEG decoded whole by libjpeg at 1/denominator of its size (1, 2, 4 or 8),
+// into colours as the reader makes them (CMYK too); an empty picture when
+// libjpeg refuses it.
+Picture Decode_Jpeg_With_Libjpeg(const Bytes& bytes, int denominator);
 // A CMYK JPEG with an Adobe marker, inks stored inverted as Adobe's programs do.
 Bytes Make_Cmyk_Jpeg(int width, int height, const std::function<std::array<uint8_t, 4>(int, int)>& inks);
 
