@@ -927,6 +927,15 @@ void Jpeg_Dc_Source::Prefer_Reduced(int min_width, int min_height) {
   height_ = full_->Height();
 }
 
+int Jpeg_Dc_Source::Reduce_For_Cells(int cell_width, int cell_height) {
+  constexpr int Block = 8;
+  if (!decoder_ || !full_ || cell_width < Block || cell_height < Block) return 1;
+  full_.reset();
+  width_ = Eighth_Of(decoder_->Width());
+  height_ = Eighth_Of(decoder_->Height());
+  return Block;
+}
+
 std::string Jpeg_Dc_Source::Read(std::span<const int> rows, std::span<const int> columns, const Row_Sink& take) {
   return full_ ? full_->Read(rows, columns, take) : decoder_->Read(rows, columns, take);
 }

@@ -46,13 +46,16 @@ class Jpeg_Dc_Source : public Row_Source {
   ~Jpeg_Dc_Source() override;
 
   void Prefer_Reduced(int min_width, int min_height) override;
+  // 8 (the DC coefficients) for cells of at least 8 x 8 pixels.
+  int Reduce_For_Cells(int cell_width, int cell_height) override;
   std::string Read(std::span<const int> rows, std::span<const int> columns, const Row_Sink& take) override;
   std::string Read_Stored(const Stored_Row_Sink& take) override;
 
   // The payload of the file's first APP1 "Exif" segment (from its "Exif\0\0"
   // on), or empty: where the picture's orientation is.
   const std::vector<uint8_t>& Exif_Payload() const { return exif_; }
-  // True once Prefer_Reduced has chosen the DC coefficients.
+  // True once Prefer_Reduced or Reduce_For_Cells has chosen the DC
+  // coefficients.
   bool Reads_Dc() const { return decoder_ && !full_; }
 
  private:
