@@ -195,22 +195,18 @@ struct Scene_Case {
   bool grey = false;
 };
 
-// One level, but where saturated colours meet inside the blocks of a channel
-// stored at half the resolution both ways (4:2:0): libjpeg's 1/8 decode gives
-// that channel 2 x 2 samples a block from its first AC coefficients, which
-// the DC reader does not read, so a cell there can be a few levels away.
-int Allowed_Difference(const Scene_Case& scene, const Encoding& encoding) {
-  const bool colour_edges = scene.name == "edges";
-  return colour_edges && encoding.h == 2 && encoding.v == 2 ? 4 : 1;
-}
+// One level. A colour channel stored at half the resolution both ways
+// (4:2:0) libjpeg's 1/8 decode gives 2 x 2 samples a block by its 2 x 2
+// inverse transform, which the DC reader computes too, from the DC and the
+// three lowest AC coefficients; the transform's higher odd coefficients
+// (rows and columns 3, 5 and 7) it takes as zero. In a cell's mean that does
+// not show; in the default mode's single pixel it can, by two levels where
+// saturated colours meet.
+int Allowed_Difference(const Scene_Case&, const Encoding&) { return 1; }
 
-// The default mode's character is one 1/8 pixel, not a cell's mean, so in
-// 4:2:0 the chroma that libjpeg gives 2 x 2 samples a block and the DC reader
-// one differs there unsmoothed: a couple of levels in photos, up to 10 where
-// saturated colours meet. Every other sampling is within one level.
 int Allowed_Grid_Difference(const Scene_Case& scene, const Encoding& encoding) {
-  if (encoding.h != 2 || encoding.v != 2 || scene.grey) return 1;
-  return scene.name == "edges" ? 10 : 2;
+  const bool colour_edges = scene.name == "edges";
+  return colour_edges && encoding.h == 2 && encoding.v == 2 ? 2 : 1;
 }
 
 TEST(Jpeg_Dc_Levels, EveryCellWithinOneLevelOfLibjpegsEighth) {
