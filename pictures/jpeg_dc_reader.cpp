@@ -1,13 +1,15 @@
 // The DC reader: markers and tables, the DC scans decoded, the AC scans
-// passed over to the next marker, and each block's mean made a pixel.
+// passed over to the next marker (but a 4:2:0 colour channel's, see below),
+// and each block made a pixel.
 //
 // The header is read byte by byte through Byte_Input::Read, keeping every
 // byte, so that libjpeg can read it again; anything this reader does not take
 // is left to libjpeg then, which also gives its own reasons for headers it
 // refuses. Once the first scan's header is read the file is this reader's,
 // and the rest is taken chunk by chunk. What a file can make it hold is the
-// DC coefficients of the picture, 2 bytes a block a component, for a size
-// libjpeg's header check has already allowed.
+// DC coefficients of the picture, 2 bytes a block a component, and Low_Ac's
+// 16 bytes a block of a 4:2:0 colour channel, for a size libjpeg's header
+// check has already allowed.
 //
 // The pixels follow libjpeg's 1/8 output: a block's mean is DC * Q0 / 8
 // rounded, plus 128, limited as libjpeg limits it; colour is turned to RGB by
