@@ -8,7 +8,7 @@
 // refuses. Once the first scan's header is read the file is this reader's,
 // and the rest is taken chunk by chunk. What a file can make it hold is the
 // DC coefficients of the picture, 2 bytes a block a component, and Low_Ac's
-// 16 bytes a block of a 4:2:0 colour channel, for a size libjpeg's header
+// 24 bytes a block of a 4:2:0 colour channel, for a size libjpeg's header
 // check has already allowed.
 //
 // The pixels follow libjpeg's 1/8 output: a block's mean is DC * Q0 / 8
@@ -16,11 +16,12 @@
 // libjpeg's own fixed-point tables. A colour channel stored at half the
 // resolution both ways (4:2:0) libjpeg decodes at 2 x 2 samples a block with
 // its 2 x 2 inverse transform (jidctred.c) rather than upsample it; for such a
-// channel alone the AC scans are decoded too, keeping the three lowest AC
-// coefficients of each block (zigzag 1, 2 and 4), with a bit a coefficient
-// telling which are not zero, which a refinement scan needs to be read. The
-// transform's other coefficients (rows and columns 3, 5 and 7) are taken as
-// zero: they are small in a colour channel and mostly quantised away.
+// channel alone the AC scans are decoded too, keeping the AC coefficients of
+// each block that the transform weighs most (rows and columns 0, 1 and 3),
+// with a bit a coefficient telling which are not zero, which a refinement
+// scan needs to be read. The transform's others (rows and columns 5 and 7)
+// are taken as zero: they are small in a colour channel and mostly quantised
+// away.
 #include "pictures/jpeg_dc_reader.h"
 
 #include <algorithm>
@@ -224,16 +225,30 @@ void Set_Standard_Table(Huffman_Table& table, int index) {
   table.defined = true;
 }
 
-// The lowest AC coefficients of a block (zigzag 1, 2 and 4: row 0 column 1,
-// row 1 column 0, row 1 column 1), and which of its 63 AC coefficients are
-// not zero (bit k for zigzag k).
+// The AC coefficients of a block that libjpeg's 2 x 2 inverse transform
+// weighs most, those of rows and columns 0, 1 and 3 (slot 3 * row + column - 1,
+// rows and columns 0, 1 and 3 counted 0, 1 and 2), and which of its 63 AC
+// coefficients are not zero (bit k for zigzag k).
+constexpr int Low_Ac_Count = 8;
 struct Low_Ac {
-  std::array<int16_t, 3> coefficient{};
+  std::array<int16_t, Low_Ac_Count> coefficient{};
   uint64_t nonzero = 0;
 };
 
-// Which of Low_Ac's coefficients zigzag position k is, or -1.
-constexpr int Low_Slot(int k) { return k == 1 ? 0 : k == 2 ? 1 : k == 4 ? 2 : -1; }
+// Which of Low_Ac's slots zigzag position k is, or -1.
+constexpr int Low_Slot(int k) {
+  switch (k) {
+    case 1: return 0;   // row 0, column 1
+    case 6: return 1;   // row 0, column 3
+    case 2: return 2;   // row 1, column 0
+    case 4: return 3;   // row 1, column 1
+    case 13: return 4;  // row 1, column 3
+    case 9: return 5;   // row 3, column 0
+    case 11: return 6;  // row 3, column 1
+    case 24: return 7;  // row 3, column 3
+    default: return -1;
+  }
+}
 
 // libjpeg's scaled transform size for a component at 1/8 (jdmaster.c): it
 // enlarges a subsampled channel's transform, a power of 2 at a time, while the
@@ -253,7 +268,7 @@ struct Component {
   int stride = 0;         // the blocks of the interleaved scans' MCUs, which cover more
   int rows = 0;
   int16_t q0 = 0;         // the DC quantiser, taken at the component's first scan
-  std::array<int16_t, 3> q_low{};  // those of Low_Ac's coefficients
+  std::array<int16_t, Low_Ac_Count> q_low{};  // those of Low_Ac's coefficients
   bool latched = false;
   int dct_size = 1;       // libjpeg's transform size at 1/8; 2 takes Low_Ac
   std::vector<int16_t> dc;
@@ -317,21 +332,31 @@ uint8_t Range_Limit(int64_t value) {
 constexpr int64_t Descale(int64_t value, int bits) { return (value + (int64_t{1} << (bits - 1))) >> bits; }
 
 // Sample (sub_x, sub_y) of a block's 2 x 2 output, as libjpeg's jpeg_idct_2x2
-// computes it, with the AC coefficients it uses other than Low_Ac's zero.
-uint8_t Idct_2x2(int dc, int q0, const Low_Ac& ac, const std::array<int16_t, 3>& q, int sub_x, int sub_y) {
+// computes it, with its coefficients of rows and columns 5 and 7 zero. (Its
+// shortcuts for columns and rows whose odd terms are zero give the same.)
+uint8_t Idct_2x2(int dc, int q0, const Low_Ac& ac, const std::array<int16_t, Low_Ac_Count>& q, int sub_x, int sub_y) {
   constexpr int Const_Bits = 13, Pass1_Bits = 2;
-  constexpr int64_t Fix_3_624509785 = 29692;
-  // Pass 1, down columns 0 and 1: each has its row-1 coefficient alone.
-  const auto column = [&](int64_t top, int64_t below) {
-    if (below == 0) return top * (1 << Pass1_Bits);
-    const int64_t even = top * (int64_t{1} << (Const_Bits + 2)), odd = below * Fix_3_624509785;
-    return Descale(sub_y == 0 ? even + odd : even - odd, Const_Bits - Pass1_Bits + 2);
+  // The odd part's weights of rows (or columns) 1 and 3: FIX(3.624509785)
+  // and -FIX(1.272758580).
+  constexpr int64_t Weight_1 = 29692, Weight_3 = -10426;
+  // Dequantised coefficient of row and column 0, 1 and 3, counted 0, 1, 2.
+  const auto at = [&](int row, int column) -> int64_t {
+    if (row == 0 && column == 0) return int64_t{dc} * q0;
+    const auto slot = static_cast<size_t>(3 * row + column - 1);
+    return int64_t{ac.coefficient[slot]} * q[slot];
   };
-  const int64_t left = column(int64_t{dc} * q0, int64_t{ac.coefficient[1]} * q[1]);
-  const int64_t right = column(int64_t{ac.coefficient[0]} * q[0], int64_t{ac.coefficient[2]} * q[2]);
+  // Pass 1, down columns 0, 1 and 3, to row sub_y.
+  std::array<int64_t, 3> row{};
+  for (int column = 0; column < 3; ++column) {
+    const int64_t even = at(0, column) * (int64_t{1} << (Const_Bits + 2));
+    const int64_t odd = at(1, column) * Weight_1 + at(2, column) * Weight_3;
+    // libjpeg keeps the first pass in an int.
+    row[static_cast<size_t>(column)] =
+        static_cast<int32_t>(Descale(sub_y == 0 ? even + odd : even - odd, Const_Bits - Pass1_Bits + 2));
+  }
   // Pass 2, along the row.
-  if (right == 0) return Range_Limit(Descale(left, Pass1_Bits + 3));
-  const int64_t even = left * (int64_t{1} << (Const_Bits + 2)), odd = right * Fix_3_624509785;
+  const int64_t even = row[0] * (int64_t{1} << (Const_Bits + 2));
+  const int64_t odd = row[1] * Weight_1 + row[2] * Weight_3;
   return Range_Limit(Descale(sub_x == 0 ? even + odd : even - odd, Const_Bits + Pass1_Bits + 3 + 2));
 }
 
@@ -422,7 +447,7 @@ class Jpeg_Dc_Decoder {
   std::array<Huffman_Table, 4> tables_{};
   std::array<Huffman_Table, 4> ac_tables_{};
   std::array<int, 4> q0_of_table_{};
-  std::array<std::array<int16_t, 3>, 4> q_low_of_table_{};
+  std::array<std::array<int16_t, Low_Ac_Count>, 4> q_low_of_table_{};
   std::array<bool, 4> quant_defined_{};
   int restart_interval_ = 0;
   bool frame_seen_ = false;

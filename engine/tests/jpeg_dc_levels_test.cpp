@@ -195,19 +195,11 @@ struct Scene_Case {
   bool grey = false;
 };
 
-// One level. A colour channel stored at half the resolution both ways
-// (4:2:0) libjpeg's 1/8 decode gives 2 x 2 samples a block by its 2 x 2
-// inverse transform, which the DC reader computes too, from the DC and the
-// three lowest AC coefficients; the transform's higher odd coefficients
-// (rows and columns 3, 5 and 7) it takes as zero. In a cell's mean that does
-// not show; in the default mode's single pixel it can, by two levels where
-// saturated colours meet.
-int Allowed_Difference(const Scene_Case&, const Encoding&) { return 1; }
-
-int Allowed_Grid_Difference(const Scene_Case& scene, const Encoding& encoding) {
-  const bool colour_edges = scene.name == "edges";
-  return colour_edges && encoding.h == 2 && encoding.v == 2 ? 2 : 1;
-}
+// One level, every sampling included: a colour channel stored at half the
+// resolution both ways (4:2:0) libjpeg's 1/8 decode gives 2 x 2 samples a
+// block by its 2 x 2 inverse transform, which the DC reader computes too from
+// the AC coefficients it weighs most, also where saturated colours meet.
+constexpr int Allowed_Difference = 1;
 
 TEST(Jpeg_Dc_Levels, EveryCellWithinOneLevelOfLibjpegsEighth) {
   const std::vector<Scene_Case> scenes = {
@@ -244,7 +236,7 @@ TEST(Jpeg_Dc_Levels, EveryCellWithinOneLevelOfLibjpegsEighth) {
           const int difference = Largest_Grid_Level_Difference(*opened.source, eighth, grid);
           const auto* dc = dynamic_cast<const pictures::Jpeg_Dc_Source*>(opened.source.get());
           ASSERT_TRUE(dc != nullptr && dc->Reads_Dc()) << columns << " columns";
-          EXPECT_LE(difference, Allowed_Grid_Difference(scene, encoding)) << columns << " columns";
+          EXPECT_LE(difference, Allowed_Difference) << columns << " columns";
         }
         {
           // One column more, and the cells are under 8 pixels wide: libjpeg
@@ -272,7 +264,7 @@ TEST(Jpeg_Dc_Levels, EveryCellWithinOneLevelOfLibjpegsEighth) {
           const Cells theirs = Sampled_Reference(jpeg, grid);
           ASSERT_EQ(ours.source_width, theirs.source_width);
           ASSERT_EQ(ours.source_height, theirs.source_height);
-          EXPECT_LE(Largest_Level_Difference(ours, theirs), Allowed_Difference(scene, encoding))
+          EXPECT_LE(Largest_Level_Difference(ours, theirs), Allowed_Difference)
               << per_cell << " pixels a cell side";
         }
       }
