@@ -198,7 +198,8 @@ std::string Oriented_Source::Read_Stored_Mirrored(const Stored_Row_Sink& take) {
       case Stored_Row::Form::Bgr:
         bytes.resize(width * row.step);
         for (size_t x = 0; x < width; ++x) {
-          std::copy(row.bytes + x * row.step, row.bytes + (x + 1) * row.step, bytes.begin() + (width - 1 - x) * row.step);
+          const uint8_t* pixel = row.bytes + x * row.step;
+          std::copy(pixel, pixel + row.step, bytes.begin() + static_cast<std::ptrdiff_t>((width - 1 - x) * row.step));
         }
         mirrored.bytes = bytes.data();
         break;
