@@ -61,8 +61,8 @@ constexpr Option_Definition Known_Options[] = {
                             "the picture's colours with any WHEN but none"),
      true},
     {0, "no-header", nullptr, N_("leave out the header line (every format)")},
-    {0, "no-rotate", nullptr, N_("a JPEG's pixels as stored, not turned upright as its\n"
-                                 "Exif orientation says (a phone's photographs)")},
+    {0, "no-rotate", nullptr, N_("keep a JPEG's pixels as stored, not turned upright as\n"
+                                 "its Exif orientation says (as phones record photos)")},
     {0, "cell", "PX", N_("png: pixels a side of each character's square,\n"
                          "8 to 64 (default 16)")},
     {'h', "help", nullptr, N_("show this help and exit")},
