@@ -119,8 +119,10 @@ std::string Oriented_Source::Read_Turned(std::span<const int> rows, std::span<co
   for (const Run& run : runs) stored_rows.push_back(run.stored_y);
 
   const size_t width = columns.size();
-  std::vector<int32_t> held(rows.size() * width);
+  std::vector<int32_t> held;
   const std::string error = stored_.Read(stored_rows, stored_columns, [&](int stored_y, const int32_t* colours) {
+    // Taken when the first row comes: a file that holds no pixels costs nothing.
+    if (held.empty()) held.resize(rows.size() * width);
     const auto found = std::lower_bound(stored_rows.begin(), stored_rows.end(), stored_y);
     const Run& run = runs[static_cast<size_t>(found - stored_rows.begin())];
     for (size_t k = 0; k < rows.size(); ++k) {
@@ -129,7 +131,7 @@ std::string Oriented_Source::Read_Turned(std::span<const int> rows, std::span<co
                 held.begin() + static_cast<std::ptrdiff_t>(row * width + run.end), colours[k]);
     }
   });
-  if (!error.empty()) return error;
+  if (!error.empty() || held.empty()) return error;
   for (size_t row = 0; row < rows.size(); ++row) take(rows[row], held.data() + row * width);
   return {};
 }
@@ -170,7 +172,7 @@ std::string Oriented_Source::Read_Stored(const Stored_Row_Sink& take) {
       }
     }
   });
-  if (!error.empty()) return error;
+  if (!error.empty() || held.empty()) return error;
   Stored_Row upright;
   upright.form = Stored_Row::Form::Bgr;
   upright.step = Held_Bytes_Per_Pixel;
