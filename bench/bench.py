@@ -18,6 +18,7 @@ import argparse
 import os
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import time
@@ -74,6 +75,18 @@ def big_jpeg(work):
 def progressive_jpeg(source):
     return lambda path: subprocess.run(["cjpeg", "-quality", "90", "-progressive", "-outfile", path, source],
                                        check=True)
+def with_exif_orientation(source, orientation):
+    """The JPEG with an Exif block (an APP1 segment after its start marker)
+    saying to show it turned: a phone's photograph stored sideways."""
+    def make(path):
+        tiff = b"MM\x00\x2a" + struct.pack(">IH", 8, 1)
+        tiff += struct.pack(">HHIHHI", 0x0112, 3, 1, orientation, 0, 0)
+        payload = b"Exif\x00\x00" + tiff
+        with open(source, "rb") as plain:
+            jpeg = plain.read()
+        with open(path, "wb") as turned:
+            turned.write(jpeg[:2] + b"\xff\xe1" + struct.pack(">H", len(payload) + 2) + payload + jpeg[2:])
+    return make
 
 
 def make_inputs(work, sample):
@@ -90,6 +103,8 @@ def make_inputs(work, sample):
         "6000x4000 progressive JPEG": made(work, "jpg-6000x4000-progressive.jpg",
                                            progressive_jpeg(big_scene)),
         "8192x8192 progressive JPEG": made(work, "jpg-8192x8192-progressive.jpg", progressive_jpeg(square)),
+        "6000x4000 JPEG q90 turned (Exif 6)": made(work, "jpg-6000x4000-exif6.jpg",
+                                                   with_exif_orientation(big_jpeg(work), 6)),
         "1920x1080 JPEG": made(work, "jpg-1920x1080.jpg", jpeg(hd)),
         "1920x1080 GIF": made(work, "gif-1920x1080.gif", lambda path: convert(hd, path)),
         "1920x1080 24-bit BMP": made(work, "bmp-1920x1080.bmp",

@@ -169,6 +169,7 @@ glyphora --color=|16 256 auto full none
 glyphora --color c|cat.jpg
 glyphora -f |html png svg text
 glyphora --ver|--version
+glyphora --no-r|--no-rotate
 glyphora -o no|notes.txt
 glyphora c|cat.jpg
 EOF_CASES

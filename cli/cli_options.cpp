@@ -72,6 +72,8 @@ constexpr Option_Definition Known_Options[] = {
                             "the picture's colours with any WHEN but none"),
      true},
     {0, "no-header", nullptr, N_("leave out the header line (every format)")},
+    {0, "no-rotate", nullptr, N_("keep a JPEG's pixels as stored, not turned upright as\n"
+                                 "its Exif orientation says (as phones record photos)")},
     {0, "cell", "PX", N_("png: pixels a side of each character's square,\n"
                          "8 to 64 (default 16)")},
     {'h', "help", nullptr, N_("show this help and exit")},
@@ -207,6 +209,8 @@ std::string Apply(const Option_Definition& option, const std::string& value, Cli
     options.format = format;
   } else if (name == "no-header") {
     options.header = false;
+  } else if (name == "no-rotate") {
+    options.rotate = false;
   } else if (name == "cell") {
     const auto n = Whole_Number(value, Cell_Pixels_Min, Cell_Pixels_Max);
     if (!n) return Not_A_Number_In_Range("--cell", Cell_Pixels_Min, Cell_Pixels_Max, value);

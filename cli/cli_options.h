@@ -39,6 +39,7 @@ struct Cli_Options {
   std::optional<Colour_Choice> colour;  // absent: no --color, the plain text
   std::optional<Output_Format> format;  // absent: from the output file's name (Format_Of)
   bool header = true;                   // --no-header leaves the header line out
+  bool rotate = true;                   // --no-rotate keeps a JPEG's pixels as stored
   std::optional<int> cell_pixels;       // --cell; absent: Cell_Pixels_Default
   uint32_t seed = Seed_Default;
   bool fine = false;                // fine text art from measured ink (--fine, or --font)

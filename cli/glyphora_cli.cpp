@@ -119,7 +119,8 @@ engine::Art_Settings Settings_Of(const Cli_Options& options, const Fine_Palette&
           .seed = options.seed,
           .fine_palette = fine_palette.palette ? &*fine_palette.palette : nullptr,
           .picture_name = Header_Path(options),
-          .colour = plan.colour};
+          .colour = plan.colour,
+          .as_stored = !options.rotate};
 }
 
 // A message on standard error, at once.

@@ -8,6 +8,7 @@
 #include "engine/fine_picture.h"
 #include "engine/sample_picture.h"
 #include "fine/builtin_palette.h"
+#include "pictures/oriented_source.h"
 #include "pictures/row_source.h"
 #include "platform/random.h"
 
@@ -71,8 +72,12 @@ Read_Result Text_Art::Read(pictures::Byte_Input& input, const Art_Settings& sett
     result.error = opened.error;
     return result;
   }
-  pictures::Row_Source& source = *opened.source;
   const Art_Settings kept = Within_Ranges(settings);
+  // Turned upright once, here, for both modes and every reader.
+  pictures::Row_Source& stored = *opened.source;
+  std::optional<pictures::Oriented_Source> upright;
+  if (!kept.as_stored && stored.Orientation() != 1) upright.emplace(stored, stored.Orientation());
+  pictures::Row_Source& source = upright ? *upright : stored;
   Text_Art art(kept, Grid_For(source.Width(), source.Height(), kept.width), source.Width(), source.Height());
   if (kept.fine_palette) {
     // Fine art takes every source pixel: each cell is the mean of its area.

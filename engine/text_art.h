@@ -41,6 +41,9 @@ struct Art_Settings {
   // Whether the art is read with the colour of each character, for the
   // writers that show it (Write to an Art_Sink).
   bool colour = false;
+  // The picture's pixels as stored, not turned upright as its orientation
+  // (a JPEG's Exif block) says to show it.
+  bool as_stored = false;
 };
 
 // The built-in picture's bytes.
@@ -58,6 +61,8 @@ class Text_Art {
   static Read_Result Read(pictures::Byte_Input& input, const Art_Settings& settings);
 
   // The grid; `capped` when the picture was squeezed into the most rows.
+  // Its size and the picture's are those of the picture shown upright,
+  // unless the settings keep it as stored.
   const Grid_Size& Grid() const { return grid_; }
   int Picture_Width() const { return picture_width_; }
   int Picture_Height() const { return picture_height_; }

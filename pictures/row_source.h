@@ -72,6 +72,12 @@ class Row_Source {
   // readers give the picture as it is.
   virtual void Prefer_Reduced(int /*min_width*/, int /*min_height*/) {}
 
+  // How the picture is to be turned to be shown upright, 1 to 8 as Exif
+  // numbers it (exif_orientation.h): a JPEG's Exif block says so. The reader
+  // itself always gives the picture as stored, Width and Height included;
+  // an Oriented_Source (oriented_source.h) turns it.
+  virtual int Orientation() const { return 1; }
+
  protected:
   // How many colours a read gives each row, and the source column of the
   // c-th: no columns asked for means every column in order.

@@ -1,8 +1,11 @@
-// make_seeds FOLDER TEXT_ART_FOLDER: writes the fuzzing targets' first
-// inputs, small valid pictures of each format and layout the readers know,
-// into FOLDER/bmp, gif, jpeg and png (pictures/fuzz/seeds), and each again
-// into TEXT_ART_FOLDER for the whole path's target (cli/fuzz/seeds/text_art).
-// Run again only to change them; the files are kept in the tree.
+// make_seeds FOLDER TEXT_ART_FOLDER EXIF_FOLDER: writes the fuzzing targets'
+// first inputs, small valid pictures of each format and layout the readers
+// know, into FOLDER/bmp, gif, jpeg and png (pictures/fuzz/seeds), and each
+// again into TEXT_ART_FOLDER for the whole path's target
+// (cli/fuzz/seeds/text_art); and the Exif blocks of the orientation's target
+// into EXIF_FOLDER (pictures/fuzz/exif_seeds), each named for the
+// orientation it gives. Run again only to change them; the files are kept in
+// the tree.
 #include <array>
 #include <cstdio>
 #include <string>
@@ -36,12 +39,13 @@ Gif_Frame Frame(int width, int height) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: make_seeds FOLDER TEXT_ART_FOLDER\n", stderr);
+  if (argc != 4) {
+    std::fputs("usage: make_seeds FOLDER TEXT_ART_FOLDER EXIF_FOLDER\n", stderr);
     return 2;
   }
   const std::string folder = argv[1];
   const std::string text_art_folder = argv[2];
+  const std::string exif_folder = argv[3];
   // The whole-path target takes each picture too, after a first byte that
   // chooses the width and the encoding (cli/fuzz/whole_path.h).
   uint8_t choice = 0;
@@ -133,5 +137,18 @@ int main(int argc, char** argv) {
   write("jpeg_dc/refinements.jpg", progressive(24, 17, 3, JCS_RGB, 1, 1, refining));
   write("jpeg_dc/grey-restarts.jpg", progressive(19, 23, 1, JCS_GRAYSCALE, 1, 3, {}));
   write("jpeg_dc/cmyk-progressive.jpg", progressive(16, 16, 4, JCS_CMYK, 1, 0, {}));
+  // A phone's photograph, stored sideways.
+  write("jpeg/exif-turned-right.jpg", With_App1(Make_Jpeg(Gradient(16, 8)), Exif_Payload(6)));
+  const auto write_exif = [&](const std::string& name, const Bytes& payload) {
+    Write_File(exif_folder + "/" + name, payload);
+  };
+  write_exif("orientation-6-little-endian.exif", Exif_Payload(6));
+  write_exif("orientation-8-big-endian.exif", Exif_Payload(8, true));
+  Bytes absurd = Exif_Payload(3, true);
+  absurd[Exif_Orientation_Value_At + 1] = 9;
+  write_exif("orientation-1-value-9.exif", absurd);
+  Bytes cut = Exif_Payload(5);
+  cut.resize(Exif_Orientation_Entry_End - 1);
+  write_exif("orientation-1-cut-short.exif", cut);
   return 0;
 }

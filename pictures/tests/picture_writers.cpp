@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 
 #include <jpeglib.h>
 
@@ -365,6 +366,91 @@ Bytes Make_Png(int width, int height, const std::vector<uint8_t>& rgba) {
   }
   out.resize(size);
   return out;
+}
+
+namespace {
+
+// Either byte order, as the TIFF header of an Exif block says.
+struct Tiff_Writer {
+  bool big_endian;
+  Bytes bytes;
+  void Short(uint32_t v) {
+    const uint8_t high = static_cast<uint8_t>(v >> 8), low = static_cast<uint8_t>(v);
+    bytes.insert(bytes.end(), big_endian ? std::initializer_list<uint8_t>{high, low} : std::initializer_list<uint8_t>{low, high});
+  }
+  void Long(uint32_t v) {
+    Short(big_endian ? v >> 16 : v & 0xFFFF);
+    Short(big_endian ? v & 0xFFFF : v >> 16);
+  }
+  void Entry(uint32_t tag, uint32_t type, uint32_t count) {
+    Short(tag);
+    Short(type);
+    Long(count);
+  }
+};
+
+}  // namespace
+
+Bytes Exif_Payload(int orientation, bool big_endian) {
+  Tiff_Writer tiff{big_endian, {}};
+  tiff.bytes = {big_endian ? uint8_t{'M'} : uint8_t{'I'}, big_endian ? uint8_t{'M'} : uint8_t{'I'}};
+  tiff.Short(42);
+  tiff.Long(8);  // the first directory, right after the header
+  constexpr uint32_t Entries = 3, Values_At = 8 + 2 + Entries * 12 + 4;
+  tiff.Short(Entries);
+  tiff.Entry(0x010F, 2, 6);  // the maker, ASCII, after the directory
+  tiff.Long(Values_At);
+  tiff.Entry(0x0112, 3, 1);  // the orientation, a SHORT in the entry itself
+  tiff.Short(static_cast<uint32_t>(orientation));
+  tiff.Short(0);
+  tiff.Entry(0x011A, 5, 1);  // the horizontal resolution, a RATIONAL after the maker
+  tiff.Long(Values_At + 6);
+  tiff.Long(0);  // no further directory
+  for (const char c : std::string_view("Phone", 6)) tiff.bytes.push_back(static_cast<uint8_t>(c));
+  tiff.Long(72);
+  tiff.Long(1);
+  Bytes payload = {'E', 'x', 'i', 'f', 0, 0};
+  payload.insert(payload.end(), tiff.bytes.begin(), tiff.bytes.end());
+  return payload;
+}
+
+Bytes With_App1(const Bytes& jpeg, const Bytes& payload) {
+  if (jpeg.size() < 2 || payload.size() > 0xFFFF - 2) throw std::runtime_error("no room for the APP1 segment");
+  const size_t length = payload.size() + 2;
+  Bytes out(jpeg.begin(), jpeg.begin() + 2);
+  out.insert(out.end(), {0xFF, 0xE1, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)});
+  out.insert(out.end(), payload.begin(), payload.end());
+  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+  return out;
+}
+
+Picture Shown_Upright(const Picture& stored, int orientation) {
+  enum Edge { Top, Bottom, Left, Right };
+  // Exif's table: where the first row, and where the first column, is shown.
+  constexpr Edge First_Row[] = {Top, Top, Top, Bottom, Bottom, Left, Right, Right, Left};
+  constexpr Edge First_Column[] = {Left, Left, Right, Right, Left, Top, Top, Bottom, Bottom};
+  if (orientation < 1 || orientation > 8) throw std::runtime_error("no such orientation");
+  const Edge row_edge = First_Row[orientation], column_edge = First_Column[orientation];
+  const bool rows_across = row_edge == Top || row_edge == Bottom;  // a stored row shown as a row
+  Picture shown(rows_across ? stored.width : stored.height, rows_across ? stored.height : stored.width);
+  // Pixel (x, y) is y from the first row's edge and x from the first column's.
+  const auto from_edge = [&](Edge edge, int distance, int& x, int& y) {
+    switch (edge) {
+      case Top: y = distance; break;
+      case Bottom: y = shown.height - 1 - distance; break;
+      case Left: x = distance; break;
+      case Right: x = shown.width - 1 - distance; break;
+    }
+  };
+  for (int y = 0; y < stored.height; ++y) {
+    for (int x = 0; x < stored.width; ++x) {
+      int shown_x = 0, shown_y = 0;
+      from_edge(row_edge, y, shown_x, shown_y);
+      from_edge(column_edge, x, shown_x, shown_y);
+      shown.Set(shown_x, shown_y, stored.At(x, y));
+    }
+  }
+  return shown;
 }
 
 Bytes Read_File(const std::string& path) {

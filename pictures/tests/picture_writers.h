@@ -85,6 +85,21 @@ Picture Decode_Jpeg_With_Libjpeg(const Bytes& bytes, int denominator);
 // A CMYK JPEG with an Adobe marker, inks stored inverted as Adobe's programs do.
 Bytes Make_Cmyk_Jpeg(int width, int height, const std::function<std::array<uint8_t, 4>(int, int)>& inks);
 
+// An APP1 segment's payload holding an Exif block in the layout cameras
+// write: the TIFF header, then a first directory of three entries, a maker's
+// name, the orientation (tag 0x0112, one SHORT) and a resolution, and their
+// values. `big_endian` writes it "MM", else "II".
+Bytes Exif_Payload(int orientation, bool big_endian = false);
+// Where Exif_Payload puts the orientation's value, and the end of its entry.
+inline constexpr size_t Exif_Orientation_Value_At = 36;
+inline constexpr size_t Exif_Orientation_Entry_End = 40;
+// The JPEG with an APP1 segment holding `payload` right after its start
+// marker, where cameras write their Exif block.
+Bytes With_App1(const Bytes& jpeg, const Bytes& payload);
+// The stored picture as it is shown in an orientation (1 to 8), in the words
+// Exif uses: where the stored first row and first column are to be shown.
+Picture Shown_Upright(const Picture& stored, int orientation);
+
 // An RGBA PNG: rgba holds 4 bytes a pixel.
 Bytes Make_Png(int width, int height, const std::vector<uint8_t>& rgba);
 
