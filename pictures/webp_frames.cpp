@@ -7,6 +7,7 @@
 #include <webp/decode.h>
 #include <webp/demux.h>
 
+#include <cstring>
 #include <vector>
 
 #include "messages/messages.h"
@@ -51,10 +52,21 @@ std::string Webp_Status_Problem(int status) {
 
 std::string Webp_Header_Problem(const uint8_t* bytes, size_t size, WebPBitstreamFeatures& features) {
   constexpr size_t Riff_Header = 12;
+  if (size >= 4 && std::memcmp(bytes, "RIFF", 4) != 0) return _("not a WebP file");
   if (size < Riff_Header) return Webp_Reason(_("the file is cut short"));
+  if (std::memcmp(bytes + 8, "WEBP", 4) != 0) return _("not a WebP file");
   // The RIFF header's length of all that follows it: a file shorter than
   // that has lost its end, which libwebp would otherwise call broken.
-  if (uint64_t{Little_Endian_32(bytes + 4)} + 8 > size) return Webp_Reason(_("the file is cut short"));
+  const uint64_t riff_end = uint64_t{Little_Endian_32(bytes + 4)} + 8;
+  if (riff_end > size) return Webp_Reason(_("the file is cut short"));
+  // So has one whose last chunk runs past the end, whatever the RIFF header
+  // says (libwebp calls the two lengths inconsistent).
+  for (uint64_t at = Riff_Header; at < riff_end;) {
+    if (size - at < 8) return Webp_Reason(_("the file is cut short"));
+    const uint64_t length = Little_Endian_32(bytes + at + 4);
+    if (length > size - at - 8) return Webp_Reason(_("the file is cut short"));
+    at += 8 + length + (length & 1);
+  }
   if (std::string problem = Webp_Status_Problem(WebPGetFeatures(bytes, size, &features)); !problem.empty()) {
     return problem;
   }
