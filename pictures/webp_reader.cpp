@@ -10,6 +10,8 @@
 // it is; an animated one two canvases of 4 bytes a pixel besides (libwebp's).
 #include <webp/decode.h>
 
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "messages/messages.h"
@@ -100,24 +102,29 @@ class Webp_Source : public Row_Source {
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config)) return Webp_Reason(messages::_("cannot be decoded"));
     const size_t stride = static_cast<size_t>(width_) * Pixel_Bytes();
-    pixels_.resize(stride * static_cast<size_t>(height_));
+    const size_t size = stride * static_cast<size_t>(height_);
+    // A lossless picture of any size can be a few bytes long, so a header is
+    // believed up to the largest picture; where that much memory cannot be
+    // had the picture is refused, as libwebp refuses it for its own.
+    pixels_.reset(new (std::nothrow) uint8_t[size]);
+    if (!pixels_) return Webp_Status_Problem(VP8_STATUS_OUT_OF_MEMORY);
     config.output.colorspace = Pixel_Bytes() == 4 ? MODE_RGBA : MODE_BGR;
     config.output.is_external_memory = 1;
-    config.output.u.RGBA.rgba = pixels_.data();
+    config.output.u.RGBA.rgba = pixels_.get();
     config.output.u.RGBA.stride = static_cast<int>(stride);
-    config.output.u.RGBA.size = pixels_.size();
+    config.output.u.RGBA.size = size;
     const VP8StatusCode status = WebPDecode(bytes_.data(), bytes_.size(), &config);
     WebPFreeDecBuffer(&config.output);
     bytes_ = {};
     if (std::string problem = Webp_Status_Problem(status); !problem.empty()) return problem;
-    pixels = pixels_.data();
+    pixels = pixels_.get();
     return {};
   }
 
   std::vector<uint8_t> bytes_;
   bool has_alpha_ = false;
   std::unique_ptr<Webp_Frames> frames_;  // for an animation
-  std::vector<uint8_t> pixels_;          // a still picture, decoded
+  std::unique_ptr<uint8_t[]> pixels_;    // a still picture, decoded
 };
 
 }  // namespace
