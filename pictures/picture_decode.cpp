@@ -19,7 +19,8 @@ constexpr size_t Max_File_Bytes = size_t{1} << 30;
 
 // "RIFF", the length of the rest, "WEBP".
 bool Is_Webp(std::span<const uint8_t> front) {
-  return front.size() == 12 && std::memcmp(front.data(), "RIFF", 4) == 0 && std::memcmp(front.data() + 8, "WEBP", 4) == 0;
+  return front.size() == 12 && std::memcmp(front.data(), "RIFF", 4) == 0 &&
+         std::memcmp(front.data() + 8, "WEBP", 4) == 0;
 }
 
 }  // namespace

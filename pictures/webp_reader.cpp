@@ -97,8 +97,8 @@ class Webp_Source : public Row_Source {
     if (frames_) {
       int duration_ms = 0;
       std::string error;
-      if (!frames_->Next(pixels, duration_ms, error)) return error.empty() ? Webp_Reason(messages::_("cannot be decoded")) : error;
-      return {};
+      if (frames_->Next(pixels, duration_ms, error)) return {};
+      return error.empty() ? Webp_Reason(messages::_("cannot be decoded")) : error;
     }
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config)) return Webp_Reason(messages::_("cannot be decoded"));
@@ -129,7 +129,7 @@ class Webp_Source : public Row_Source {
 
   std::vector<uint8_t> bytes_;
   bool has_alpha_ = false;
-  std::unique_ptr<Webp_Frames> frames_;  // for an animation
+  std::unique_ptr<Webp_Frames> frames_;                  // for an animation
   std::unique_ptr<WebPDecBuffer, Free_Buffer> decoded_;  // a still picture
 };
 
