@@ -61,8 +61,7 @@ std::string Webp_Header_Problem(const uint8_t* bytes, size_t size, WebPBitstream
   if (riff_end > size) return Webp_Reason(_("the file is cut short"));
   // So has one whose last chunk runs past the end, whatever the RIFF header
   // says (libwebp calls the two lengths inconsistent).
-  for (uint64_t at = Riff_Header; at < riff_end;) {
-    if (size - at < 8) return Webp_Reason(_("the file is cut short"));
+  for (uint64_t at = Riff_Header; riff_end - at >= 8;) {
     const uint64_t length = Little_Endian_32(bytes + at + 4);
     if (length > size - at - 8) return Webp_Reason(_("the file is cut short"));
     at += 8 + length + (length & 1);
