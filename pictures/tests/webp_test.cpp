@@ -220,6 +220,10 @@ TEST(Decode_Webp, BadFilesAreRefused) {
     std::string error;
   } cases[] = {
       {"RIFF, WEBP and no more", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'E', 'B', 'P'}, "WebP: cannot be decoded"},
+      {"a RIFF length shorter than the header", Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P'},
+       "WebP: cannot be decoded"},
+      {"a RIFF length ending inside a chunk's header",
+       Bytes{'R', 'I', 'F', 'F', 7, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', 'L'}, "WebP: cannot be decoded"},
       {"a chunk cut short, the RIFF length told so", With_Riff_Size(still, still.size() - 9),
        "WebP: the file is cut short"},
       {"a frame cut short, the RIFF length told so", With_Riff_Size(animation, animation.size() - 9),
