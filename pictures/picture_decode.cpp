@@ -37,6 +37,12 @@ Open_Result Open_Picture(Byte_Input& input) {
   return Open_Result::Failure(_("not a BMP, GIF, JPEG, PNG or WebP picture"));
 }
 
+// The signatures Open_Picture tells the readers by, in the same order.
+bool Starts_As_Picture(Byte_Input& input) {
+  return input.Starts_With("BM") || input.Starts_With("GIF87a") || input.Starts_With("GIF89a") ||
+         input.Starts_With("\xFF\xD8\xFF") || input.Starts_With("\x89PNG\r\n\x1A\n") || Is_Webp(input.Peek(12));
+}
+
 std::string Row_Source::Read_Stored(const Stored_Row_Sink& take) {
   std::vector<int> rows(static_cast<size_t>(height_));
   for (int y = 0; y < height_; ++y) rows[static_cast<size_t>(y)] = y;

@@ -105,12 +105,12 @@ TEST(Run_Glyphora, HelpAndVersion) {
   EXPECT_EQ(version.out, "glyphora 1.2.0\n");
   const Run_Output help = Glyphora({"-h"});
   EXPECT_EQ(help.exit_code, Exit_Ok);
-  EXPECT_EQ(help.out.rfind("Usage: glyphora [options] [PICTURE]\n", 0), 0u);
+  EXPECT_EQ(help.out.rfind("Usage: glyphora [options] [PICTURE...]\n", 0), 0u);
   EXPECT_EQ(help.err, "");
 }
 
 TEST(Run_Glyphora, UsageMistakesExitWithTwo) {
-  for (const auto& args : std::vector<std::vector<std::string>>{{"-w", "10"}, {"--bogus"}, {"a", "b"}}) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{"-w", "10"}, {"--bogus"}, {"-", "a", "-"}}) {
     const Run_Output run = Glyphora(args);
     EXPECT_EQ(run.exit_code, Exit_Usage);
     EXPECT_EQ(run.out, "");

@@ -233,10 +233,10 @@ TEST(Program, SpeaksJapaneseUnderAJapaneseLocale) {
     const char* arguments;
     const char* expected_start;
   } cases[] = {
-      {"LANG=ja_JP.UTF-8", "--help", "使用法: glyphora [オプション] [画像]\n"},
+      {"LANG=ja_JP.UTF-8", "--help", "使用法: glyphora [オプション] [画像...]\n"},
       {"LC_ALL=ja_JP.UTF-8", "--help", "使用法: "},
       {"LC_MESSAGES=ja_JP.UTF-8", "--help", "使用法: "},
-      {"LANG=C.UTF-8", "--help", "Usage: glyphora [options] [PICTURE]\n"},
+      {"LANG=C.UTF-8", "--help", "Usage: glyphora [options] [PICTURE...]\n"},
       {"LANG=ja_JP.UTF-8 LC_ALL=C", "--help", "Usage: "},
       {"LANG=ja_JP.UTF-8", "--colour 2>&1", "glyphora: '--colour' は知らないオプションです\n"},
       {"LANG=en_GB.UTF-8", "--colour 2>&1", "glyphora: unknown option '--colour'\n"},
