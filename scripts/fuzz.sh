@@ -4,7 +4,8 @@
 # two at a time.
 #   fuzz.sh [SECONDS] [TARGET...]     (default 600 seconds, every target)
 #
-# The readers' targets (fuzz_bmp, fuzz_gif, fuzz_jpeg, fuzz_jpeg_dc, fuzz_png) are built in
+# The readers' targets (fuzz_bmp, fuzz_gif, fuzz_jpeg, fuzz_jpeg_dc, fuzz_png,
+# fuzz_webp, and fuzz_webp_frames for an animation's every frame) are built in
 # pictures/fuzz and start from the seed pictures in pictures/fuzz/seeds; the
 # whole path's (fuzz_text_art) in cli/fuzz, from cli/fuzz/seeds/text_art;
 # the Exif orientation's (fuzz_exif) in pictures/fuzz, from
@@ -21,7 +22,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ "${#targets[@]}" -gt 0 ] || targets=(fuzz_bmp fuzz_gif fuzz_jpeg fuzz_jpeg_dc fuzz_png fuzz_exif fuzz_text_art)
+[ "${#targets[@]}" -gt 0 ] || targets=(fuzz_bmp fuzz_gif fuzz_jpeg fuzz_jpeg_dc fuzz_png fuzz_webp fuzz_webp_frames fuzz_exif fuzz_text_art)
 parallel=${GLYPHORA_FUZZ_JOBS:-2}
 # Per input. The largest picture the front end accepts, 8192 x 8192 pixels,
 # fits in a 64 KB PNG and takes about 15 s to decode under the sanitizers on a
@@ -52,6 +53,7 @@ seeds_of() {
     fuzz_jpeg_dc) echo pictures/fuzz/seeds/jpeg_dc ;;
     fuzz_png) echo pictures/fuzz/seeds/png ;;
     fuzz_exif) echo pictures/fuzz/exif_seeds ;;
+    fuzz_webp | fuzz_webp_frames) echo pictures/fuzz/seeds/webp ;;
     fuzz_text_art) echo cli/fuzz/seeds/text_art ;;
   esac
 }
