@@ -284,7 +284,7 @@ TEST(Jpeg_Dc, KeepsTheFirstExifPayload) {
 TEST(Jpeg_Dc, GivesTheOrientationOfEitherReader) {
   for (const bool at_an_eighth : {false, true}) {
     SCOPED_TRACE(at_an_eighth ? "DC reader" : "libjpeg");
-    const Bytes turned = With_App1(Progressive(64, 64), Exif_Payload(6));
+    const Bytes turned = testing::With_App1(Progressive(64, 64), testing::Exif_Payload(6));
     Byte_Input input = Byte_Input::From_Memory(turned);
     Open_Result opened = Open_Jpeg(input);
     ASSERT_TRUE(opened.source) << opened.error;

@@ -453,6 +453,8 @@ Picture Shown_Upright(const Picture& stored, int orientation) {
     }
   }
   return shown;
+}
+
 Bytes Make_Webp(int width, int height, const std::vector<uint8_t>& rgba, bool lossless, float quality) {
   WebPConfig config;
   WebPPicture picture;
