@@ -30,7 +30,11 @@ void Check_Stored_Rows(std::span<const uint8_t> bytes, const Decode_Result& whol
   const std::string error = opened.source->Read_Stored([&](int y, const Stored_Row& row) {
     if (y < 0 || y >= height) std::abort();
     if (picture.pixels.empty()) picture = Picture(width, height);
-    for (int x = 0; x < width; ++x) picture.Set(x, y, row.Colour(static_cast<size_t>(x)));
+    for (size_t k = 0; k < row.Pixels(static_cast<size_t>(width)); ++k) {
+      const size_t x = row.Column(k);
+      if (x >= static_cast<size_t>(width)) std::abort();
+      picture.Set(static_cast<int>(x), y, row.Colour(k));
+    }
   });
   if (error.empty() != whole.Ok()) std::abort();
   if (whole.Ok() && picture.pixels != whole.picture.pixels) std::abort();

@@ -101,6 +101,17 @@ Bytes Png(int width, int height) {
   return Make_Png(width, height, rgba);
 }
 
+// The scene as an RGBA PNG of 8 or 16 bits a sample, interlaced or not.
+Bytes Png_Of_Kind(int width, int height, int depth, bool interlaced) {
+  Png_Layout layout{.width = width, .height = height, .colour_type = 6, .depth = depth, .interlaced = interlaced};
+  layout.sample = [depth](int x, int y, int channel) {
+    const uint32_t value = channel < 3 ? (static_cast<uint32_t>(Scene(x, y)) >> (8 * channel)) & 0xFF
+                                       : static_cast<uint32_t>((x * 5 + y) % 256);
+    return depth == 16 ? value * 257 + static_cast<uint32_t>(x % 7) : value;
+  };
+  return Make_Png(layout);
+}
+
 }  // namespace
 
 std::vector<Picture_Case> Scene_Pictures() {
@@ -139,6 +150,9 @@ std::vector<Picture_Case> Scene_Pictures() {
                                                    static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(x + y)};
                    })});
   cases.push_back({"PNG", Png(301, 217)});
+  cases.push_back({"PNG interlaced", Png_Of_Kind(301, 217, 8, true)});
+  cases.push_back({"PNG interlaced enlarged", Png_Of_Kind(37, 23, 8, true)});
+  cases.push_back({"PNG 16 bits", Png_Of_Kind(301, 217, 16, false)});
   return cases;
 }
 
