@@ -3,10 +3,16 @@
 // reader's opening function). A reader must answer any bytes with a picture
 // or a reason, never crash, and never hold more than the largest picture it
 // accepts; and its rows in their stored form (what fine mode reads) must be
-// the same picture, or be refused for the same reason.
+// the same picture, or be refused for the same reason. The PNG reader's
+// pixels are also those of libpng's simplified reader.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <vector>
+
+#ifdef GLYPHORA_FUZZ_PNG_REFERENCE
+#include <png.h>
+#endif
 
 #include "pictures/picture_decode.h"
 #include "pictures/row_source.h"
@@ -40,6 +46,33 @@ void Check_Stored_Rows(std::span<const uint8_t> bytes, const Decode_Result& whol
   if (whole.Ok() && picture.pixels != whole.picture.pixels) std::abort();
 }
 
+#ifdef GLYPHORA_FUZZ_PNG_REFERENCE
+// The PNG reader against libpng's simplified reader, whose pixels it keeps:
+// where both read a picture (of a size quick to read twice), every pixel is
+// the same. The simplified reader is left out for interlaced 16-bit files,
+// whose even rows it gives wrongly.
+void Check_Against_Simplified_Reader(std::span<const uint8_t> bytes, const Decode_Result& ours) {
+  if (!ours.Ok() || ours.picture.pixels.size() > (size_t{1} << 20)) return;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return;
+  const bool interlaced_16_bits = bytes.size() > 28 && bytes[24] == 16 && bytes[28] == 1;
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<png_byte> rgba(PNG_IMAGE_SIZE(image));
+  if (interlaced_16_bits || !png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return;
+  }
+  for (size_t i = 0; i < ours.picture.pixels.size(); ++i) {
+    const png_byte* p = rgba.data() + i * 4;
+    auto over_white = [&](unsigned channel) { return (channel * p[3] + 255 * (255 - p[3]) + 127) / 255; };
+    if (ours.picture.pixels[i] != glyphora::pictures::Rgb(over_white(p[0]), over_white(p[1]), over_white(p[2]))) {
+      std::abort();
+    }
+  }
+}
+#endif
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -53,5 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   Check_Stored_Rows(std::span(data, size), result);
+#ifdef GLYPHORA_FUZZ_PNG_REFERENCE
+  Check_Against_Simplified_Reader(std::span(data, size), result);
+#endif
   return 0;
 }
