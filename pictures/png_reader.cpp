@@ -175,7 +175,7 @@ using Png_Row_Sink = std::function<void(int pass, int y, const png_byte* rgba, s
 
 class Png_Source : public Row_Source {
  public:
-  explicit Png_Source(Byte_Input& input) { input_.input = &input; }
+  Png_Source(Byte_Input& input, size_t held_bytes) : held_bytes_(held_bytes) { input_.input = &input; }
   ~Png_Source() override { png_destroy_read_struct(&png_, &info_, nullptr); }
   Png_Source(const Png_Source&) = delete;
   Png_Source& operator=(const Png_Source&) = delete;
@@ -209,10 +209,66 @@ class Png_Source : public Row_Source {
     });
   }
 
-  // An interlaced picture's rows as its passes hold them, never a whole
-  // picture row; the others' whole rows of colours.
+  // An interlaced picture's rows in order, whole, where the rows of its
+  // first six passes are few enough to hold; else as its passes hold them,
+  // never a whole picture row. The rest give whole rows of colours.
   std::string Read_Stored(const Stored_Row_Sink& take) override {
     if (!interlaced_) return Row_Source::Read_Stored(take);
+    if (Even_Rows_Bytes() <= held_bytes_) return Read_Interlaced_In_Order(take);
+    return Read_Interlaced_Spaced(take);
+  }
+
+ private:
+  // Fine mode adds each row's light into its cells in floats, and spreads
+  // each cell's error onto the next: the order the rows come in shows in the
+  // last bits of a sum, and through the spreading in which characters are
+  // drawn. Given in order, an interlaced picture gives the characters it gave
+  // when it was read whole; its even rows (the first six passes) are held
+  // for that, 3 bytes a pixel, up to `held_bytes_` (by default 16 MB:
+  // pictures up to about 11 million pixels). Above that the passes' rows are sampled as they come,
+  // in far less memory, and the characters may differ in places (the tones
+  // are the same but for the order of their sums).
+  size_t Even_Rows_Bytes() const { return (static_cast<size_t>(height_) + 1) / 2 * static_cast<size_t>(width_) * 3; }
+
+  // Passes 1 to 6 hold the even rows, the last pass each odd row whole: the
+  // even rows are held until the odd row after each comes.
+  std::string Read_Interlaced_In_Order(const Stored_Row_Sink& take) {
+    const auto width = static_cast<size_t>(width_);
+    std::vector<uint8_t> even_rows(Even_Rows_Bytes());
+    std::vector<int32_t> colours(width);
+    Stored_Row stored;
+    stored.colours = colours.data();
+    int next_even = 0;  // the next even row to give
+    auto give_even_rows_before = [&](int end) {
+      for (; next_even < end; next_even += 2) {
+        const uint8_t* p = even_rows.data() + static_cast<size_t>(next_even / 2) * width * 3;
+        for (size_t x = 0; x < width; ++x) colours[x] = Rgb(p[3 * x], p[3 * x + 1], p[3 * x + 2]);
+        take(next_even, stored);
+      }
+    };
+    constexpr int Last_Pass = PNG_INTERLACE_ADAM7_PASSES - 1;
+    std::string error = Read_Rows([&](int pass, int y, const png_byte* rgba, size_t pixels) {
+      if (pass < Last_Pass) {
+        uint8_t* row = even_rows.data() + static_cast<size_t>(y / 2) * width * 3;
+        const size_t start = PNG_PASS_START_COL(pass), spacing = PNG_PASS_COL_OFFSET(pass);
+        for (size_t k = 0; k < pixels; ++k) {
+          const auto colour = static_cast<uint32_t>(Colour_Over_White(rgba + k * 4));
+          uint8_t* p = row + (start + k * spacing) * 3;
+          p[0] = static_cast<uint8_t>(colour);
+          p[1] = static_cast<uint8_t>(colour >> 8);
+          p[2] = static_cast<uint8_t>(colour >> 16);
+        }
+        return;
+      }
+      give_even_rows_before(y);
+      for (size_t k = 0; k < pixels; ++k) colours[k] = Colour_Over_White(rgba + k * 4);
+      take(y, stored);
+    });
+    if (error.empty()) give_even_rows_before(height_);
+    return error;
+  }
+
+  std::string Read_Interlaced_Spaced(const Stored_Row_Sink& take) {
     std::vector<int32_t> colours(static_cast<size_t>(width_));
     Stored_Row stored;
     stored.form = Stored_Row::Form::Spaced;
@@ -226,7 +282,6 @@ class Png_Source : public Row_Source {
     });
   }
 
- private:
   // The header read ahead and checked, and from a stream whose length is not
   // known, the least data its picture needs read ahead too (under 600 KB for
   // the largest picture taken).
@@ -340,6 +395,7 @@ class Png_Source : public Row_Source {
     });
   }
 
+  size_t held_bytes_;
   Png_Input input_;
   Png_Errors errors_{};
   png_structp png_ = nullptr;
@@ -349,8 +405,10 @@ class Png_Source : public Row_Source {
 
 }  // namespace
 
-Open_Result Open_Png(Byte_Input& input) {
-  auto source = std::make_unique<Png_Source>(input);
+Open_Result Open_Png(Byte_Input& input) { return Open_Png_Holding(input, Default_Held_Png_Bytes); }
+
+Open_Result Open_Png_Holding(Byte_Input& input, size_t held_bytes) {
+  auto source = std::make_unique<Png_Source>(input, held_bytes);
   Open_Result result;
   result.error = source->Open();
   if (result.error.empty()) result.source = std::move(source);

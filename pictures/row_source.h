@@ -120,6 +120,12 @@ Open_Result Open_Jpeg(Byte_Input& input);
 // Partly transparent pixels are laid over white. PNG is read row by row, an
 // interlaced picture pass by pass (see the reader).
 Open_Result Open_Png(Byte_Input& input);
+// The same, holding up to `held_bytes` of an interlaced picture's rows so
+// that Read_Stored gives them whole and in order; a larger picture's rows come
+// as its passes hold them (Stored_Row::Form::Spaced). Open_Png holds up to
+// this much:
+inline constexpr size_t Default_Held_Png_Bytes = size_t{16} << 20;
+Open_Result Open_Png_Holding(Byte_Input& input, size_t held_bytes);
 // Any of the above, chosen by the input's first bytes.
 Open_Result Open_Picture(Byte_Input& input);
 

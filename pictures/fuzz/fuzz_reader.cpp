@@ -24,9 +24,11 @@ using glyphora::pictures::Decode_Result;
 using glyphora::pictures::Picture;
 using glyphora::pictures::Stored_Row;
 
-void Check_Stored_Rows(std::span<const uint8_t> bytes, const Decode_Result& whole) {
+using Opener = glyphora::pictures::Open_Result (*)(Byte_Input&);
+
+void Check_Stored_Rows(std::span<const uint8_t> bytes, const Decode_Result& whole, Opener open) {
   Byte_Input input = Byte_Input::From_Memory(bytes);
-  const glyphora::pictures::Open_Result opened = glyphora::pictures::GLYPHORA_FUZZ_OPEN(input);
+  const glyphora::pictures::Open_Result opened = open(input);
   if (!opened.source) {
     if (whole.Ok()) std::abort();
     return;
@@ -85,8 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
     }
   }
-  Check_Stored_Rows(std::span(data, size), result);
+  Check_Stored_Rows(std::span(data, size), result, glyphora::pictures::GLYPHORA_FUZZ_OPEN);
 #ifdef GLYPHORA_FUZZ_PNG_REFERENCE
+  // An interlaced picture's rows in the parts its passes hold, too.
+  Check_Stored_Rows(std::span(data, size), result,
+                    [](Byte_Input& input) { return glyphora::pictures::Open_Png_Holding(input, 0); });
   Check_Against_Simplified_Reader(std::span(data, size), result);
 #endif
   return 0;

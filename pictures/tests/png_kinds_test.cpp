@@ -185,14 +185,24 @@ std::string Check_Grid_Read(const Bytes& file, const Picture& expected) {
   return wrong;
 }
 
-// Every pixel of the stored rows, each exactly once.
-std::string Check_Stored_Read(const Bytes& file, const Picture& expected) {
+// Every pixel of the stored rows, each exactly once; an interlaced picture's
+// rows whole and in order while `held_bytes` holds its even rows, else in
+// the parts its passes hold.
+std::string Check_Stored_Read(const Bytes& file, const Picture& expected, size_t held_bytes) {
   Byte_Input input = Byte_Input::From_Memory(file);
-  const Open_Result opened = Open_Png(input);
+  const Open_Result opened = Open_Png_Holding(input, held_bytes);
   if (!opened.source) return opened.error;
   Picture picture(expected.width, expected.height);
   std::vector<int> times(expected.pixels.size());
+  int last_whole_row = -1;
+  bool in_order = true;
   const std::string error = opened.source->Read_Stored([&](int y, const Stored_Row& row) {
+    if (row.form != Stored_Row::Form::Spaced) {
+      in_order = in_order && y == last_whole_row + 1;
+      last_whole_row = y;
+    } else if (held_bytes > 0) {
+      in_order = false;
+    }
     for (size_t k = 0; k < row.Pixels(static_cast<size_t>(expected.width)); ++k) {
       const size_t x = row.Column(k);
       ++times.at(static_cast<size_t>(y) * static_cast<size_t>(expected.width) + x);
@@ -201,6 +211,7 @@ std::string Check_Stored_Read(const Bytes& file, const Picture& expected) {
   });
   if (!error.empty()) return error;
   if (std::any_of(times.begin(), times.end(), [](int t) { return t != 1; })) return "a pixel not taken once";
+  if (!in_order) return "whole rows out of order, or parts of rows though they could be held";
   return First_Difference(picture, expected);
 }
 
@@ -224,7 +235,8 @@ TEST(Png_Kinds, GiveTheSimplifiedReadersPixels) {
     ASSERT_TRUE(whole.Ok()) << whole.error;
     EXPECT_EQ(First_Difference(whole.picture, reference.picture), "");
     EXPECT_EQ(Check_Grid_Read(file, reference.picture), "");
-    EXPECT_EQ(Check_Stored_Read(file, reference.picture), "");
+    EXPECT_EQ(Check_Stored_Read(file, reference.picture, Default_Held_Png_Bytes), "");
+    EXPECT_EQ(Check_Stored_Read(file, reference.picture, 0), "");
 
     std::istringstream stream(std::string(file.begin(), file.end()));
     Byte_Input input = Byte_Input::From_Stream(stream);
