@@ -311,6 +311,11 @@ class Png_Source : public Row_Source {
   // nothing here has a destructor: libpng reports errors by a jump out of it.
   bool Read_Info() {
     if (setjmp(png_jmpbuf(png_)) != 0) return false;
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // A fuzzer's inputs seldom keep their checksums right: they are let
+    // through, so that its changes reach the decoding.
+    png_set_crc_action(png_, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#endif
     png_set_benign_errors(png_, 1);
     png_read_info(png_, info_);
     Pass_Over_Unused_Chunks(png_);

@@ -1,6 +1,6 @@
 // The page: the picture (chosen, dropped or pasted), the settings, the art
 // redrawn as they change, and what the user can do with it. The conversion
-// runs in glyphora-worker.js, whose module keeps the picture shown; the
+// runs in glyphora-worker.js, which keeps the picture shown; the
 // messages between the two are described there. The page hands the worker a
 // new picture once, and after that only settings.
 import { showColours } from './glyphora-colour.js';
