@@ -312,9 +312,10 @@ class Png_Source : public Row_Source {
   bool Read_Info() {
     if (setjmp(png_jmpbuf(png_)) != 0) return false;
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-    // A fuzzer's inputs seldom keep their checksums right: they are let
-    // through, so that its changes reach the decoding.
-    png_set_crc_action(png_, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+    // A fuzzer's inputs seldom keep their checksums right: those of the
+    // critical chunks are let through, so that its changes reach the
+    // decoding. (An ancillary chunk with a wrong one is dropped, as always.)
+    png_set_crc_action(png_, PNG_CRC_QUIET_USE, PNG_CRC_DEFAULT);
 #endif
     png_set_benign_errors(png_, 1);
     png_read_info(png_, info_);

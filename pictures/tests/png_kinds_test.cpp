@@ -6,6 +6,7 @@
 // and columns a grid asks for, in its stored rows, and from a stream.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <sstream>
@@ -243,6 +244,47 @@ TEST(Png_Kinds, GiveTheSimplifiedReadersPixels) {
     const Open_Result opened = Open_Png(input);
     ASSERT_TRUE(opened.source) << opened.error;
     EXPECT_EQ(First_Difference(Read_Whole_Picture(*opened.source).picture, reference.picture), "");
+  }
+}
+
+Byte_Input Input_Of(const Bytes& file, bool stream, std::istringstream& holder) {
+  holder.str(std::string(file.begin(), file.end()));
+  return stream ? Byte_Input::From_Stream(holder) : Byte_Input::From_Memory(file);
+}
+
+TEST(Png_Stream, AHeaderLargerThanItsDataIsRefusedBeforeItsRowsAreTaken) {
+  // 8000 x 8000 in a file of a few hundred bytes, from memory and from a
+  // stream whose length is not known ahead.
+  Bytes file = testing::Make_Png(Layout_Of({2, 8, false, 0, false, 9, 9}));
+  for (size_t i = 0; i < 8; ++i) file[16 + i] = static_cast<uint8_t>((i % 4 == 2 ? 0x1F : i % 4 == 3 ? 0x40 : 0));
+  const auto crc = static_cast<uint32_t>(crc32(0, file.data() + 12, 17));
+  for (size_t i = 0; i < 4; ++i) file[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+  for (const bool stream : {false, true}) {
+    std::istringstream holder;
+    Byte_Input input = Input_Of(file, stream, holder);
+    const Open_Result opened = Open_Png(input);
+    EXPECT_EQ(opened.error, "PNG: the picture data is cut short") << (stream ? "stream" : "memory");
+  }
+}
+
+TEST(Png_Stream, AFileCutShortIsRefusedWhicheverRowsAreAsked) {
+  for (const bool interlaced : {false, true}) {
+    const Bytes good = testing::Make_Png(Layout_Of({6, 8, false, 0, interlaced, 33, 7}));
+    for (const size_t kept : {good.size() / 2, good.size() - 13}) {
+      const Bytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(kept));
+      for (const bool stream : {false, true}) {
+        SCOPED_TRACE(std::string(interlaced ? "interlaced" : "plain") + ", " + std::to_string(kept) + " bytes, " +
+                     (stream ? "stream" : "memory"));
+        std::istringstream holder;
+        Byte_Input input = Input_Of(cut, stream, holder);
+        const Open_Result opened = Open_Png(input);
+        ASSERT_TRUE(opened.source) << opened.error;
+        const std::vector<int> rows = {0};
+        const std::vector<int> columns = {0};
+        const std::string error = opened.source->Read(rows, columns, [](int, const int32_t*) {});
+        EXPECT_EQ(error, "PNG: the file is cut short");
+      }
+    }
   }
 }
 
