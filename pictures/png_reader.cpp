@@ -3,8 +3,9 @@
 // the input at a time, and the picture one row at a time: neither is ever
 // held whole. An interlaced picture comes in its seven passes, each row of a
 // pass holding every so many pixels of one picture row; the default mode
-// keeps only the pixels asked for until their rows are whole, fine mode takes
-// the passes' rows as they come (Stored_Row::Form::Spaced).
+// keeps only the pixels asked for until their rows are whole, fine mode its
+// even rows while they fit in 16 MB (so that it gets every row whole and in
+// order), else the passes' rows as they come (Stored_Row::Form::Spaced).
 //
 // The transforms are those libpng's simplified reader (png_image_finish_read
 // into PNG_FORMAT_RGBA) sets, in its order, so that every pixel is the one it
@@ -18,7 +19,7 @@
 //
 // What a file can make libpng hold is bounded: the size in the header chunk is
 // checked before libpng reads on, and so is the amount of data the file holds
-// after it, which must be enough for the picture's pixels (see Data_Problem);
+// after it, which must be enough for the picture's pixels (Least_Data);
 // libpng's own limits (a million pixels a side, on the memory of one chunk and
 // on the number of chunks kept) bound the rest. The rows libpng works on take
 // a few times the width in bytes.
@@ -162,8 +163,9 @@ void Ask_For_Rgba(png_structp png, png_infop info) {
   png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
 }
 
-// Adam7's passes: pass p holds the pixels at rows Pass_Row(p, r) and columns
-// Pass_Column(p, k). libpng passes over a pass that holds no pixel.
+// Adam7's passes (png.h's PNG_PASS_ macros give each one's rows and
+// columns): libpng passes over a pass that holds no pixel, as a narrow or
+// short picture has.
 bool Pass_Is_Empty(int pass, uint32_t width, uint32_t height) {
   return PNG_PASS_COLS(width, pass) == 0 || PNG_PASS_ROWS(height, pass) == 0;
 }
