@@ -9,8 +9,8 @@ import { saveBlob, savePng } from './glyphora-save.js';
 const Settings_Key = 'glyphora.settings';
 // How long the page may be at work before it says it is converting.
 const Progress_Delay_Ms = 150;
-// Larger files are refused before they are read: the module's memory is
-// at most 2 GiB, and no picture Glyphora reads needs a file this large.
+// Larger files are refused before they are read: the worker holds the
+// file's bytes, and no picture Glyphora reads needs a file this large.
 const Max_File_Bytes = 512 * 1024 * 1024;
 const Built_In_Name = '組み込みの画像';
 const Broken_Reason = 'メモリが足りないか、ページの一部を読み込めなかったため、変換できませんでした。';
