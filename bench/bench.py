@@ -22,6 +22,7 @@ import struct
 import subprocess
 import sys
 import time
+import zlib
 
 WIDTH = 160
 # Colour and the formats, timed against the plain text on the big JPEG: the
@@ -57,6 +58,71 @@ def scene(path, width, height):
 
 def jpeg(source):
     return lambda path: subprocess.run(["cjpeg", "-quality", "90", "-outfile", path, source], check=True)
+
+
+def ppm_rows(path):
+    """The rows of a binary 8-bit PPM, and its width and height."""
+    with open(path, "rb") as ppm:
+        fields = []
+        while len(fields) < 4:
+            line = ppm.readline()
+            fields += line.split(b"#")[0].split()
+        width, height = int(fields[1]), int(fields[2])
+        data = ppm.read(width * height * 3)
+    return width, height, [data[y * width * 3:(y + 1) * width * 3] for y in range(height)]
+
+
+def write_png(path, width, height, row_at, interlaced):
+    """An 8-bit RGB PNG of row_at(y), written here (ImageMagick's pixel cache
+    is too small for 8192 x 8192 under Debian's policy): each row unfiltered,
+    deflated at zlib's default level, interlaced through Adam7's passes or
+    not."""
+    passes = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+    compressor = zlib.compressobj(6)
+    data = []
+    for x0, y0, dx, dy in (passes if interlaced else [(0, 0, 1, 1)]):
+        if x0 >= width or y0 >= height:
+            continue
+        for y in range(y0, height, dy):
+            row = row_at(y)
+            if dx == 1:
+                pixels = row
+            else:
+                pixels = bytearray(len(range(x0, width, dx)) * 3)
+                for channel in range(3):
+                    pixels[channel::3] = row[x0 * 3 + channel::dx * 3]
+            data.append(compressor.compress(b"\0" + bytes(pixels)))
+    data.append(compressor.flush())
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n")
+        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 1 if interlaced else 0)))
+        idat = b"".join(data)
+        for at in range(0, len(idat), 1 << 20):
+            out.write(chunk(b"IDAT", idat[at:at + (1 << 20)]))
+        out.write(chunk(b"IEND", b""))
+
+
+def big_png(work, interlaced):
+    """The 8192 x 8192 PNG of the table (also converted in the web page): four
+    4096 x 4096 scenes side by side, each of its own seed."""
+    name = "png-8192x8192-interlaced.png" if interlaced else "png-8192x8192.png"
+    path = os.path.join(work, name)
+    if not os.path.exists(path):
+        tiles = []
+        for seed in (7, 8, 9, 10):
+            tile = os.path.join(work, f"scene-4096x4096-{seed}.ppm")
+            if not os.path.exists(tile):
+                convert("-size", "4096x4096", "plasma:fractal", "-seed", str(seed), "-blur", "0x1",
+                        "+noise", "Gaussian", "-depth", "8", tile)
+            tiles.append(ppm_rows(tile)[2])
+        write_png(path + ".part", 8192, 8192,
+                  lambda y: tiles[2 * (y // 4096)][y % 4096] + tiles[2 * (y // 4096) + 1][y % 4096], interlaced)
+        os.replace(path + ".part", path)
+    return path
 
 
 def made(work, file_name, make):
@@ -110,6 +176,8 @@ def make_inputs(work, sample):
         "1920x1080 24-bit BMP": made(work, "bmp-1920x1080.bmp",
                                      lambda path: convert(hd, "-type", "TrueColor", "BMP3:" + path)),
         "60x56 sample": sample,
+        "8192x8192 PNG": big_png(work, interlaced=False),
+        "8192x8192 PNG interlaced": big_png(work, interlaced=True),
     }
 
 

@@ -33,7 +33,10 @@ memory_limit_mb=${GLYPHORA_FUZZ_RSS_MB:-2048}
 bash scripts/setup.sh --fuzz
 
 build=build/fuzz
+# FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION, as OSS-Fuzz names it: the PNG
+# reader then lets wrong chunk checksums through.
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fsanitize=fuzzer-no-link -fno-omit-frame-pointer"
+sanitizers+=" -DFUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION"
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHORA_FUZZ=ON \
   -DCMAKE_C_FLAGS="$sanitizers" -DCMAKE_CXX_FLAGS="$sanitizers" >/dev/null
 cmake --build "$build" -j"$parallel" --target "${targets[@]}"

@@ -21,6 +21,7 @@
 #include "conversion/grid_geometry.h"
 #include "engine/setting_ranges.h"
 #include "engine/text_art.h"
+#include "pictures/byte_input.h"
 
 namespace glyphora::web {
 
@@ -56,5 +57,7 @@ std::string Art_File(const engine::Text_Art& art, Page_File format);
 // picture by. Empty bytes and an empty name: the built-in picture. Settings
 // outside their ranges are taken to the nearest end.
 Page_Art Convert_For_Page(std::span<const uint8_t> picture, std::string_view file_name, const Page_Settings& settings);
+// The same from a picture's bytes as they are read, never held whole here.
+Page_Art Convert_For_Page(pictures::Byte_Input& picture, std::string_view file_name, const Page_Settings& settings);
 
 }  // namespace glyphora::web

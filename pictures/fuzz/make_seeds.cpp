@@ -172,5 +172,24 @@ int main(int argc, char** argv) {
         Make_Animated_Webp(8, 6, {{8, 6, webp_rgba(8, 6, false), 0, 0, 80},
                                   {4, 2, webp_rgba(4, 2, true), 2, 2, 120, true, true},
                                   {4, 4, webp_rgba(4, 4, true), 4, 2, 60, false, false, false}}, 2));
+  // PNG kinds the row reader treats apart: interlaced (9 x 9 leaves no pass
+  // empty, 3 x 5 some), 16-bit samples with and without gamma, palettes
+  // with opacities, grey of two bits.
+  auto sample = [](int top) {
+    return [top](int x, int y, int channel) { return static_cast<uint32_t>((x * 37 + y * 11 + channel * 5) % (top + 1)); };
+  };
+  write("png/interlaced.png", Make_Png(Png_Layout{.width = 9, .height = 9, .colour_type = 6, .depth = 8,
+                                                  .interlaced = true, .sample = sample(255)}));
+  write("png/16bit-interlaced.png", Make_Png(Png_Layout{.width = 3, .height = 5, .colour_type = 6, .depth = 16,
+                                                        .interlaced = true, .sample = sample(65535)}));
+  write("png/16bit-grey-gamma.png", Make_Png(Png_Layout{.width = 5, .height = 4, .colour_type = 0, .depth = 16,
+                                                        .sample = sample(65535), .gamma = 1.0}));
+  write("png/palette-trns-interlaced.png",
+        Make_Png(Png_Layout{.width = 9, .height = 9, .colour_type = 3, .depth = 4, .interlaced = true,
+                            .sample = sample(5),
+                            .palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}, {200, 100, 0}, {1, 2, 3}},
+                            .palette_alpha = {0, 128, 255}}));
+  write("png/grey-2bit-trns.png", Make_Png(Png_Layout{.width = 7, .height = 3, .colour_type = 0, .depth = 2,
+                                                      .sample = sample(3), .transparent = {2}}));
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <array>
+#include <csetjmp>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -505,6 +506,90 @@ Bytes Make_Animated_Webp(int canvas_width, int canvas_height, const std::vector<
   Bytes out(assembled.bytes, assembled.bytes + assembled.size);
   WebPDataClear(&assembled);
   if (!made) throw std::runtime_error("writing the test animated WebP failed");
+  return out;
+}
+
+namespace {
+
+int Png_Channels(int colour_type) {
+  switch (colour_type) {
+    case PNG_COLOR_TYPE_RGB: return 3;
+    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
+    case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
+    default: return 1;
+  }
+}
+
+// The stored row y: samples packed high bits first, 16-bit ones big-endian.
+Bytes Png_Row(const Png_Layout& layout, int y) {
+  const int channels = Png_Channels(layout.colour_type);
+  const size_t samples = static_cast<size_t>(layout.width) * static_cast<size_t>(channels);
+  Bytes row((samples * static_cast<size_t>(layout.depth) + 7) / 8);
+  size_t bit = 0;
+  for (int x = 0; x < layout.width; ++x) {
+    for (int c = 0; c < channels; ++c) {
+      const uint32_t value = layout.sample(x, y, c);
+      if (layout.depth == 16) {
+        row[bit / 8] = static_cast<uint8_t>(value >> 8);
+        row[bit / 8 + 1] = static_cast<uint8_t>(value);
+      } else {
+        const auto shift = static_cast<unsigned>(8 - layout.depth - static_cast<int>(bit % 8));
+        row[bit / 8] = static_cast<uint8_t>(row[bit / 8] | (value << shift));
+      }
+      bit += static_cast<size_t>(layout.depth);
+    }
+  }
+  return row;
+}
+
+void Append_Png_Bytes(png_structp png, png_bytep data, size_t length) {
+  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+// The writer's calls, apart: libpng reports errors by a jump out of them, and
+// nothing here has a destructor.
+bool Write_Png_Rows(png_structp png, png_infop info, const Png_Layout& layout, const png_color* palette,
+                    png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png)) != 0) return false;
+  png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width), static_cast<png_uint_32>(layout.height),
+               layout.depth, layout.colour_type, layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!layout.palette.empty()) png_set_PLTE(png, info, palette, static_cast<int>(layout.palette.size()));
+  if (!layout.palette_alpha.empty()) {
+    png_set_tRNS(png, info, layout.palette_alpha.data(), static_cast<int>(layout.palette_alpha.size()), nullptr);
+  } else if (!layout.transparent.empty()) {
+    png_color_16 colour{};
+    colour.gray = layout.transparent[0];
+    if (layout.transparent.size() == 3) {
+      colour.red = layout.transparent[0];
+      colour.green = layout.transparent[1];
+      colour.blue = layout.transparent[2];
+    }
+    png_set_tRNS(png, info, nullptr, 1, &colour);
+  }
+  if (layout.gamma > 0) png_set_gAMA(png, info, layout.gamma);
+  png_set_rows(png, info, rows);
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  return true;
+}
+
+}  // namespace
+
+Bytes Make_Png(const Png_Layout& layout) {
+  std::vector<Bytes> rows;
+  for (int y = 0; y < layout.height; ++y) rows.push_back(Png_Row(layout, y));
+  std::vector<png_bytep> row_pointers;
+  for (Bytes& row : rows) row_pointers.push_back(row.data());
+  std::vector<png_color> palette;
+  for (const auto& entry : layout.palette) palette.push_back({entry[0], entry[1], entry[2]});
+  Bytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, &out, Append_Png_Bytes, nullptr);
+  const bool written = Write_Png_Rows(png, info, layout, palette.data(), row_pointers.data());
+  png_destroy_write_struct(&png, &info);
+  if (!written) throw std::runtime_error("writing the test PNG failed");
   return out;
 }
 

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -102,6 +103,22 @@ Picture Shown_Upright(const Picture& stored, int orientation);
 
 // An RGBA PNG: rgba holds 4 bytes a pixel.
 Bytes Make_Png(int width, int height, const std::vector<uint8_t>& rgba);
+// A PNG of any kind, written through libpng's writer as it is stored.
+struct Png_Layout {
+  int width = 0;
+  int height = 0;
+  int colour_type = 2;  // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
+  int depth = 8;        // bits a sample: 1, 2, 4, 8 or 16 as the colour type allows
+  bool interlaced = false;
+  // Sample `channel` of pixel (x, y), below 2^depth (a palette index for 3).
+  std::function<uint32_t(int x, int y, int channel)> sample = {};
+  std::vector<std::array<uint8_t, 3>> palette = {};
+  // tRNS: the palette's opacities, or the one transparent grey or RGB value.
+  std::vector<uint8_t> palette_alpha = {};
+  std::vector<uint16_t> transparent = {};
+  double gamma = 0;  // gAMA when above 0
+};
+Bytes Make_Png(const Png_Layout& layout);
 
 // A still WebP of RGBA pixels (4 bytes a pixel), lossless (every pixel kept,
 // under transparent ones too) or lossy at `quality`, alpha kept exact.

@@ -122,6 +122,17 @@ Bytes Animated_Webp() {
   return Make_Animated_Webp(301, 217, {first, second});
 }
 
+// The scene as an RGBA PNG of 8 or 16 bits a sample, interlaced or not.
+Bytes Png_Of_Kind(int width, int height, int depth, bool interlaced) {
+  Png_Layout layout{.width = width, .height = height, .colour_type = 6, .depth = depth, .interlaced = interlaced};
+  layout.sample = [depth](int x, int y, int channel) {
+    const uint32_t value = channel < 3 ? (static_cast<uint32_t>(Scene(x, y)) >> (8 * channel)) & 0xFF
+                                       : static_cast<uint32_t>((x * 5 + y) % 256);
+    return depth == 16 ? value * 257 + static_cast<uint32_t>(x % 7) : value;
+  };
+  return Make_Png(layout);
+}
+
 }  // namespace
 
 std::vector<Picture_Case> Scene_Pictures() {
@@ -166,6 +177,9 @@ std::vector<Picture_Case> Scene_Pictures() {
   cases.push_back({"WebP lossy with alpha", Make_Webp(301, 217, Scene_Rgba(301, 217, true), false)});
   cases.push_back({"WebP lossless enlarged", Make_Webp(37, 23, Scene_Rgba(37, 23, false))});
   cases.push_back({"WebP animated", Animated_Webp()});
+  cases.push_back({"PNG interlaced", Png_Of_Kind(301, 217, 8, true)});
+  cases.push_back({"PNG interlaced enlarged", Png_Of_Kind(37, 23, 8, true)});
+  cases.push_back({"PNG 16 bits", Png_Of_Kind(301, 217, 16, false)});
   return cases;
 }
 

@@ -147,6 +147,10 @@ class Same_As_Front_End(Page_Test):
         for name in ("colour.jpg", "grey.jpg", "progressive.jpg", "cmyk.jpg"):
             with open(os.path.join(seeds, "jpeg", name), "rb") as file:
                 pictures.append(self.scratch_file("写真-" + name, file.read()))
+        # PNG read row by row: interlaced, 16-bit, a palette with opacities.
+        for name in ("interlaced.png", "16bit-interlaced.png", "palette-trns-interlaced.png", "16bit-grey-gamma.png"):
+            with open(os.path.join(seeds, "png", name), "rb") as file:
+                pictures.append(self.scratch_file("絵-" + name, file.read()))
         for path in pictures:
             self.page.choose_file(path)
             for fine in (False, True):

@@ -1,6 +1,6 @@
 // The page: the picture (chosen, dropped or pasted), the settings, the art
 // redrawn as they change, and what the user can do with it. The conversion
-// runs in glyphora-worker.js, whose module keeps the picture shown; the
+// runs in glyphora-worker.js, which keeps the picture shown; the
 // messages between the two are described there. The page hands the worker a
 // new picture once, and after that only settings.
 import { showColours } from './glyphora-colour.js';
@@ -9,8 +9,8 @@ import { saveBlob, savePng } from './glyphora-save.js';
 const Settings_Key = 'glyphora.settings';
 // How long the page may be at work before it says it is converting.
 const Progress_Delay_Ms = 150;
-// Larger files are refused before they are read: the module's memory is
-// at most 2 GiB, and no picture Glyphora reads needs a file this large.
+// Larger files are refused before they are read: the worker holds the
+// file's bytes, and no picture Glyphora reads needs a file this large.
 const Max_File_Bytes = 512 * 1024 * 1024;
 const Built_In_Name = '組み込みの画像';
 const Broken_Reason = 'メモリが足りないか、ページの一部を読み込めなかったため、変換できませんでした。';

@@ -1,7 +1,9 @@
 // The conversion, away from the page's own thread so that the page never
-// freezes. The worker's module keeps the picture whose art the page shows:
-// the page hands a picture over once, and a change of the settings converts
-// the kept one again.
+// freezes. The worker keeps the picture whose art the page shows: the page
+// hands a picture over once, and a change of the settings converts the kept
+// one again. Its bytes stay here, outside the module's memory (which never
+// shrinks once grown); the module reads them a chunk at a time as it
+// converts (core.nextPicture and core.keptPicture, wasm_exports.cpp).
 //
 // The messages between the page and this worker:
 //
@@ -82,20 +84,21 @@ function settingsArguments(settings) {
           settings.colour ? 1 : 0];
 }
 
-// Copies the file's bytes into the block the module keeps for the next
-// picture, the name into a block of its own, and converts.
+// Sets the file's bytes as the module's next picture, copies the name into a
+// block of the module's, and converts; a picture read takes the kept one's
+// place.
 function convertPicture(core, message) {
-  const bytes = new Uint8Array(message.bytes);
-  const pointer = core._glyphora_next_picture(bytes.length);
-  if (!pointer) throw new Error('memory');
-  core.HEAPU8.set(bytes, pointer);
   const name = new TextEncoder().encode((message.name || '') + '\0');
   const namePointer = core._glyphora_buffer(name.length);
   if (!namePointer) throw new Error('memory');
   core.HEAPU8.set(name, namePointer);
+  core.nextPicture = new Uint8Array(message.bytes);
   try {
-    return core._glyphora_convert_next_picture(namePointer, ...settingsArguments(message.settings));
+    const failed = core._glyphora_convert_next_picture(namePointer, ...settingsArguments(message.settings));
+    if (!failed) core.keptPicture = core.nextPicture;
+    return failed;
   } finally {
+    core.nextPicture = null;
     core._glyphora_release(namePointer);
   }
 }
