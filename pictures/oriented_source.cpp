@@ -160,12 +160,13 @@ std::string Oriented_Source::Read_Stored(const Stored_Row_Sink& take) {
       step = static_cast<std::ptrdiff_t>(Held_Bytes_Per_Pixel);
     }
     if (reverses_columns_) step = -step;
-    for (size_t x = 0; x < stored_width; ++x, at += step) {
-      uint8_t* pixel = held.data() + at;
+    // A spaced row (one pass of an interlaced picture) holds some columns only.
+    for (size_t k = 0; k < row.Pixels(stored_width); ++k) {
+      uint8_t* pixel = held.data() + at + static_cast<std::ptrdiff_t>(row.Column(k)) * step;
       if (row.form == Stored_Row::Form::Bgr) {
-        std::copy(row.bytes + x * row.step, row.bytes + x * row.step + Held_Bytes_Per_Pixel, pixel);
+        std::copy(row.bytes + k * row.step, row.bytes + k * row.step + Held_Bytes_Per_Pixel, pixel);
       } else {
-        const auto colour = static_cast<uint32_t>(row.Colour(x));
+        const auto colour = static_cast<uint32_t>(row.Colour(k));
         pixel[0] = static_cast<uint8_t>(colour >> 16);
         pixel[1] = static_cast<uint8_t>(colour >> 8);
         pixel[2] = static_cast<uint8_t>(colour);
@@ -209,6 +210,14 @@ std::string Oriented_Source::Read_Stored_Mirrored(const Stored_Row_Sink& take) {
         bytes.resize(width);
         std::reverse_copy(row.bytes, row.bytes + width, bytes.begin());
         mirrored.bytes = bytes.data();
+        break;
+      case Stored_Row::Form::Spaced:
+        // The same columns counted from the other side: the last comes first.
+        if (row.count == 0) break;
+        colours.resize(row.count);
+        std::reverse_copy(row.colours, row.colours + row.count, colours.begin());
+        mirrored.colours = colours.data();
+        mirrored.first = width - 1 - row.Column(row.count - 1);
         break;
     }
     take(y, mirrored);

@@ -72,14 +72,14 @@ std::string Art_File(const engine::Text_Art& art, Page_File format) {
 
 Page_Art Convert_For_Page(std::span<const uint8_t> picture, std::string_view file_name, const Page_Settings& settings) {
   const bool builtin = picture.empty() && file_name.empty();
-  const fine::Ink_Palette* palette = nullptr;
-  if (settings.fine) palette = settings.fine_palette ? settings.fine_palette : &engine::Builtin_Fine_Palette();
   pictures::Byte_Input input = pictures::Byte_Input::From_Memory(builtin ? engine::Builtin_Picture() : picture);
   return Convert_For_Page(input, file_name, settings);
 }
 
 Page_Art Convert_For_Page(pictures::Byte_Input& input, std::string_view file_name, const Page_Settings& settings) {
   Page_Art art;
+  const fine::Ink_Palette* palette = nullptr;
+  if (settings.fine) palette = settings.fine_palette ? settings.fine_palette : &engine::Builtin_Fine_Palette();
   engine::Read_Result read =
       engine::Text_Art::Read(input, {.width = settings.width,
                                      .correction = settings.correction,

@@ -156,6 +156,38 @@ TEST(Oriented_Source, EveryLayoutWholeAndInItsStoredRows) {
   }
 }
 
+// An interlaced PNG too large to hold gives its rows in parts, a pass's
+// pixels at a time (Stored_Row::Form::Spaced): each pixel must still land
+// once, where the orientation shows it.
+TEST(Oriented_Source, TurnsTheSpacedRowsOfAnInterlacedPicture) {
+  testing::Png_Layout layout{.width = 13, .height = 9, .colour_type = 2, .depth = 8, .interlaced = true};
+  layout.sample = [](int x, int y, int channel) { return static_cast<uint32_t>((x * 19 + y * 7 + channel * 60) % 256); };
+  const Bytes interlaced = testing::Make_Png(layout);
+  const Decode_Result stored = Decode_Picture(interlaced);
+  ASSERT_TRUE(stored.Ok()) << stored.error;
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    SCOPED_TRACE("orientation " + std::to_string(orientation));
+    Byte_Input input = Byte_Input::From_Memory(interlaced);
+    const Open_Result opened = Open_Png_Holding(input, 0);
+    ASSERT_TRUE(opened.source) << opened.error;
+    Oriented_Source upright(*opened.source, orientation);
+    const Picture expected = Shown_Upright(stored.picture, orientation);
+    Picture picture(upright.Width(), upright.Height(), 0x7F000000);  // no colour a reader gives
+    std::vector<int> times_set(picture.pixels.size());
+    const std::string error = upright.Read_Stored([&](int y, const Stored_Row& row) {
+      for (size_t k = 0; k < row.Pixels(static_cast<size_t>(picture.width)); ++k) {
+        const auto x = static_cast<int>(row.Column(k));
+        ASSERT_TRUE(x >= 0 && x < picture.width && y >= 0 && y < picture.height) << x << ", " << y;
+        picture.Set(x, y, row.Colour(k));
+        ++times_set[static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x)];
+      }
+    });
+    ASSERT_EQ(error, "");
+    EXPECT_TRUE(std::all_of(times_set.begin(), times_set.end(), [](int n) { return n == 1; }));
+    EXPECT_TRUE(picture.pixels == expected.pixels);
+  }
+}
+
 TEST(Oriented_Source, AsksOnlyForTheStoredRowsAndColumnsTheAskedOnesAre) {
   Picture scene(9, 7);
   for (int i = 0; i < 63; ++i) scene.Set(i % 9, i / 9, i * 1000);
