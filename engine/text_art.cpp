@@ -65,13 +65,17 @@ Text_Art::Text_Art(const Art_Settings& settings, const Grid_Size& grid, int pict
     : settings_(settings), grid_(grid), picture_width_(picture_width), picture_height_(picture_height) {}
 
 Read_Result Text_Art::Read(pictures::Byte_Input& input, const Art_Settings& settings) {
-  Read_Result result;
   const pictures::Open_Result opened = pictures::Open_Picture(input);
   if (!opened.source) {
+    Read_Result result;
     result.error = opened.error;
     return result;
   }
-  pictures::Row_Source& source = *opened.source;
+  return From_Source(*opened.source, settings);
+}
+
+Read_Result Text_Art::From_Source(pictures::Row_Source& source, const Art_Settings& settings) {
+  Read_Result result;
   const Art_Settings kept = Within_Ranges(settings);
   Text_Art art(kept, Grid_For(source.Width(), source.Height(), kept.width), source.Width(), source.Height());
   if (kept.fine_palette) {
