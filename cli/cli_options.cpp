@@ -8,6 +8,7 @@
 #include <charconv>
 
 #include "messages/messages.h"
+#include "pictures/animation.h"
 
 namespace glyphora::cli {
 
@@ -63,6 +64,13 @@ constexpr Option_Definition Known_Options[] = {
     {0, "no-header", nullptr, N_("leave out the header line (every format)")},
     {0, "cell", "PX", N_("png: pixels a side of each character's square,\n"
                          "8 to 64 (default 16)")},
+    {0, "frame", "N", N_("the art of frame N (from 1) of an animated GIF as it is\n"
+                         "shown, drawn over the frames before it on its screen;\n"
+                         "all: every frame's art, one after another, each header\n"
+                         "naming its frame. A still picture has one frame")},
+    {0, "play", nullptr, N_("play an animated GIF's frames in place on the terminal,\n"
+                            "each for its own delay, until Ctrl+C or its loops end\n"
+                            "(exit status 130 after Ctrl+C); text only")},
     {'h', "help", nullptr, N_("show this help and exit")},
     {0, "version", nullptr, N_("show the version and exit")},
 };
@@ -192,6 +200,19 @@ std::string Apply(const Option_Definition& option, const std::string& value, Cli
     options.fine = true;
   } else if (name == "fine") {
     options.fine = true;
+  } else if (name == "frame") {
+    if (Lower(value) == "all") {
+      options.frame = All_Frames;
+      return {};
+    }
+    const auto n = Whole_Number(value, 1, pictures::Max_Animation_Frames);
+    if (!n) {
+      return Format(_("--frame must be all or a whole number from 1 to %s, not '%s'"),
+                    {std::to_string(pictures::Max_Animation_Frames), value});
+    }
+    options.frame = static_cast<int>(*n);
+  } else if (name == "play") {
+    options.play = true;
   } else if (name == "negative") {
     options.negative = true;
   } else if (name == "help") {
@@ -235,6 +256,19 @@ class Parser {
     }
     if (options.cell_pixels && format != Output_Format::Png) {
       return Format(_("--cell is for png only, not for %s"), {Format_Name(format)});
+    }
+    return Frames_Conflict(options, format);
+  }
+
+  // Frames one after another are text; playing them is for the terminal.
+  static std::string Frames_Conflict(const Cli_Options& options, Output_Format format) {
+    if (options.play && options.frame) return _("--play shows every frame; it takes no --frame");
+    if (options.play && options.output) return _("--play shows the frames on the terminal; it writes no file (-o)");
+    if (options.play && format != Output_Format::Text) {
+      return Format(_("--play is for text only, not for %s"), {Format_Name(format)});
+    }
+    if (options.frame == All_Frames && format != Output_Format::Text) {
+      return Format(_("--frame all is for text only, not for %s (give a frame's number)"), {Format_Name(format)});
     }
     return {};
   }

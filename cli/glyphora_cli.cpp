@@ -14,9 +14,11 @@
 
 #include "cli/cli_options.h"
 #include "cli/fine_mode.h"
+#include "cli/frame_player.h"
 #include "cli/png_output.h"
 #include "cli/replacing_file.h"
 #include "cli/stream_channel.h"
+#include "engine/frame_art.h"
 #include "engine/text_art.h"
 #include "fine/palette_cache.h"
 #include "formats/html_writer.h"
@@ -152,9 +154,15 @@ bool Output_Is_The_Picture(const Cli_Options& options) {
 // Writes the art into a byte sink; false when it refused a write.
 using Art_Writer = std::function<bool(Byte_Sink&)>;
 
-int Write_Output(const Cli_Options& options, const Art_Writer& write, Byte_Sink& out, Byte_Sink& err) {
+// A writer that stops for a reason of its own (a frame that cannot be read)
+// sets `stopped`: that is reported, and a file of -o is left as it was.
+int Write_Output(const Cli_Options& options, const Art_Writer& write, Byte_Sink& out, Byte_Sink& err,
+                 const std::string* stopped = nullptr) {
+  const auto stopped_early = [&] { return stopped && !stopped->empty(); };
   if (!options.output) {
-    return write(out) ? Exit_Ok : Fail(err, _("standard output"), _("cannot be written"));
+    if (write(out)) return Exit_Ok;
+    if (stopped_early()) return Fail(err, Source_Name(options), *stopped);
+    return Fail(err, _("standard output"), _("cannot be written"));
   }
   Replacing_File file;
   std::string why;
@@ -162,6 +170,7 @@ int Write_Output(const Cli_Options& options, const Art_Writer& write, Byte_Sink&
   // A refused write leaves the stream failed, and the commit then reports it.
   Stream_Sink sink(file.Stream());
   write(sink);
+  if (stopped_early()) return Fail(err, Source_Name(options), *stopped);
   if (!file.Commit(why)) return Fail(err, *options.output, why);
   return Exit_Ok;
 }
@@ -223,6 +232,50 @@ int Write_Formatted(const Cli_Options& options, const Output_Plan& plan, const e
       out, err);
 }
 
+// The art as text into `sink`: plain as it always was, or through the text
+// writer (colour, no header).
+bool Write_Text(const Cli_Options& options, const Output_Plan& plan, const engine::Text_Art& art, Byte_Sink& sink) {
+  if (plan.Plain_Text()) return Write_Plain_Text(options, art, sink);
+  const Format_Writer made = Writer_For(options, plan, art.Grid(), [&sink](std::string_view bytes) {
+    return sink.Write(bytes);
+  });
+  return art.Write(*made.writer) && made.writer->Finish();
+}
+
+// --frame all and --play: each frame's art in turn, its header naming it.
+int Write_Frames(const Cli_Options& options, const Output_Plan& plan, engine::Art_Settings settings, Byte_Input& input,
+                 Byte_Sink& out, Byte_Sink& err) {
+  pictures::Open_Animation_Result opened = pictures::Open_Animation(input);
+  if (!opened.animation) return Fail(err, Source_Name(options), opened.error);
+  pictures::Animation& animation = *opened.animation;
+  const Text name = settings.picture_name;
+  std::string stopped;  // why a frame could not be made
+  const Frame_Writer write_frame = [&](Byte_Sink& sink, std::string& error) {
+    settings.picture_name = engine::Name_With_Frame(name, animation.Frame_Number(), animation.Frame_Count());
+    const engine::Read_Result read = engine::Text_Art::From_Source(animation.Frame(), settings);
+    if (!read.art) {
+      error = read.error;
+      return false;
+    }
+    if (animation.Frame_Number() == 1) Warn_If_Capped(options, *read.art, err);
+    return Write_Text(options, plan, *read.art, sink);
+  };
+  if (options.play) {
+    const Play_Result played = Play_Frames(animation, write_frame, out);
+    if (!played.error.empty()) return Fail(err, Source_Name(options), played.error);
+    return played.signal ? 128 + played.signal : Exit_Ok;
+  }
+  return Write_Output(
+      options,
+      [&](Byte_Sink& sink) {
+        while (animation.Next(stopped)) {
+          if (!write_frame(sink, stopped)) return false;
+        }
+        return stopped.empty() && sink.Flush();
+      },
+      out, err, &stopped);
+}
+
 }  // namespace
 
 int Run_Glyphora(const std::vector<std::string>& args, Byte_Input& in, Byte_Sink& out, Byte_Sink& err) {
@@ -249,6 +302,10 @@ int Run_Glyphora(const std::vector<std::string>& args, Byte_Input& in, Byte_Sink
   if (plan.format == Output_Format::Png && !options.output && out.Is_Terminal()) {
     return Fail(err, _("standard output"), _("is a terminal; a PNG picture is not written there (give -o FILE)"));
   }
+  if (options.play && !out.Is_Terminal()) {
+    Say(err, std::string(Program_Name) + ": " + _("--play needs standard output to be a terminal") + "\n");
+    return Exit_Usage;
+  }
 
   // A font that cannot be measured is reported before any picture is read.
   Fine_Palette fine_palette;
@@ -264,8 +321,13 @@ int Run_Glyphora(const std::vector<std::string>& args, Byte_Input& in, Byte_Sink
   const bool from_standard_input = options.picture && *options.picture == "-";
   Byte_Input own_input = from_standard_input ? Byte_Input::From_Memory({}) : Picture_Input(options, error);
   if (!error.empty()) return Fail(err, Source_Name(options), error);
+  Byte_Input& input = from_standard_input ? in : own_input;
+  if (options.play || options.frame == All_Frames) {
+    return Write_Frames(options, plan, Settings_Of(options, fine_palette, plan), input, out, err);
+  }
   const engine::Read_Result read =
-      engine::Text_Art::Read(from_standard_input ? in : own_input, Settings_Of(options, fine_palette, plan));
+      options.frame ? engine::Text_Art::Read_Frame(input, Settings_Of(options, fine_palette, plan), *options.frame)
+                    : engine::Text_Art::Read(input, Settings_Of(options, fine_palette, plan));
   if (!read.art) return Fail(err, Source_Name(options), read.error);
   Warn_If_Capped(options, *read.art, err);
   if (!plan.Plain_Text()) return Write_Formatted(options, plan, *read.art, out, err);

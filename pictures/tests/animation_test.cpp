@@ -9,56 +9,17 @@
 
 #include "pictures/animation.h"
 #include "pictures/picture_decode.h"
+#include "pictures/tests/gif_reference.h"
 #include "pictures/tests/picture_writers.h"
 
 namespace glyphora::pictures {
 namespace {
 
 using testing::Bytes;
+using testing::Canvas;
 using testing::Gif_Frame;
-using Rgba = std::array<uint8_t, 4>;
-using Canvas = std::vector<Rgba>;
-
-// The frames composed by the rules, one pixel at a time: the canvas starts
-// transparent; a frame's pixels of its transparent index, or past its table,
-// leave the canvas; after a frame, disposal 2 clears its rectangle and 3
-// puts the whole canvas back as it was before that frame.
-std::vector<Canvas> Reference_Frames(int width, int height, const std::vector<GifColorType>& global,
-                                     const std::vector<Gif_Frame>& frames) {
-  std::vector<Canvas> shown;
-  Canvas canvas(static_cast<size_t>(width * height), Rgba{0, 0, 0, 0});
-  Canvas before = canvas;
-  for (size_t i = 0; i < frames.size(); ++i) {
-    if (i > 0) {
-      const Gif_Frame& last = frames[i - 1];
-      if (last.disposal == 2) {
-        for (int y = last.top; y < last.top + last.height; ++y) {
-          for (int x = last.left; x < last.left + last.width; ++x) {
-            if (x < width && y < height) canvas[static_cast<size_t>(y * width + x)] = {0, 0, 0, 0};
-          }
-        }
-      } else if (last.disposal == 3) {
-        canvas = before;
-      }
-    }
-    before = canvas;
-    const Gif_Frame& frame = frames[i];
-    const std::vector<GifColorType>& table = frame.local_colours.empty() ? global : frame.local_colours;
-    for (int y = 0; y < frame.height; ++y) {
-      for (int x = 0; x < frame.width; ++x) {
-        const int index = frame.indexes[static_cast<size_t>(y * frame.width + x)];
-        const int cx = frame.left + x, cy = frame.top + y;
-        if (cx >= width || cy >= height || index == frame.transparent_index || index >= static_cast<int>(table.size())) {
-          continue;
-        }
-        const GifColorType& c = table[static_cast<size_t>(index)];
-        canvas[static_cast<size_t>(cy * width + cx)] = {c.Red, c.Green, c.Blue, 255};
-      }
-    }
-    shown.push_back(canvas);
-  }
-  return shown;
-}
+using testing::Reference_Frames;
+using testing::Rgba;
 
 // A frame of `width` x `height` whose pixel (x, y) is index(x, y).
 Gif_Frame Frame_Of(int width, int height, int (*index)(int x, int y), Gif_Frame settings = {}) {
@@ -164,13 +125,7 @@ TEST(Gif_Animation, ComposesEachFrameAsTheReferenceDoes) {
       EXPECT_EQ(animation.Frame_Number(), static_cast<int>(i + 1));
       EXPECT_EQ(Composed_Canvas(animation), expected[i]);
       // The rows the art reads: what is transparent is white.
-      const Picture rows = Frame_Picture(animation);
-      for (int y = 0; y < c.height; ++y) {
-        for (int x = 0; x < c.width; ++x) {
-          const Rgba& p = expected[i][static_cast<size_t>(y * c.width + x)];
-          ASSERT_EQ(rows.At(x, y), p[3] ? Rgb(p[0], p[1], p[2]) : White_Pixel) << x << "," << y;
-        }
-      }
+      EXPECT_EQ(Frame_Picture(animation).pixels, testing::Canvas_Picture(expected[i], c.width, c.height).pixels);
     }
     EXPECT_FALSE(animation.Next(error));
     EXPECT_EQ(error, "");
