@@ -154,7 +154,7 @@ if [ -f "$completion" ] && [ -f /usr/share/bash-completion/bash_completion ]; th
       _glyphora glyphora "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
       printf "%s\n" "${COMPREPLY[@]}" | sort | paste -sd" " -' _ "$completion" "$1"
   }
-  touch "$work/cat.jpg" "$work/notes.txt"
+  touch "$work/cat.jpg" "$work/notes.txt" "$work/dog.webp"
   while IFS='|' read -r line expected_words; do
     got=$(cd "$work" && complete_words "$line")
     [ "$got" = "$expected_words" ] || failures+=("completing '$line' gives '$got', not '$expected_words'")
@@ -168,6 +168,7 @@ glyphora -f |html png svg text
 glyphora --ver|--version
 glyphora -o no|notes.txt
 glyphora c|cat.jpg
+glyphora d|dog.webp
 EOF_CASES
 fi
 

@@ -389,8 +389,8 @@ std::string Usage_Text() {
   std::string text = _("Usage: glyphora [options] [PICTURE]\n"
                        "Turns a picture into Japanese text art: one full-width character per pixel of\n"
                        "the picture scaled to the line width, drawn from 41 levels of ink density.\n"
-                       "PICTURE is a BMP, GIF, JPEG or PNG file, or - for standard input; without it\n"
-                       "the built-in sample picture is used.\n");
+                       "PICTURE is a BMP, GIF, JPEG, PNG or WebP file, or - for standard input;\n"
+                       "without it the built-in sample picture is used.\n");
   text += "\n";
   text += _("Options:\n");
   for (const Option_Definition& option : Known_Options) text += Option_Help(option);

@@ -18,6 +18,9 @@ Decode_Result Decode_Gif(std::span<const uint8_t> bytes);
 Decode_Result Decode_Jpeg(std::span<const uint8_t> bytes);
 // Partly transparent pixels are laid over white.
 Decode_Result Decode_Png(std::span<const uint8_t> bytes);
+// Lossy or lossless, partly transparent pixels laid over white; of an
+// animation the first frame as it is shown.
+Decode_Result Decode_Webp(std::span<const uint8_t> bytes);
 
 // Any of the above, chosen by the signature.
 Decode_Result Decode_Picture(std::span<const uint8_t> bytes);

@@ -106,6 +106,10 @@ Open_Result Open_Jpeg(Byte_Input& input);
 // Partly transparent pixels are laid over white. PNG is read whole into
 // memory first (see the reader).
 Open_Result Open_Png(Byte_Input& input);
+// Lossy or lossless; partly transparent pixels are laid over white, and of an
+// animation the first frame is given as it is shown. Read whole into memory
+// first, as PNG is (see the reader).
+Open_Result Open_Webp(Byte_Input& input);
 // Any of the above, chosen by the input's first bytes.
 Open_Result Open_Picture(Byte_Input& input);
 

@@ -4,7 +4,8 @@
 # two at a time.
 #   fuzz.sh [SECONDS] [TARGET...]     (default 600 seconds, every target)
 #
-# The readers' targets (fuzz_bmp, fuzz_gif, fuzz_jpeg, fuzz_png) are built in
+# The readers' targets (fuzz_bmp, fuzz_gif, fuzz_jpeg, fuzz_png, fuzz_webp, and
+# fuzz_webp_frames for an animation's every frame) are built in
 # pictures/fuzz and start from the seed pictures in pictures/fuzz/seeds; the
 # whole path's (fuzz_text_art) in cli/fuzz, from cli/fuzz/seeds/text_art.
 # Each keeps what it learns in build/fuzz/corpus/TARGET. A crash, a leak, an
@@ -19,7 +20,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ "${#targets[@]}" -gt 0 ] || targets=(fuzz_bmp fuzz_gif fuzz_jpeg fuzz_png fuzz_text_art)
+[ "${#targets[@]}" -gt 0 ] || targets=(fuzz_bmp fuzz_gif fuzz_jpeg fuzz_png fuzz_webp fuzz_webp_frames fuzz_text_art)
 parallel=${GLYPHORA_FUZZ_JOBS:-2}
 # Per input. The largest picture the front end accepts, 8192 x 8192 pixels,
 # fits in a 64 KB PNG and takes about 15 s to decode under the sanitizers on a
@@ -48,6 +49,7 @@ seeds_of() {
     fuzz_gif) echo pictures/fuzz/seeds/gif ;;
     fuzz_jpeg) echo pictures/fuzz/seeds/jpeg ;;
     fuzz_png) echo pictures/fuzz/seeds/png ;;
+    fuzz_webp | fuzz_webp_frames) echo pictures/fuzz/seeds/webp ;;
     fuzz_text_art) echo cli/fuzz/seeds/text_art ;;
   esac
 }

@@ -23,7 +23,7 @@ native_packages=(
   cmake g++ make ninja-build pkg-config
   libc6-dev  # its static archive: the front end is linked fully static
   googletest libgtest-dev
-  libjpeg62-turbo-dev libgif-dev libpng-dev zlib1g-dev
+  libjpeg62-turbo-dev libgif-dev libpng-dev zlib1g-dev libwebp-dev
   # FreeType's static archive and what it was built with, for --fine and --font
   libfreetype-dev libbrotli-dev
   # the built-in palette of --fine is measured from these fonts at build time

@@ -132,7 +132,7 @@ TEST(Run_Glyphora, UnreadablePicturesExitWithOne) {
   } cases[] = {
       {{folder.Path("missing.bmp")}, "", "glyphora: " + folder.Path("missing.bmp") + ": No such file or directory\n"},
       {{folder.Path("")}, "", "glyphora: " + folder.Path("") + ": is a folder, not a picture\n"},
-      {{folder.Path("text.bmp")}, "", "glyphora: " + folder.Path("text.bmp") + ": not a BMP, GIF, JPEG or PNG picture\n"},
+      {{folder.Path("text.bmp")}, "", "glyphora: " + folder.Path("text.bmp") + ": not a BMP, GIF, JPEG, PNG or WebP picture\n"},
       {{folder.Path("rle.bmp")}, "", "glyphora: " + folder.Path("rle.bmp") +
                                          ": run-length compression in a BMP of 24 bits per pixel\n"},
       {{"-"}, "", "glyphora: standard input: the file is empty\n"},

@@ -1,6 +1,6 @@
 // make_seeds FOLDER TEXT_ART_FOLDER: writes the fuzzing targets' first
 // inputs, small valid pictures of each format and layout the readers know,
-// into FOLDER/bmp, gif, jpeg and png (pictures/fuzz/seeds), and each again
+// into FOLDER/bmp, gif, jpeg, png and webp (pictures/fuzz/seeds), and each again
 // into TEXT_ART_FOLDER for the whole path's target (cli/fuzz/seeds/text_art).
 // Run again only to change them; the files are kept in the tree.
 #include <array>
@@ -108,5 +108,27 @@ int main(int argc, char** argv) {
                                   .colours_used = 4, .data = Run_Length_Codes(7, 4, 8, rle_index)}));
   write("bmp/rle4.bmp", Make_Bmp({.width = 7, .height = 4, .bits = 4, .compression = 2, .palette = four,
                                   .colours_used = 4, .data = Run_Length_Codes(7, 4, 4, rle_index)}));
+
+  // WebP: lossy, lossless, with alpha, and an animation of three frames that
+  // blend, replace and clear what is under them.
+  auto webp_rgba = [](int width, int height, bool alpha) {
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const uint32_t c = Colour(x, y);
+        pixels.insert(pixels.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16),
+                                     static_cast<uint8_t>(alpha ? (x * 50 + y * 20) % 256 : 255)});
+      }
+    }
+    return pixels;
+  };
+  write("webp/lossy.webp", Make_Webp(16, 8, webp_rgba(16, 8, false), false));
+  write("webp/lossless.webp", Make_Webp(7, 5, webp_rgba(7, 5, false)));
+  write("webp/lossless-alpha.webp", Make_Webp(7, 5, webp_rgba(7, 5, true)));
+  write("webp/lossy-alpha.webp", Make_Webp(8, 8, webp_rgba(8, 8, true), false));
+  write("webp/animated.webp",
+        Make_Animated_Webp(8, 6, {{8, 6, webp_rgba(8, 6, false), 0, 0, 80},
+                                  {4, 2, webp_rgba(4, 2, true), 2, 2, 120, true, true},
+                                  {4, 4, webp_rgba(4, 4, true), 4, 2, 60, false, false, false}}, 2));
   return 0;
 }

@@ -10,6 +10,8 @@
 #include <stdexcept>
 
 #include <jpeglib.h>
+#include <webp/encode.h>
+#include <webp/mux.h>
 
 namespace glyphora::pictures::testing {
 
@@ -327,6 +329,57 @@ Bytes Make_Png(int width, int height, const std::vector<uint8_t>& rgba) {
     throw std::runtime_error("writing the test PNG failed");
   }
   out.resize(size);
+  return out;
+}
+
+Bytes Make_Webp(int width, int height, const std::vector<uint8_t>& rgba, bool lossless, float quality) {
+  WebPConfig config;
+  WebPPicture picture;
+  if (!WebPConfigInit(&config) || !WebPPictureInit(&picture)) throw std::runtime_error("libwebp's encoder cannot start");
+  config.lossless = lossless ? 1 : 0;
+  config.quality = quality;
+  config.exact = 1;
+  config.alpha_quality = 100;
+  picture.use_argb = lossless ? 1 : 0;
+  picture.width = width;
+  picture.height = height;
+  WebPMemoryWriter writer;
+  WebPMemoryWriterInit(&writer);
+  picture.writer = WebPMemoryWrite;
+  picture.custom_ptr = &writer;
+  const bool made = WebPPictureImportRGBA(&picture, rgba.data(), width * 4) && WebPEncode(&config, &picture);
+  WebPPictureFree(&picture);
+  Bytes out(writer.mem, writer.mem + writer.size);
+  WebPMemoryWriterClear(&writer);
+  if (!made) throw std::runtime_error("writing the test WebP failed");
+  return out;
+}
+
+Bytes Make_Animated_Webp(int canvas_width, int canvas_height, const std::vector<Webp_Frame>& frames, int loop_count) {
+  WebPMux* mux = WebPMuxNew();
+  std::vector<Bytes> stills;  // the mux reads them until it is assembled
+  bool made = mux != nullptr;
+  for (const Webp_Frame& frame : frames) {
+    stills.push_back(Make_Webp(frame.width, frame.height, frame.rgba, frame.lossless));
+    WebPMuxFrameInfo info{};
+    info.bitstream = {stills.back().data(), stills.back().size()};
+    info.x_offset = frame.left;
+    info.y_offset = frame.top;
+    info.duration = frame.duration_ms;
+    info.id = WEBP_CHUNK_ANMF;
+    info.dispose_method = frame.dispose ? WEBP_MUX_DISPOSE_BACKGROUND : WEBP_MUX_DISPOSE_NONE;
+    info.blend_method = frame.blend ? WEBP_MUX_BLEND : WEBP_MUX_NO_BLEND;
+    made = made && WebPMuxPushFrame(mux, &info, 0) == WEBP_MUX_OK;
+  }
+  const WebPMuxAnimParams params{0xFFFFFFFFu, loop_count};  // background: white, which readers ignore
+  made = made && WebPMuxSetAnimationParams(mux, &params) == WEBP_MUX_OK &&
+         WebPMuxSetCanvasSize(mux, canvas_width, canvas_height) == WEBP_MUX_OK;
+  WebPData assembled{nullptr, 0};
+  made = made && WebPMuxAssemble(mux, &assembled) == WEBP_MUX_OK;
+  WebPMuxDelete(mux);
+  Bytes out(assembled.bytes, assembled.bytes + assembled.size);
+  WebPDataClear(&assembled);
+  if (!made) throw std::runtime_error("writing the test animated WebP failed");
   return out;
 }
 

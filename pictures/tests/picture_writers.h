@@ -1,6 +1,6 @@
 // Small picture files made inside the tests: BMP byte by byte (so that every
-// header field can be set, or broken, on purpose), GIF, JPEG and PNG through the
-// libraries' own writers.
+// header field can be set, or broken, on purpose), GIF, JPEG, PNG and WebP
+// through the libraries' own writers.
 #pragma once
 
 #include <gif_lib.h>
@@ -77,6 +77,27 @@ Bytes Make_Cmyk_Jpeg(int width, int height, const std::function<std::array<uint8
 
 // An RGBA PNG: rgba holds 4 bytes a pixel.
 Bytes Make_Png(int width, int height, const std::vector<uint8_t>& rgba);
+
+// A still WebP of RGBA pixels (4 bytes a pixel), lossless (every pixel kept,
+// under transparent ones too) or lossy at `quality`, alpha kept exact.
+Bytes Make_Webp(int width, int height, const std::vector<uint8_t>& rgba, bool lossless = true, float quality = 90);
+// One frame of an animated WebP: its RGBA pixels, its place on the canvas
+// (even offsets, as the format stores them), how long it shows, and how it
+// meets the canvas: laid over it by its alpha or put in place of it, and the
+// canvas under it cleared to transparent after it, or kept.
+struct Webp_Frame {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+  int left = 0;
+  int top = 0;
+  int duration_ms = 100;
+  bool blend = true;
+  bool dispose = false;
+  bool lossless = true;
+};
+Bytes Make_Animated_Webp(int canvas_width, int canvas_height, const std::vector<Webp_Frame>& frames,
+                         int loop_count = 0);
 
 Bytes Read_File(const std::string& path);
 void Write_File(const std::string& path, const Bytes& bytes);

@@ -65,6 +65,12 @@ def front_end_art(picture=None, width=60, correction=0, negative=False, fine=Fal
     return result.stdout
 
 
+def webp_seed(name):
+    """One of the WebP fuzzing seeds: small pictures of each kind."""
+    with open(os.path.join(SOURCE, "pictures", "fuzz", "seeds", "webp", name), "rb") as file:
+        return file.read()
+
+
 def as_shown(output):
     """The front end's UTF-8 output as the page shows it: lines joined by LF."""
     return output.decode("utf-8").replace("\r\n", "\n")
@@ -144,6 +150,16 @@ class Same_As_Front_End(Page_Test):
                 with self.subTest(picture=os.path.basename(path), fine=fine):
                     self.page.set_settings(width=41, fine=fine)
                     self.assertEqual(self.page.art(), as_shown(front_end_art(path, width=41, fine=fine)))
+
+    def test_webp_pictures(self):
+        # Lossy, lossless, with alpha over white, and an animation's first frame.
+        for name in ("lossy.webp", "lossless.webp", "lossless-alpha.webp", "lossy-alpha.webp", "animated.webp"):
+            path = self.scratch_file("写真-" + name, webp_seed(name))
+            self.page.choose_file(path)
+            for fine in (False, True):
+                with self.subTest(picture=name, fine=fine):
+                    self.page.set_settings(width=23, fine=fine)
+                    self.assertEqual(self.page.art(), as_shown(front_end_art(path, width=23, fine=fine)))
 
 
 class Downloads(Page_Test):
@@ -301,6 +317,7 @@ class Refusals(Page_Test):
             "broken.jpg": b"\xff\xd8\xff\xe0" + b"\x00" * 40,
             "not-a-picture.gif": "文字絵ではありません".encode(),
             "cut.png": grey_ramp_png(30, 30)[:60],
+            "cut.webp": webp_seed("lossy.webp")[:40],
             "empty.bmp": b"",
         }
         for name, data in cases.items():
