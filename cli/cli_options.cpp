@@ -64,13 +64,13 @@ constexpr Option_Definition Known_Options[] = {
     {0, "no-header", nullptr, N_("leave out the header line (every format)")},
     {0, "cell", "PX", N_("png: pixels a side of each character's square,\n"
                          "8 to 64 (default 16)")},
-    {0, "frame", "N", N_("the art of frame N (from 1) of an animated GIF as it is\n"
-                         "shown, drawn over the frames before it on its screen;\n"
+    {0, "frame", "N", N_("the art of frame N (from 1) of an animated GIF or WebP\n"
+                         "as it is shown, drawn over the frames before it;\n"
                          "all: every frame's art, one after another, each header\n"
                          "naming its frame. A still picture has one frame")},
-    {0, "play", nullptr, N_("play an animated GIF's frames in place on the terminal,\n"
-                            "each for its own delay, until Ctrl+C or its loops end\n"
-                            "(exit status 130 after Ctrl+C); text only")},
+    {0, "play", nullptr, N_("play an animated GIF's or WebP's frames in place on\n"
+                            "the terminal, each for its own delay, until Ctrl+C or\n"
+                            "its loops end (exit status 130 after Ctrl+C); text only")},
     {'h', "help", nullptr, N_("show this help and exit")},
     {0, "version", nullptr, N_("show the version and exit")},
 };

@@ -64,6 +64,7 @@ std::string Rgba_Canvas_Source::Read(std::span<const int> rows, std::span<const 
 
 Open_Animation_Result Open_Animation(Byte_Input& input) {
   if (input.Starts_With("GIF87a") || input.Starts_With("GIF89a")) return Open_Gif_Animation(input);
+  if (Is_Animated_Webp(input.Peek(21))) return Open_Webp_Animation(input);
   Open_Result opened = Open_Picture(input);
   if (!opened.source) return {nullptr, std::move(opened.error)};
   return {std::make_unique<Still_Animation>(std::move(opened.source)), {}};

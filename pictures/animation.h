@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,8 @@ inline constexpr int Max_Animation_Frames = 10000;
 // canvas's once a frame.
 inline constexpr uint64_t Max_Animation_Work = uint64_t{1} << 32;
 
-// A browser shows a GIF frame that asks for 0 or 10 ms for this long.
+// A browser shows a frame that asks for less (a GIF's delay of 0 or 1
+// hundredth of a second) for this long.
 inline constexpr int Shortest_Gif_Delay_Ms = 20;
 inline constexpr int Brief_Gif_Delay_Shown_Ms = 100;
 
@@ -77,6 +79,10 @@ struct Open_Animation_Result {
 // rows of its reader (Open_Picture).
 Open_Animation_Result Open_Animation(Byte_Input& input);
 Open_Animation_Result Open_Gif_Animation(Byte_Input& input);
+// An animated WebP's frames, composed by libwebp.
+Open_Animation_Result Open_Webp_Animation(Byte_Input& input);
+// Whether a file's first bytes (21 of them) are those of an animated WebP.
+bool Is_Animated_Webp(std::span<const uint8_t> front);
 
 // A canvas of RGBA pixels (straight alpha) as a row source: what is partly or
 // wholly transparent is laid over white paper, as a PNG's pixels are. The

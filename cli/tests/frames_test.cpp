@@ -13,11 +13,13 @@
 
 #include "cli/tests/picture_helpers.h"
 #include "cli/tests/run_in_process.h"
+#include "pictures/animation.h"
 #include "pictures/tests/gif_reference.h"
 
 namespace glyphora::cli {
 namespace {
 
+using pictures::Byte_Input;
 using testing::Bytes;
 using testing::Glyphora;
 using testing::Gif_Frame;
@@ -191,6 +193,39 @@ TEST(Frames, FrameOneIsTheArtItAlwaysWasWhereItFillsTheScreen) {
   const std::string framed = fixtures + "/framed-24x12-on-48x40.gif";
   EXPECT_NE(Glyphora({"-w", "24", framed}).out.find("文字数 24×12"), std::string::npos);
   EXPECT_NE(Glyphora({"-w", "24", "--frame", "1", framed}).out.find("文字数 24×19"), std::string::npos);
+}
+
+TEST(Frames, AnAnimatedWebpsFramesAsLibwebpComposesThem) {
+  std::vector<testing::Webp_Frame> frames;
+  for (int n = 0; n < 3; ++n) {
+    testing::Webp_Frame frame{.width = 40, .height = 30, .rgba = {}, .left = 10 * n, .top = 6 * n};
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        const auto grey = static_cast<uint8_t>((x * 6 + y * 4 + n * 50) % 256);
+        frame.rgba.insert(frame.rgba.end(), {grey, static_cast<uint8_t>(255 - grey), 90, 255});
+      }
+    }
+    frames.push_back(frame);
+  }
+  const Bytes webp = testing::Make_Animated_Webp(60, 44, frames);
+  // Frame 1 is what a WebP has always given; each frame is what the
+  // composed canvas gives as a still picture.
+  EXPECT_EQ(Glyphora({"-w", "30", "--frame", "1", "-"}, webp).out, Glyphora({"-w", "30", "-"}, webp).out);
+  Byte_Input input = Byte_Input::From_Memory(webp);
+  pictures::Open_Animation_Result opened = pictures::Open_Animation(input);
+  ASSERT_TRUE(opened.animation) << opened.error;
+  std::string error;
+  for (int n = 1; n <= 3; ++n) {
+    ASSERT_TRUE(opened.animation->Next(error)) << error;
+    const uint8_t* canvas = opened.animation->Canvas();
+    const Bytes still = testing::Make_Png(60, 44, std::vector<uint8_t>(canvas, canvas + 60 * 44 * 4));
+    EXPECT_EQ(Glyphora({"-w", "30", "--frame", std::to_string(n), "-"}, webp).out,
+              Glyphora({"-w", "30", "-"}, still).out) << n;
+  }
+  const Run_Output all = Glyphora({"-w", "30", "--frame", "all", "-"}, webp);
+  EXPECT_NE(all.out.find("■　コマ 3/3　文字数 30×22"), std::string::npos);
+  EXPECT_EQ(Glyphora({"--frame", "4", "-"}, webp).err,
+            "glyphora: standard input: there is no frame 4: the picture has 3 frames\n");
 }
 
 TEST(Frames, PlayIsRefusedOffATerminal) {

@@ -288,3 +288,68 @@ TEST(Rgba_Canvas, PartlyTransparentIsLaidOverWhiteAsAPngIs) {
 
 }  // namespace
 }  // namespace glyphora::pictures
+
+namespace glyphora::pictures {
+namespace {
+
+std::vector<uint8_t> Solid(int width, int height, Rgba colour) {
+  std::vector<uint8_t> rgba;
+  for (int i = 0; i < width * height; ++i) rgba.insert(rgba.end(), colour.begin(), colour.end());
+  return rgba;
+}
+
+TEST(Webp_Animation, ComposedFramesDelaysAndLoops) {
+  // A red canvas; a blue square put in place at (2, 2) and cleared after; a
+  // half-transparent green one laid over what is left.
+  std::vector<testing::Webp_Frame> frames(3);
+  frames[0] = {.width = 8, .height = 6, .rgba = Solid(8, 6, {255, 0, 0, 255}), .duration_ms = 5};
+  frames[1] = {.width = 4, .height = 2, .rgba = Solid(4, 2, {0, 0, 255, 255}), .left = 2, .top = 2,
+               .duration_ms = 70, .blend = false, .dispose = true};
+  frames[2] = {.width = 2, .height = 2, .rgba = Solid(2, 2, {0, 255, 0, 255}), .left = 4, .top = 2,
+               .duration_ms = 300};
+  const Bytes webp = testing::Make_Animated_Webp(8, 6, frames, 3);
+  Byte_Input input = Byte_Input::From_Memory(webp);
+  const Open_Animation_Result opened = Open_Animation(input);
+  ASSERT_TRUE(opened.animation) << opened.error;
+  Animation& animation = *opened.animation;
+  EXPECT_EQ(animation.Width(), 8);
+  EXPECT_EQ(animation.Height(), 6);
+  EXPECT_EQ(animation.Frame_Count(), 3);
+  EXPECT_EQ(animation.Loop_Count(), 3);
+  const struct {
+    int delay_ms;
+    std::vector<std::pair<std::array<int, 2>, int32_t>> pixels;  // (x, y) and its colour
+  } expected[] = {
+      {100, {{{0, 0}, Rgb(255, 0, 0)}, {{3, 3}, Rgb(255, 0, 0)}}},
+      {70, {{{0, 0}, Rgb(255, 0, 0)}, {{2, 2}, Rgb(0, 0, 255)}, {{5, 3}, Rgb(0, 0, 255)}, {{6, 3}, Rgb(255, 0, 0)}}},
+      // The blue square cleared to transparent (white paper), the green laid in.
+      {300, {{{0, 0}, Rgb(255, 0, 0)}, {{2, 2}, White_Pixel}, {{4, 2}, Rgb(0, 255, 0)}, {{6, 3}, Rgb(255, 0, 0)}}},
+  };
+  std::string error;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& frame : expected) {
+      ASSERT_TRUE(animation.Next(error)) << error;
+      EXPECT_EQ(animation.Delay_Ms(), frame.delay_ms);
+      const Picture shown = Frame_Picture(animation);
+      for (const auto& [at, colour] : frame.pixels) EXPECT_EQ(shown.At(at[0], at[1]), colour) << at[0] << "," << at[1];
+    }
+    EXPECT_FALSE(animation.Next(error));
+    EXPECT_EQ(error, "");
+    ASSERT_TRUE(animation.Rewind(error));
+  }
+}
+
+TEST(Webp_Animation, AStillWebpIsItsReadersOneFrame) {
+  const Bytes webp = testing::Make_Webp(3, 2, {1, 2, 3, 255, 40, 50, 60, 128, 7, 8, 9, 0, 1, 1, 1, 255, 2, 2, 2, 255, 200, 100, 50, 255});
+  Byte_Input input = Byte_Input::From_Memory(webp);
+  const Open_Animation_Result opened = Open_Animation(input);
+  ASSERT_TRUE(opened.animation) << opened.error;
+  EXPECT_EQ(opened.animation->Frame_Count(), 1);
+  EXPECT_EQ(opened.animation->Canvas(), nullptr);  // the still reader's rows
+  std::string error;
+  ASSERT_TRUE(opened.animation->Next(error));
+  EXPECT_EQ(Frame_Picture(*opened.animation).pixels, Decode_Picture(webp).picture.pixels);
+}
+
+}  // namespace
+}  // namespace glyphora::pictures
