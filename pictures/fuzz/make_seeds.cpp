@@ -130,5 +130,18 @@ int main(int argc, char** argv) {
         Make_Animated_Webp(8, 6, {{8, 6, webp_rgba(8, 6, false), 0, 0, 80},
                                   {4, 2, webp_rgba(4, 2, true), 2, 2, 120, true, true},
                                   {4, 4, webp_rgba(4, 4, true), 4, 2, 60, false, false, false}}, 2));
+  // Last, so that the seeds before keep their first bytes.
+  // Every disposal, a frame reaching past the screen, delays and a loop block.
+  std::vector<Gif_Frame> animated;
+  for (int disposal = 0; disposal < 4; ++disposal) {
+    Gif_Frame frame = Frame(5, 4);
+    frame.left = disposal * 2;
+    frame.top = disposal;
+    frame.disposal = disposal;
+    frame.delay_centiseconds = disposal * 3;
+    frame.transparent_index = disposal == 1 ? 1 : -1;
+    animated.push_back(frame);
+  }
+  write("gif/animated-disposals.gif", Make_Gif(9, 6, colours, animated, 0));
   return 0;
 }
