@@ -239,6 +239,10 @@ class Gif_Animation : public Animation {
 
   void Dispose_Of_Previous() {
     const Area& area = previous_area_;
+    if (area.width == 0 || area.height == 0) {  // wholly off the canvas, or none yet
+      previous_disposal_ = DISPOSAL_UNSPECIFIED;
+      return;
+    }
     const size_t row_bytes = static_cast<size_t>(area.width) * 4;
     if (previous_disposal_ == DISPOSE_BACKGROUND) {
       for (int y = area.top; y < area.top + area.height; ++y) std::memset(Pixel(area.left, y), 0, row_bytes);
@@ -291,6 +295,7 @@ class Gif_Animation : public Animation {
   }
 
   void Save(const Area& area) {
+    if (area.width == 0 || area.height == 0) return;  // nothing of it is on the canvas
     const size_t row_bytes = static_cast<size_t>(area.width) * 4;
     saved_.resize(row_bytes * static_cast<size_t>(area.height));
     for (int y = 0; y < area.height; ++y) {

@@ -8,6 +8,12 @@
 //     leaves the one before it in place;
 //   - glyphora_convert_kept_picture converts the kept picture (the built-in
 //     one until a picture has been read) at other settings.
+//   - of an animated picture (GIF or WebP), once kept, the page asks for the
+//     frames one by one: glyphora_convert_kept_frame composes the kept
+//     picture's frames onwards from the one before (or from the first, for an
+//     earlier one), holding the canvas and one frame's work, never every
+//     frame; a new animated picture's first art is already its frame 1 as it
+//     is shown.
 // Either conversion's result is read through the getters, which stay valid
 // until the next conversion. The art shown (the last that was made) is kept
 // too, until another is made: glyphora_make_file writes the HTML or SVG file
@@ -25,6 +31,7 @@
 #include <utility>
 
 #include "messages/catalogue.h"
+#include "pictures/animation.h"
 #include "messages/messages.h"
 #include "web/japanese_catalogue.h"
 #include "web/page_conversion.h"
@@ -50,6 +57,33 @@ struct Picture {
 Picture& Kept_Picture() {
   static Picture picture;
   return picture;
+}
+
+// The kept picture's frames when it is animated, read from its bytes; none
+// for a still picture.
+struct Kept_Frames {
+  std::unique_ptr<glyphora::pictures::Byte_Input> input;
+  std::unique_ptr<glyphora::pictures::Animation> animation;
+};
+Kept_Frames& Frames_Of_Kept() {
+  static Kept_Frames frames;
+  return frames;
+}
+
+// Whether the kept picture is animated; its frames are opened if so.
+bool Open_Frames_Of_Kept() {
+  Kept_Frames& frames = Frames_Of_Kept();
+  frames = {};
+  if (Kept_Picture().size == 0) return false;  // the built-in picture is still
+  frames.input = std::make_unique<glyphora::pictures::Byte_Input>(
+      glyphora::pictures::Byte_Input::From_Memory(Kept_Picture().View()));
+  glyphora::pictures::Open_Animation_Result opened = glyphora::pictures::Open_Animation(*frames.input);
+  if (opened.animation && opened.animation->Frame_Count() > 1) {
+    frames.animation = std::move(opened.animation);
+    return true;
+  }
+  frames = {};
+  return false;
 }
 
 // The picture the page is handing over, not yet read.
@@ -85,15 +119,28 @@ void Use_Japanese_Messages() {
   (void)in_use;
 }
 
+// The art just made is the one shown; 0, or 1 when there is none.
+int Keep_Made_Art() {
+  if (!Last_Art().error.empty()) return 1;
+  Shown_Art() = std::move(Last_Art().art);
+  Last_Art().art.reset();
+  return 0;
+}
+
 // 0 when the art was made; 1 when the picture could not be read.
 int Convert(const Picture& picture, const glyphora::web::Page_Settings& settings) {
   Use_Japanese_Messages();
   Last_Art() = {};  // the last result's memory goes back before the next one is made
   Last_Art() = glyphora::web::Convert_For_Page(picture.View(), picture.name, settings);
-  if (!Last_Art().error.empty()) return 1;
-  Shown_Art() = std::move(Last_Art().art);
-  Last_Art().art.reset();
-  return 0;
+  return Keep_Made_Art();
+}
+
+// Frame `frame` of the kept animated picture; 0 or 1 as above.
+int Convert_Frame(int frame, const glyphora::web::Page_Settings& settings) {
+  Use_Japanese_Messages();
+  Last_Art() = {};
+  Last_Art() = glyphora::web::Convert_Frame_For_Page(*Frames_Of_Kept().animation, frame, Kept_Picture().name, settings);
+  return Keep_Made_Art();
 }
 
 glyphora::web::Page_Settings Settings(int width, int correction, int negative, int fine, int colour) {
@@ -127,9 +174,18 @@ EMSCRIPTEN_KEEPALIVE int glyphora_convert_next_picture(const char* file_name, in
                                                        int negative, int fine, int colour) {
   Picture next = std::exchange(Next_Picture(), {});
   next.name = file_name ? file_name : "";
-  const int failed = Convert(next, Settings(width, correction, negative, fine, colour));
-  if (!failed) Kept_Picture() = std::move(next);
-  return failed;
+  const glyphora::web::Page_Settings settings = Settings(width, correction, negative, fine, colour);
+  const int failed = Convert(next, settings);
+  if (failed) return failed;
+  Frames_Of_Kept() = {};  // they read the picture before
+  Kept_Picture() = std::move(next);
+  // An animated picture is shown as its frames are, from the first; should
+  // they not be composed, it stays the picture read as it always was.
+  if (Open_Frames_Of_Kept() && Convert_Frame(1, settings) != 0) {
+    Frames_Of_Kept() = {};
+    return Convert(Kept_Picture(), settings);
+  }
+  return 0;
 }
 
 // Converts the kept picture at these settings; 0 or 1 as above.
@@ -137,6 +193,28 @@ EMSCRIPTEN_KEEPALIVE int glyphora_convert_kept_picture(int width, int correction
                                                        int colour) {
   return Convert(Kept_Picture(), Settings(width, correction, negative, fine, colour));
 }
+
+// Frame `frame` (from 1) of the kept picture as it is shown, at these
+// settings; a still picture (frame count 1) is converted as it always was.
+// 0 or 1 as above.
+EMSCRIPTEN_KEEPALIVE int glyphora_convert_kept_frame(int frame, int width, int correction, int negative, int fine,
+                                                     int colour) {
+  const glyphora::web::Page_Settings settings = Settings(width, correction, negative, fine, colour);
+  if (!Frames_Of_Kept().animation || frame < 1) return Convert(Kept_Picture(), settings);
+  return Convert_Frame(frame, settings);
+}
+
+// The kept picture's frames: how many, how often they are played through
+// (0: for ever), and of the art last made its frame (0: not a frame) and how
+// long that frame is shown.
+EMSCRIPTEN_KEEPALIVE int glyphora_frame_count() {
+  return Frames_Of_Kept().animation ? Frames_Of_Kept().animation->Frame_Count() : 1;
+}
+EMSCRIPTEN_KEEPALIVE int glyphora_loop_count() {
+  return Frames_Of_Kept().animation ? Frames_Of_Kept().animation->Loop_Count() : 1;
+}
+EMSCRIPTEN_KEEPALIVE int glyphora_frame() { return Last_Art().frame; }
+EMSCRIPTEN_KEEPALIVE int glyphora_frame_delay_ms() { return Last_Art().delay_ms; }
 
 // The shown art's file: 0 HTML, 1 SVG; read through glyphora_file. 0 when
 // made, 1 when no art has been made yet.

@@ -9,6 +9,7 @@
 
 #include "pictures/animation.h"
 #include "pictures/picture_decode.h"
+#include "pictures/tests/files_under.h"
 #include "pictures/tests/gif_reference.h"
 #include "pictures/tests/picture_writers.h"
 
@@ -237,6 +238,32 @@ TEST(Gif_Animation, FramesAreBounded) {
   const Open_Animation_Result opened = Open_Animation(input);
   ASSERT_TRUE(opened.animation) << opened.error;
   EXPECT_EQ(opened.animation->Frame_Count(), Max_Animation_Frames);
+}
+
+// The inputs kept from fuzzing and the seeds: every frame of each, or a reason.
+TEST(Gif_Animation, FuzzingFindingsAndSeedsGetAnAnswer) {
+  for (const char* folder : {GLYPHORA_REGRESSION_INPUTS, GLYPHORA_FUZZ_SEEDS}) {
+    for (const auto& file : testing::Files_Under(folder)) {
+      SCOPED_TRACE(file.string());
+      const Bytes bytes = testing::Read_File(file.string());
+      Byte_Input input = Byte_Input::From_Memory(bytes);
+      const Open_Animation_Result opened = Open_Animation(input);
+      if (!opened.animation) {
+        EXPECT_NE(opened.error, "");
+        continue;
+      }
+      std::string error;
+      int frames = 0;
+      while (opened.animation->Next(error)) {
+        ++frames;
+        const Decode_Result read = Read_Whole_Picture(opened.animation->Frame());
+        if (!read.Ok()) continue;  // a still picture's reason (a cut-short file's)
+        EXPECT_EQ(read.picture.pixels.size(),
+                  static_cast<size_t>(opened.animation->Width()) * static_cast<size_t>(opened.animation->Height()));
+      }
+      EXPECT_LE(frames, opened.animation->Frame_Count());
+    }
+  }
 }
 
 TEST(Still_Animation, IsOneFrameOfTheReadersOwnRows) {
