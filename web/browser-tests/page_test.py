@@ -44,7 +44,7 @@ def front_end(*args, cwd=None, language="C.UTF-8"):
 
 
 def front_end_art(picture=None, width=60, correction=0, negative=False, fine=False, colour=False, encoding="utf-8",
-                  file_format=None):
+                  file_format=None, frame=None):
     """What the front end writes for the settings: for a picture, run in its
     folder and named alone, as the page names the file it was given. The
     page's text is the same with colour or without; its other files are
@@ -57,6 +57,8 @@ def front_end_art(picture=None, width=60, correction=0, negative=False, fine=Fal
         args.append("--fine")
     if colour and file_format:
         args.append("--color=full")
+    if frame:
+        args += ["--frame", str(frame)]
     cwd = None
     if picture:
         cwd, name = os.path.split(os.path.abspath(picture))
@@ -157,10 +159,13 @@ class Same_As_Front_End(Page_Test):
         for name in ("lossy.webp", "lossless.webp", "lossless-alpha.webp", "lossy-alpha.webp", "animated.webp"):
             path = self.scratch_file("写真-" + name, webp_seed(name))
             self.page.choose_file(path)
+            # The animation plays: it is stopped, and its frame shown is that
+            # frame's art.
+            frame = stop_playing(self.page)
             for fine in (False, True):
                 with self.subTest(picture=name, fine=fine):
                     self.page.set_settings(width=23, fine=fine)
-                    self.assertEqual(self.page.art(), as_shown(front_end_art(path, width=23, fine=fine)))
+                    self.assertEqual(self.page.art(), as_shown(front_end_art(path, width=23, fine=fine, frame=frame)))
 
 
 class Downloads(Page_Test):
@@ -501,6 +506,18 @@ Worker.prototype.postMessage = function (message, transfer) {
   setTimeout(() => this.dispatchEvent(new ErrorEvent('error', { message: 'out of memory', cancelable: true })));
 };
 """
+
+
+def stop_playing(page):
+    """Stops an animated picture's frames, and waits for the page to rest;
+    the frame shown, or None for a still picture."""
+    if not page.element("playback").is_displayed():
+        return None
+    if page.element("play-button").text == "停止":
+        page.element("play-button").click()
+    page.wait_for(lambda: page.body().get_attribute("data-playing") == "false", "the frames to stop")
+    page.wait_for(lambda: page.state() != "busy", "the last frame")
+    return int(page.body().get_attribute("data-frame"))
 
 
 def move_slider_js(element_id, value):
