@@ -729,6 +729,19 @@ class Animation(Page_Test):
         self.page.wait_for(lambda: self.page.art() != before, "the art to move again")
         self.assertEqual(self.page.element("play-button").text, "停止")
 
+    def test_a_stop_while_a_frame_is_converted_keeps_the_frame_it_shows(self):
+        # Frames slow to convert, and shown briefly: the page is nearly always
+        # converting the next one, which comes after the stop.
+        path = self.scratch_file("重い.gif", animated_gif(480, 360, 3, delay_centiseconds=2))
+        self.page.set_range("width", 160)
+        self.page.choose_file(path)
+        self.page.wait_for(lambda: self.page.state() == "busy", "a frame's conversion")
+        self.stop()
+        frame = self.shown_frame()
+        self.page.set_range("width", 150)
+        self.assertEqual(self.shown_frame(), frame)
+        self.assertEqual(self.page.art(), as_shown(self.frame_art(path, frame, width=150)))
+
     def test_a_still_picture_has_no_playback_controls(self):
         self.assertFalse(self.page.element("playback").is_displayed())  # the built-in picture
         path = self.scratch_file("動く.gif", animated_gif(64, 48, 2, delay_centiseconds=8))

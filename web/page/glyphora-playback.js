@@ -86,6 +86,10 @@ export function createPlayback({ controls, button, frameInfo, convertFrame }) {
         stopTimer();
         playing = false;
         wanted = 0;
+      } else if (!playing) {
+        // Stopped, the frame on screen (perhaps one asked for before the
+        // stop) is the one the settings apply to.
+        wanted = shownFrame;
       }
       showState();
       schedule(answer);
