@@ -9,6 +9,10 @@ ratio to a full djpeg decode of the same file in the same rounds, a reference
 that does not depend on how fast this machine is.
 
     bench.py GLYPHORA WORK_DIR [--rounds N] [--only NAME,...]
+
+First, the run of several pictures: 40 JPEGs of 1920 x 1080 in one run at
+-j 1 and at -j 2, pinned to two processors, interleaved ("--only jobs" for
+that alone).
 """
 import argparse
 import os
@@ -212,6 +216,49 @@ def report(samples, inputs, rounds):
               f"palette from the cache (both include a shell that starts it).")
 
 
+JOBS_PICTURES = 40
+JOBS_PROCESSORS = "0,1"
+
+
+def measure_jobs(work, glyphora, rounds):
+    """Wall seconds of one run over JOBS_PICTURES JPEGs of 1920 x 1080 at -j 1
+    and at -j 2, both pinned to the same two processors (taskset), in
+    interleaved rounds: (seconds at -j 1, seconds at -j 2) a round."""
+    hd = scene(os.path.join(work, "scene-1920x1080.ppm"), 1920, 1080)
+    first = made(work, "jpg-1920x1080.jpg", jpeg(hd))
+    folder = os.path.join(work, "jobs")
+    os.makedirs(folder, exist_ok=True)
+    pictures = []
+    for i in range(JOBS_PICTURES):
+        path = os.path.join(folder, f"{i:02d}.jpg")
+        if not os.path.exists(path):
+            shutil.copyfile(first, path)
+        pictures.append(path)
+    memory_file = os.path.join(work, "peak-memory.txt")
+    def command(jobs):
+        return ["taskset", "-c", JOBS_PROCESSORS, glyphora, "-q", "-w", str(WIDTH), "-j", str(jobs), *pictures]
+    run_once(command(2), memory_file)  # warm the page cache
+    rounds_seen = []
+    for round_number in range(rounds):
+        order = (1, 2) if round_number % 2 == 0 else (2, 1)
+        times = {jobs: run_once(command(jobs), memory_file)[0] for jobs in order}
+        rounds_seen.append((times[1], times[2]))
+    return rounds_seen
+
+
+def report_jobs(rounds_seen):
+    one = statistics.median(t1 for t1, _ in rounds_seen)
+    two = statistics.median(t2 for _, t2 in rounds_seen)
+    ratio = statistics.median(t2 / t1 for t1, t2 in rounds_seen)
+    print(f"{JOBS_PICTURES} JPEGs of 1920x1080 at {WIDTH} characters in one run, pinned to processors "
+          f"{JOBS_PROCESSORS}, medians of {len(rounds_seen)} interleaved rounds; the goal is -j 2 at most 0.6x -j 1.")
+    print()
+    print("| run | wall time | vs -j 1 |")
+    print("|---|---|---|")
+    print(f"| -j 1 | {one * 1000:.0f} ms | 1.00× |")
+    print(f"| -j 2 | {two * 1000:.0f} ms | {ratio:.2f}× (median of the rounds' ratios) |")
+
+
 def output_size(command):
     """The bytes a command writes to standard output."""
     return len(subprocess.run(command, check=True, capture_output=True).stdout)
@@ -248,9 +295,16 @@ def main():
     parser.add_argument("--only", help="comma-separated input names to run")
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
+    wanted = args.only.split(",") if args.only else []
+    if not wanted or "jobs" in wanted:
+        report_jobs(measure_jobs(args.work, os.path.abspath(args.glyphora), args.rounds))
+        print()
+        if wanted:
+            wanted.remove("jobs")
+            if not wanted:
+                return 0
     inputs = make_inputs(args.work, args.sample)
-    if args.only:
-        wanted = args.only.split(",")
+    if wanted:
         inputs = {name: path for name, path in inputs.items() if any(w in name for w in wanted)}
     samples = measure(inputs, os.path.abspath(args.glyphora), args.rounds, args.work)
     report(samples, inputs, args.rounds)

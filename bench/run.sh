@@ -5,7 +5,8 @@
 # web page's rows (bench/web_bench.py): the page is built with the web
 # preset and timed in headless Chromium against the native front end.
 #   bench/run.sh [--rounds N] [--only NAME,...] [--web-only | --no-web]
-# --only takes the names of the native table's inputs (any part of them);
+# --only takes the names of the native table's inputs (any part of them), and
+# "jobs" for the run of 40 pictures at -j 1 and -j 2;
 # "web" among them selects the web rows, and --only web runs those alone.
 # --rounds applies to both (by default 9 native rounds and 5 in the browser).
 set -euo pipefail

@@ -129,17 +129,17 @@ if [ -x "$program" ]; then
     cmp -s "$work/packaged.txt" "$work/reference.txt" || failures+=("the packaged program's text art differs from $reference's")
   fi
   help=$(env -i LANG=ja_JP.UTF-8 "$program" --help)
-  [[ $help == "使用法: glyphora [オプション] [画像]"* ]] ||
+  [[ $help == "使用法: glyphora [オプション] [画像...]"* ]] ||
     failures+=("the packaged program's help is not Japanese under LANG=ja_JP.UTF-8: ${help%%$'\n'*}")
   error=$(env -i LANG=ja_JP.UTF-8 "$program" -w 5 2>&1 || true)
   [[ $error == "glyphora: --width には"* ]] || failures+=("the packaged program's error is not Japanese: $error")
   help=$(env -i LANG=C.UTF-8 "$program" --help)
-  [[ $help == "Usage: glyphora [options] [PICTURE]"* ]] || failures+=("the packaged program's help is not English under LANG=C.UTF-8")
+  [[ $help == "Usage: glyphora [options] [PICTURE...]"* ]] || failures+=("the packaged program's help is not English under LANG=C.UTF-8")
 fi
 
 # The bash completion, with the packaged program first on the path: options,
-# the values of --encoding, -w, --color (only after "=") and -f, and file
-# names for -o.
+# the values of --encoding, -w, --color (only after "=") and -f, file
+# names for -o and folders for -O.
 completion="$work/root/usr/share/bash-completion/completions/glyphora"
 if [ -f "$completion" ] && [ -f /usr/share/bash-completion/bash_completion ]; then
   complete_words() {
@@ -154,14 +154,17 @@ if [ -f "$completion" ] && [ -f /usr/share/bash-completion/bash_completion ]; th
       _glyphora glyphora "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
       printf "%s\n" "${COMPREPLY[@]}" | sort | paste -sd" " -' _ "$completion" "$1"
   }
-  touch "$work/cat.jpg" "$work/notes.txt" "$work/dog.webp"
+  touch "$work/cat.jpg" "$work/notes.txt" "$work/art.txt" "$work/dog.webp"
+  mkdir -p "$work/artwork"
   while IFS='|' read -r line expected_words; do
     got=$(cd "$work" && complete_words "$line")
     [ "$got" = "$expected_words" ] || failures+=("completing '$line' gives '$got', not '$expected_words'")
   done <<EOF_CASES
 glyphora --enc|--encoding
 glyphora --encoding |cp932 utf-8
-glyphora -w |auto
+glyphora -w |auto fit
+glyphora -O ar|artwork
+glyphora --output-dir ar|artwork
 glyphora --color=|16 256 auto full none
 glyphora --color c|cat.jpg
 glyphora -f |html png svg text

@@ -31,6 +31,12 @@ std::optional<int> Descriptor_Sink::Terminal_Columns() const {
   return size.ws_col;
 }
 
+std::optional<int> Descriptor_Sink::Terminal_Rows() const {
+  winsize size{};
+  if (::ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0) return std::nullopt;
+  return size.ws_row;
+}
+
 bool Descriptor_Sink::Is_Terminal() const { return ::isatty(fd_) == 1; }
 
 bool Descriptor_Sink::Flush() {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace glyphora::cli {
 
@@ -21,6 +22,8 @@ class Byte_Sink {
   // The width in columns of the terminal the bytes go to; nothing when they
   // do not go to a terminal.
   virtual std::optional<int> Terminal_Columns() const { return std::nullopt; }
+  // Its height in rows, likewise (-w fit).
+  virtual std::optional<int> Terminal_Rows() const { return std::nullopt; }
   // Whether the bytes go to a terminal (--color=auto, and no PNG there).
   virtual bool Is_Terminal() const { return false; }
 };
@@ -37,6 +40,7 @@ class Descriptor_Sink : public Byte_Sink {
   bool Write(std::string_view bytes) override;
   bool Flush() override;
   std::optional<int> Terminal_Columns() const override;
+  std::optional<int> Terminal_Rows() const override;
   bool Is_Terminal() const override;
 
  private:
@@ -45,6 +49,22 @@ class Descriptor_Sink : public Byte_Sink {
   int fd_;
   std::string pending_;
   bool failed_ = false;
+};
+
+// Keeps the bytes in memory: one picture's art or messages among several,
+// held until their turn to go out.
+class String_Sink : public Byte_Sink {
+ public:
+  bool Write(std::string_view bytes) override {
+    bytes_.append(bytes);
+    return true;
+  }
+  bool Flush() override { return true; }
+  const std::string& Bytes() const { return bytes_; }
+  std::string Take() { return std::move(bytes_); }
+
+ private:
+  std::string bytes_;
 };
 
 class Stream_Sink : public Byte_Sink {

@@ -32,12 +32,23 @@ struct Option_Definition {
 };
 
 constexpr Option_Definition Known_Options[] = {
-    {'w', "width", "N", N_("characters per line, 20 to 160 (default 60), or auto\n"
-                           "to fit the terminal's width")},
+    {'w', "width", "N", N_("characters per line, 20 to 160 (default 60), auto\n"
+                           "to fit the terminal's width, or fit to fit its width\n"
+                           "and height")},
+    {0, "height", "N", N_("the widest art (within -w, else 160) of at most N\n"
+                          "lines, the header included (-w fit: the terminal's\n"
+                          "lines but one)")},
     {'c', "correction", "N", N_("brightness correction, -30 (darker) to 30 (brighter),\n"
                                 "default 0")},
     {'n', "negative", nullptr, N_("swap light and dark")},
     {'o', "output", "FILE", N_("write to FILE instead of standard output")},
+    {'O', "output-dir", "DIR", N_("write each picture's art to a file of its own in DIR\n"
+                                  "(made if missing), named as the picture with the\n"
+                                  "format's extension: cat.jpg gives cat.txt")},
+    {'r', "recursive", nullptr, N_("take every picture under the folders given, told by\n"
+                                   "its content, in the order of their paths")},
+    {'j', "jobs", "N", N_("convert N pictures at once (default: one a processor)")},
+    {'q', "quiet", nullptr, N_("no progress line on standard error")},
     {0, "encoding", "ENC", N_("utf-8 (default) or cp932; for text only, as html and\n"
                               "svg are always UTF-8")},
     {0, "seed", "N", N_("start value of the character generator, 0 to 16777215\n"
@@ -152,14 +163,31 @@ const char* Format_Name(Output_Format format) {
 std::string Apply(const Option_Definition& option, const std::string& value, Cli_Options& options) {
   const std::string name = option.long_name;
   if (name == "width") {
-    options.width_fits_terminal = Lower(value) == "auto";
+    options.width_given = true;
+    options.height_fits_terminal = Lower(value) == "fit";
+    options.width_fits_terminal = Lower(value) == "auto" || options.height_fits_terminal;
     if (options.width_fits_terminal) return {};
     const auto n = Whole_Number(value, Line_Width_Min, Line_Width_Max);
     if (!n) {
-      return Format(_("--width must be auto or a whole number from %s to %s, not '%s'"),
+      return Format(_("--width must be auto, fit or a whole number from %s to %s, not '%s'"),
                     {std::to_string(Line_Width_Min), std::to_string(Line_Width_Max), value});
     }
     options.width = static_cast<int>(*n);
+  } else if (name == "height") {
+    const auto n = Whole_Number(value, Height_Min, Height_Max);
+    if (!n) return Not_A_Number_In_Range("--height", Height_Min, Height_Max, value);
+    options.height = static_cast<int>(*n);
+  } else if (name == "jobs") {
+    const auto n = Whole_Number(value, 1, Jobs_Max);
+    if (!n) return Not_A_Number_In_Range("--jobs", 1, Jobs_Max, value);
+    options.jobs = static_cast<int>(*n);
+  } else if (name == "output-dir") {
+    if (value.empty()) return _("--output-dir needs a folder");
+    options.output_dir = value;
+  } else if (name == "recursive") {
+    options.recursive = true;
+  } else if (name == "quiet") {
+    options.quiet = true;
   } else if (name == "correction") {
     const auto n = Whole_Number(value, Correction_Min, Correction_Max);
     if (!n) return Not_A_Number_In_Range("--correction", Correction_Min, Correction_Max, value);
@@ -257,12 +285,31 @@ class Parser {
     if (options.cell_pixels && format != Output_Format::Png) {
       return Format(_("--cell is for png only, not for %s"), {Format_Name(format)});
     }
+    const std::string many = Many_Pictures_Conflict(options, format);
+    if (!many.empty()) return many;
     return Frames_Conflict(options, format);
+  }
+
+  // One output for one picture: -o, and HTML, SVG and PNG (one page or
+  // picture a file) on standard output, take no more; -O and -r need some.
+  static std::string Many_Pictures_Conflict(const Cli_Options& options, Output_Format format) {
+    if (options.output && options.output_dir) return _("-o and --output-dir cannot both be given");
+    if (options.output && options.Many()) {
+      return _("-o writes one picture's art; for several pictures give --output-dir DIR");
+    }
+    if (options.output_dir && options.pictures.empty()) return _("--output-dir needs pictures to convert");
+    if (options.recursive && options.pictures.empty()) return _("--recursive needs folders to look in");
+    if (options.Many() && !options.output_dir && format != Output_Format::Text) {
+      return Format(_("several pictures in %s cannot share standard output; give --output-dir DIR"),
+                    {Format_Name(format)});
+    }
+    return {};
   }
 
   // Frames one after another are text; playing them is for the terminal.
   static std::string Frames_Conflict(const Cli_Options& options, Output_Format format) {
     if (options.play && options.frame) return _("--play shows every frame; it takes no --frame");
+    if (options.play && options.Many()) return _("--play plays one picture's frames; give one picture");
     if (options.play && options.output) return _("--play shows the frames on the terminal; it writes no file (-o)");
     if (options.play && format != Output_Format::Text) {
       return Format(_("--play is for text only, not for %s"), {Format_Name(format)});
@@ -274,11 +321,13 @@ class Parser {
   }
 
   void Take_Picture(const std::string& arg) {
-    if (result_.options.picture) {
-      result_.error = Format(_("only one picture can be given ('%s' and '%s')"), {*result_.options.picture, arg});
+    Cli_Options& options = result_.options;
+    if (arg == "-" && std::find(options.pictures.begin(), options.pictures.end(), arg) != options.pictures.end()) {
+      result_.error = _("standard input (-) can be given only once");
       return;
     }
-    result_.options.picture = arg;
+    if (!options.picture) options.picture = arg;
+    options.pictures.push_back(arg);
   }
 
   void Take_Long(const std::string& body) {
@@ -386,7 +435,7 @@ std::string Option_Help(const Option_Definition& option) {
 }  // namespace
 
 std::string Usage_Text() {
-  std::string text = _("Usage: glyphora [options] [PICTURE]\n"
+  std::string text = _("Usage: glyphora [options] [PICTURE...]\n"
                        "Turns a picture into Japanese text art: one full-width character per pixel of\n"
                        "the picture scaled to the line width, drawn from 41 levels of ink density.\n"
                        "PICTURE is a BMP, GIF, JPEG, PNG or WebP file, or - for standard input;\n"
@@ -397,6 +446,11 @@ std::string Usage_Text() {
   text += "\n";
   text += _("The first line records the picture and the settings; every line of the text\n"
             "ends with CR LF.\n");
+  text += "\n";
+  text += _("Several pictures are converted in the order given, each with its header; a\n"
+            "picture that cannot be read is reported and the others still converted (exit\n"
+            "status 1). With more than one, a progress line is shown on standard error\n"
+            "when it is a terminal.\n");
   return text;
 }
 

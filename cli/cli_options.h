@@ -1,6 +1,8 @@
 // The command line of glyphora:
-//   glyphora [options] [PICTURE]
+//   glyphora [options] [PICTURE...]
 // Without PICTURE the built-in sample is converted; "-" reads standard input.
+// Several pictures, folders (-r) and a folder of outputs (-O) are run by
+// many_pictures.h.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +28,13 @@ enum class Colour_Choice { Auto, None, Sixteen, Two_Fifty_Six, Full };
 enum class Output_Format { Text, Html, Svg, Png };
 
 struct Cli_Options {
-  std::optional<std::string> picture;  // absent: the built-in sample
+  std::optional<std::string> picture;  // absent: the built-in sample; the first of `pictures`
+  std::vector<std::string> pictures;   // every picture (or folder, with -r) given, in order
   int width = Line_Width_Default;
   bool width_fits_terminal = false;  // -w auto: `width` is then set from the terminal
+  bool width_given = false;          // -w was given: --height then stays within it
+  bool height_fits_terminal = false;  // -w fit: auto, and the rows of the terminal too
+  std::optional<int> height;         // --height: the widest art of at most this many rows
   int correction = Correction_Default;
   bool negative = false;
   std::optional<std::string> output;  // absent: standard output
@@ -40,11 +46,24 @@ struct Cli_Options {
   uint32_t seed = Seed_Default;
   bool fine = false;                // fine text art from measured ink (--fine, or --font)
   std::optional<std::string> font;  // the font the text will be read in; absent: the built-in palette
+  std::optional<std::string> output_dir;  // -O: each picture's art into a file of its own there
+  bool recursive = false;                 // -r: the pictures under the folders given
+  std::optional<int> jobs;                // -j; absent: one a processor
+  bool quiet = false;                     // -q: no progress line
   std::optional<int> frame;  // --frame N (from 1), or All_Frames; absent: the picture as it always was read
   bool play = false;         // --play: the frames in place on the terminal
   bool help = false;
   bool version = false;
+
+  // More than one picture may be converted: several given, or folders.
+  bool Many() const { return pictures.size() > 1 || recursive || output_dir.has_value(); }
 };
+
+// The most pictures converted at once (-j).
+inline constexpr int Jobs_Max = 256;
+// --height's range: a header and one row at the least.
+inline constexpr int Height_Min = 2;
+inline constexpr int Height_Max = 32766;
 
 struct Parse_Result {
   Cli_Options options;

@@ -13,11 +13,14 @@
 #include <memory>
 
 #include "cli/cli_options.h"
+#include "cli/convert_picture.h"
 #include "cli/fine_mode.h"
 #include "cli/frame_player.h"
+#include "cli/many_pictures.h"
 #include "cli/png_output.h"
 #include "cli/replacing_file.h"
 #include "cli/stream_channel.h"
+#include "cli/terminal_fit.h"
 #include "engine/frame_art.h"
 #include "engine/text_art.h"
 #include "fine/palette_cache.h"
@@ -27,6 +30,7 @@
 #include "glyphora_version.h"
 #include "messages/messages.h"
 #include "pictures/byte_input.h"
+#include "pictures/picture_decode.h"
 
 namespace glyphora::cli {
 
@@ -276,7 +280,55 @@ int Write_Frames(const Cli_Options& options, const Output_Plan& plan, engine::Ar
       out, err, &stopped);
 }
 
+// --height: the width from the picture's size, which its header gives before
+// the picture is opened again for the art into `input`. Standard input cannot
+// be read twice, so it is held in `held` and read from there.
+std::string Fit_Width_To_Height(Cli_Options& options, Byte_Input& in, std::vector<uint8_t>& held,
+                                Byte_Input& input) {
+  const bool from_standard_input = options.picture && *options.picture == "-";
+  if (from_standard_input) {
+    pictures::Read_Result all = pictures::Read_All(in);
+    if (!all.error.empty()) return all.error;
+    held = std::move(all.bytes);
+    input = Byte_Input::From_Memory(held);
+  }
+  const Picture_Size size = Peek_Picture_Size(input);
+  if (!size.error.empty()) return size.error;
+  options.width = Width_For_Rows(size.width, size.height, *options.height, options.header, Width_Cap(options));
+  std::string error;
+  input = from_standard_input ? Byte_Input::From_Memory(held) : Picture_Input(options, error);
+  return error;
+}
+
 }  // namespace
+
+int Convert_Picture(const Cli_Options& given, const Fine_Palette& fine_palette, Byte_Input& in, Byte_Sink& out,
+                    Byte_Sink& err) {
+  Cli_Options options = given;
+  const Output_Plan plan = Plan_Of(options, out);
+  std::string error;
+  const bool from_standard_input = options.picture && *options.picture == "-";
+  Byte_Input own_input = from_standard_input ? Byte_Input::From_Memory({}) : Picture_Input(options, error);
+  if (!error.empty()) return Fail(err, Source_Name(options), error);
+  std::vector<uint8_t> held;  // standard input, with --height
+  if (options.height) {
+    error = Fit_Width_To_Height(options, in, held, own_input);
+    if (!error.empty()) return Fail(err, Source_Name(options), error);
+  }
+  const bool read_standard_input = from_standard_input && !options.height;
+  Byte_Input& input = read_standard_input ? in : own_input;
+  if (options.play || options.frame == All_Frames) {
+    return Write_Frames(options, plan, Settings_Of(options, fine_palette, plan), input, out, err);
+  }
+  const engine::Read_Result read =
+      options.frame ? engine::Text_Art::Read_Frame(input, Settings_Of(options, fine_palette, plan), *options.frame)
+                    : engine::Text_Art::Read(input, Settings_Of(options, fine_palette, plan));
+  if (!read.art) return Fail(err, Source_Name(options), read.error);
+  Warn_If_Capped(options, *read.art, err);
+  if (!plan.Plain_Text()) return Write_Formatted(options, plan, *read.art, out, err);
+  return Write_Output(
+      options, [&](Byte_Sink& sink) { return Write_Plain_Text(options, *read.art, sink); }, out, err);
+}
 
 int Run_Glyphora(const std::vector<std::string>& args, Byte_Input& in, Byte_Sink& out, Byte_Sink& err) {
   const Parse_Result parsed = Parse_Cli_Options(args);
@@ -294,6 +346,15 @@ int Run_Glyphora(const std::vector<std::string>& args, Byte_Input& in, Byte_Sink
     return out.Write(std::string(Program_Name) + " " + GLYPHORA_VERSION_TEXT + "\n") && out.Flush() ? Exit_Ok
                                                                                                    : Exit_Failed;
   }
+
+  if (options.height_fits_terminal) {
+    const std::optional<int> rows = out.Terminal_Rows();
+    if (!rows) {
+      return Fail(err, _("standard output"), _("is not a terminal; -w fit needs one (give -w N or --height N)"));
+    }
+    options.height = Rows_For_Terminal(*rows, options.height);
+  }
+  if (options.Many()) return Run_Many_Pictures(options, in, out, err);
 
   if (Output_Is_The_Picture(options)) {
     return Fail(err, *options.output, _("is the picture itself; the text would take its place"));
@@ -317,22 +378,7 @@ int Run_Glyphora(const std::vector<std::string>& args, Byte_Input& in, Byte_Sink
     }
   }
 
-  std::string error;
-  const bool from_standard_input = options.picture && *options.picture == "-";
-  Byte_Input own_input = from_standard_input ? Byte_Input::From_Memory({}) : Picture_Input(options, error);
-  if (!error.empty()) return Fail(err, Source_Name(options), error);
-  Byte_Input& input = from_standard_input ? in : own_input;
-  if (options.play || options.frame == All_Frames) {
-    return Write_Frames(options, plan, Settings_Of(options, fine_palette, plan), input, out, err);
-  }
-  const engine::Read_Result read =
-      options.frame ? engine::Text_Art::Read_Frame(input, Settings_Of(options, fine_palette, plan), *options.frame)
-                    : engine::Text_Art::Read(input, Settings_Of(options, fine_palette, plan));
-  if (!read.art) return Fail(err, Source_Name(options), read.error);
-  Warn_If_Capped(options, *read.art, err);
-  if (!plan.Plain_Text()) return Write_Formatted(options, plan, *read.art, out, err);
-  return Write_Output(
-      options, [&](Byte_Sink& sink) { return Write_Plain_Text(options, *read.art, sink); }, out, err);
+  return Convert_Picture(options, fine_palette, in, out, err);
 }
 
 int Run_Glyphora(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {

@@ -19,7 +19,8 @@ constexpr size_t Max_File_Bytes = size_t{1} << 30;
 
 // "RIFF", the length of the rest, "WEBP".
 bool Is_Webp(std::span<const uint8_t> front) {
-  return front.size() == 12 && std::memcmp(front.data(), "RIFF", 4) == 0 && std::memcmp(front.data() + 8, "WEBP", 4) == 0;
+  return front.size() == 12 && std::memcmp(front.data(), "RIFF", 4) == 0 &&
+         std::memcmp(front.data() + 8, "WEBP", 4) == 0;
 }
 
 }  // namespace
@@ -34,6 +35,12 @@ Open_Result Open_Picture(Byte_Input& input) {
   // Looking for the end may itself fail to read.
   if (input.Ended()) return Open_Result::Failure(input.Error().empty() ? _("the file is empty") : input.Error());
   return Open_Result::Failure(_("not a BMP, GIF, JPEG, PNG or WebP picture"));
+}
+
+// The signatures Open_Picture tells the readers by, in the same order.
+bool Starts_As_Picture(Byte_Input& input) {
+  return input.Starts_With("BM") || input.Starts_With("GIF87a") || input.Starts_With("GIF89a") ||
+         input.Starts_With("\xFF\xD8\xFF") || input.Starts_With("\x89PNG\r\n\x1A\n") || Is_Webp(input.Peek(12));
 }
 
 std::string Row_Source::Read_Stored(const Stored_Row_Sink& take) {

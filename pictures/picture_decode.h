@@ -1,6 +1,6 @@
 // Picture files into whole pictures: the format is told by the file's first
 // bytes, not its name. The readers themselves are row sources (row_source.h):
-// BMP is read by our own reader; GIF, JPEG and PNG by the system's libraries.
+// BMP is read by our own reader; GIF, JPEG, PNG and WebP by the system's libraries.
 #pragma once
 
 #include <cstdint>

@@ -112,6 +112,9 @@ Open_Result Open_Png(Byte_Input& input);
 Open_Result Open_Webp(Byte_Input& input);
 // Any of the above, chosen by the input's first bytes.
 Open_Result Open_Picture(Byte_Input& input);
+// Whether the input's first bytes are those of a picture Open_Picture has a
+// reader for (the picture may still turn out broken); reads nothing.
+bool Starts_As_Picture(Byte_Input& input);
 
 // Every pixel of the source, as a picture.
 Decode_Result Read_Whole_Picture(Row_Source& source);

@@ -61,8 +61,7 @@ std::string Webp_Header_Problem(const uint8_t* bytes, size_t size, WebPBitstream
   if (riff_end > size) return Webp_Reason(_("the file is cut short"));
   // So has one whose last chunk runs past the end, whatever the RIFF header
   // says (libwebp calls the two lengths inconsistent).
-  for (uint64_t at = Riff_Header; at < riff_end;) {
-    if (size - at < 8) return Webp_Reason(_("the file is cut short"));
+  for (uint64_t at = Riff_Header; at + 8 <= riff_end;) {
     const uint64_t length = Little_Endian_32(bytes + at + 4);
     if (length > size - at - 8) return Webp_Reason(_("the file is cut short"));
     at += 8 + length + (length & 1);
@@ -71,11 +70,6 @@ std::string Webp_Header_Problem(const uint8_t* bytes, size_t size, WebPBitstream
     return problem;
   }
   return Size_Problem(static_cast<uint64_t>(features.width), static_cast<uint64_t>(features.height));
-}
-
-std::string Webp_Header_Problem(const uint8_t* bytes, size_t size) {
-  WebPBitstreamFeatures features;
-  return Webp_Header_Problem(bytes, size, features);
 }
 
 struct Webp_Frames::Decoder {
@@ -96,7 +90,8 @@ std::unique_ptr<Webp_Frames> Webp_Frames::Open(Byte_Input& input, std::string& e
   auto decoder = std::make_unique<Decoder>();
   decoder->bytes = std::move(read.bytes);
   const WebPData data{decoder->bytes.data(), decoder->bytes.size()};
-  error = Webp_Header_Problem(data.bytes, data.size);
+  WebPBitstreamFeatures features;
+  error = Webp_Header_Problem(data.bytes, data.size, features);
   if (!error.empty()) return nullptr;
 
   // The demuxer checks every chunk against the file and the frames against

@@ -42,9 +42,4 @@ class Webp_Frames {
   std::unique_ptr<Decoder> decoder_;
 };
 
-// Why `bytes` cannot be a WebP picture this program reads, judged from its
-// RIFF header and libwebp's reading of the headers after it (the size of the
-// picture or canvas included), or empty when it may be; for the readers.
-std::string Webp_Header_Problem(const uint8_t* bytes, size_t size);
-
 }  // namespace glyphora::pictures

@@ -5,13 +5,14 @@
 // any pixel memory is taken.
 //
 // libwebp decodes from the whole file in memory, and its output, incremental
-// or not, is a buffer of the whole picture: a still WebP takes its file's size
-// and 3 bytes a pixel (4 with alpha) while it is decoded, the file let go once
-// it is; an animated one two canvases of 4 bytes a pixel besides (libwebp's).
+// or not, is a buffer of the whole picture (its incremental decoder would give
+// rows sooner, not take less): a still WebP takes its file's size and 3 bytes
+// a pixel (4 with alpha; a lossless one 4 more inside libwebp while it is
+// decoded), the file let go once it is; an animation two canvases of 4 bytes a
+// pixel (libwebp's) and its file.
 #include <webp/decode.h>
 
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "messages/messages.h"
@@ -96,35 +97,40 @@ class Webp_Source : public Row_Source {
     if (frames_) {
       int duration_ms = 0;
       std::string error;
-      if (!frames_->Next(pixels, duration_ms, error)) return error.empty() ? Webp_Reason(messages::_("cannot be decoded")) : error;
-      return {};
+      if (frames_->Next(pixels, duration_ms, error)) return {};
+      return error.empty() ? Webp_Reason(messages::_("cannot be decoded")) : error;
     }
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config)) return Webp_Reason(messages::_("cannot be decoded"));
-    const size_t stride = static_cast<size_t>(width_) * Pixel_Bytes();
-    const size_t size = stride * static_cast<size_t>(height_);
-    // A lossless picture of any size can be a few bytes long, so a header is
-    // believed up to the largest picture; where that much memory cannot be
-    // had the picture is refused, as libwebp refuses it for its own.
-    pixels_.reset(new (std::nothrow) uint8_t[size]);
-    if (!pixels_) return Webp_Status_Problem(VP8_STATUS_OUT_OF_MEMORY);
+    // libwebp takes the picture's memory itself once it has read what comes
+    // before the pixels, so that a header claiming a large picture over a few
+    // bytes of data is mostly refused before that (a lossless picture of any
+    // size can be a few bytes long: its size alone is no reason).
     config.output.colorspace = Pixel_Bytes() == 4 ? MODE_RGBA : MODE_BGR;
-    config.output.is_external_memory = 1;
-    config.output.u.RGBA.rgba = pixels_.get();
-    config.output.u.RGBA.stride = static_cast<int>(stride);
-    config.output.u.RGBA.size = size;
     const VP8StatusCode status = WebPDecode(bytes_.data(), bytes_.size(), &config);
-    WebPFreeDecBuffer(&config.output);
     bytes_ = {};
+    decoded_.reset(new WebPDecBuffer(config.output));
     if (std::string problem = Webp_Status_Problem(status); !problem.empty()) return problem;
-    pixels = pixels_.get();
+    const WebPRGBABuffer& rgba = decoded_->u.RGBA;
+    if (decoded_->width != width_ || decoded_->height != height_ ||
+        rgba.stride != static_cast<int>(static_cast<size_t>(width_) * Pixel_Bytes())) {
+      return Webp_Reason(messages::_("cannot be decoded"));
+    }
+    pixels = rgba.rgba;
     return {};
   }
 
+  struct Free_Buffer {
+    void operator()(WebPDecBuffer* buffer) const {
+      WebPFreeDecBuffer(buffer);
+      delete buffer;
+    }
+  };
+
   std::vector<uint8_t> bytes_;
   bool has_alpha_ = false;
-  std::unique_ptr<Webp_Frames> frames_;  // for an animation
-  std::unique_ptr<uint8_t[]> pixels_;    // a still picture, decoded
+  std::unique_ptr<Webp_Frames> frames_;                  // for an animation
+  std::unique_ptr<WebPDecBuffer, Free_Buffer> decoded_;  // a still picture
 };
 
 }  // namespace

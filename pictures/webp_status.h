@@ -13,7 +13,9 @@ namespace glyphora::pictures {
 std::string Webp_Reason(const std::string& why);
 // The reason for one of libwebp's status codes (VP8StatusCode), empty for success.
 std::string Webp_Status_Problem(int status);
-// As Webp_Header_Problem (webp_frames.h), also giving what libwebp read of the headers.
+// Why `bytes` cannot be a WebP picture this program reads, judged from its
+// RIFF header and chunk lengths and from libwebp's reading of the headers
+// (`features`), the size of the picture or canvas included; empty when it may be.
 std::string Webp_Header_Problem(const uint8_t* bytes, size_t size, WebPBitstreamFeatures& features);
 
 }  // namespace glyphora::pictures

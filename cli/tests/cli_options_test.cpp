@@ -129,17 +129,37 @@ TEST(Format_Of, FormatOptionElseTheOutputsExtension) {
   }
 }
 
+TEST(Parse_Cli_Options, SeveralPicturesAndTheirOptions) {
+  const Parse_Result result =
+      Parse_Cli_Options({"a.bmp", "-rqj3", "--output-dir", "out", "-", "--height=40", "-w", "FIT", "--", "-b.gif"});
+  ASSERT_EQ(result.error, "");
+  const Cli_Options& o = result.options;
+  EXPECT_EQ(o.pictures, (std::vector<std::string>{"a.bmp", "-", "-b.gif"}));
+  EXPECT_EQ(o.picture.value_or(""), "a.bmp");
+  EXPECT_TRUE(o.recursive);
+  EXPECT_TRUE(o.quiet);
+  EXPECT_EQ(o.jobs.value_or(0), 3);
+  EXPECT_EQ(o.output_dir.value_or(""), "out");
+  EXPECT_EQ(o.height.value_or(0), 40);
+  EXPECT_TRUE(o.width_fits_terminal && o.height_fits_terminal && o.width_given);
+  EXPECT_TRUE(o.Many());
+  // One picture alone is not many; -O makes it so.
+  EXPECT_FALSE(Parse_Cli_Options({"a.bmp", "-w", "auto"}).options.Many());
+  EXPECT_FALSE(Parse_Cli_Options({"a.bmp", "-w", "auto"}).options.height_fits_terminal);
+  EXPECT_TRUE(Parse_Cli_Options({"-Oout", "a.bmp"}).options.Many());
+}
+
 TEST(Parse_Cli_Options, MistakesAreNamed) {
   const struct {
     std::vector<std::string> args;
     const char* error;
   } cases[] = {
-      {{"-w", "19"}, "--width must be auto or a whole number from 20 to 160, not '19'"},
-      {{"-w", "161"}, "--width must be auto or a whole number from 20 to 160, not '161'"},
-      {{"--width=60.5"}, "--width must be auto or a whole number from 20 to 160, not '60.5'"},
-      {{"--width="}, "--width must be auto or a whole number from 20 to 160, not ''"},
-      {{"-w", "abc"}, "--width must be auto or a whole number from 20 to 160, not 'abc'"},
-      {{"-w", "99999999999999999999"}, "--width must be auto or a whole number from 20 to 160"},
+      {{"-w", "19"}, "--width must be auto, fit or a whole number from 20 to 160, not '19'"},
+      {{"-w", "161"}, "--width must be auto, fit or a whole number from 20 to 160, not '161'"},
+      {{"--width=60.5"}, "--width must be auto, fit or a whole number from 20 to 160, not '60.5'"},
+      {{"--width="}, "--width must be auto, fit or a whole number from 20 to 160, not ''"},
+      {{"-w", "abc"}, "--width must be auto, fit or a whole number from 20 to 160, not 'abc'"},
+      {{"-w", "99999999999999999999"}, "--width must be auto, fit or a whole number from 20 to 160"},
       {{"-c", "31"}, "--correction must be a whole number from -30 to 30, not '31'"},
       {{"-c", "-31"}, "--correction must be a whole number from -30 to 30, not '-31'"},
       {{"--seed", "16777216"}, "--seed must be a whole number from 0 to 16777215"},
@@ -149,10 +169,13 @@ TEST(Parse_Cli_Options, MistakesAreNamed) {
       {{"p.bmp", "--output"}, "--output needs a value"},
       {{"-o", ""}, "--output needs a file name"},
       {{"-x"}, "unknown option '-x'"},
-      {{"-nq"}, "unknown option '-q'"},
+      {{"-nZ"}, "unknown option '-Z'"},
       {{"--colour"}, "unknown option '--colour'"},
       {{"--negative=yes"}, "--negative takes no value"},
-      {{"a.bmp", "b.bmp"}, "only one picture can be given ('a.bmp' and 'b.bmp')"},
+      {{"-", "a.bmp", "-"}, "standard input (-) can be given only once"},
+      {{"--jobs", "257"}, "--jobs must be a whole number from 1 to 256, not '257'"},
+      {{"--height", "x"}, "--height must be a whole number from 2 to 32766, not 'x'"},
+      {{"--output-dir="}, "--output-dir needs a folder"},
       {{"--color=always"}, "--color must be auto, none, 16, 256 or full, not 'always'"},
       {{"--color="}, "--color must be auto, none, 16, 256 or full, not ''"},
       {{"--color=24"}, "--color must be auto, none, 16, 256 or full, not '24'"},

@@ -105,12 +105,12 @@ TEST(Run_Glyphora, HelpAndVersion) {
   EXPECT_EQ(version.out, "glyphora 1.2.0\n");
   const Run_Output help = Glyphora({"-h"});
   EXPECT_EQ(help.exit_code, Exit_Ok);
-  EXPECT_EQ(help.out.rfind("Usage: glyphora [options] [PICTURE]\n", 0), 0u);
+  EXPECT_EQ(help.out.rfind("Usage: glyphora [options] [PICTURE...]\n", 0), 0u);
   EXPECT_EQ(help.err, "");
 }
 
 TEST(Run_Glyphora, UsageMistakesExitWithTwo) {
-  for (const auto& args : std::vector<std::vector<std::string>>{{"-w", "10"}, {"--bogus"}, {"a", "b"}}) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{"-w", "10"}, {"--bogus"}, {"-", "a", "-"}}) {
     const Run_Output run = Glyphora(args);
     EXPECT_EQ(run.exit_code, Exit_Usage);
     EXPECT_EQ(run.out, "");
@@ -132,7 +132,8 @@ TEST(Run_Glyphora, UnreadablePicturesExitWithOne) {
   } cases[] = {
       {{folder.Path("missing.bmp")}, "", "glyphora: " + folder.Path("missing.bmp") + ": No such file or directory\n"},
       {{folder.Path("")}, "", "glyphora: " + folder.Path("") + ": is a folder, not a picture\n"},
-      {{folder.Path("text.bmp")}, "", "glyphora: " + folder.Path("text.bmp") + ": not a BMP, GIF, JPEG, PNG or WebP picture\n"},
+      {{folder.Path("text.bmp")}, "",
+       "glyphora: " + folder.Path("text.bmp") + ": not a BMP, GIF, JPEG, PNG or WebP picture\n"},
       {{folder.Path("rle.bmp")}, "", "glyphora: " + folder.Path("rle.bmp") +
                                          ": run-length compression in a BMP of 24 bits per pixel\n"},
       {{"-"}, "", "glyphora: standard input: the file is empty\n"},

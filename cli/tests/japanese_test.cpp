@@ -23,7 +23,7 @@ TEST(Japanese, HelpAndEveryKindOfError) {
   testing::Scratch_Folder folder;
   const Run_Output help = Glyphora({"--help"});
   EXPECT_EQ(help.exit_code, Exit_Ok);
-  EXPECT_EQ(help.out.rfind("使用法: glyphora [オプション] [画像]\n", 0), 0u) << help.out;
+  EXPECT_EQ(help.out.rfind("使用法: glyphora [オプション] [画像...]\n", 0), 0u) << help.out;
   EXPECT_NE(help.out.find("  -w, --width N          1 行の文字数"), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("      --color[=WHEN]     各文字を画像のその部分の色で表示する。"), std::string::npos) << help.out;
 
@@ -34,7 +34,7 @@ TEST(Japanese, HelpAndEveryKindOfError) {
     std::string err;
   } cases[] = {
       {"options", {"-w", "10"}, Exit_Usage,
-       "glyphora: --width には auto か 20 から 160 までの整数を指定してください ('10' は使えません)\n"
+       "glyphora: --width には auto、fit、または 20 から 160 までの整数を指定してください ('10' は使えません)\n"
        "詳しくは 'glyphora --help' を実行してください。\n"},
       {"colour", {"--color=rainbow"}, Exit_Usage,
        "glyphora: --color には auto、none、16、256、full のどれかを指定してください ('rainbow' は使えません)\n"

@@ -123,10 +123,15 @@ TEST(Program, LargeSizeInASmallFileCostsNoMemory) {
   png[17] = png[21] = 0;
   png[18] = png[22] = 8000 >> 8;
   png[19] = png[23] = 8000 & 0xFF;
+  // The same WebP as pictures/tests/regression holds: lossless, 7 x 5
+  // pixels of data claimed to be 8000 x 8000.
+  const testing::Bytes webp =
+      testing::Read_File(std::string(GLYPHORA_REGRESSION_INPUTS) + "/webp-8000x8000-with-data-of-7x5.webp");
+  ASSERT_FALSE(webp.empty());
   const struct {
     const char* name;
     testing::Bytes file;
-  } cases[] = {{"a.gif", gif}, {"a.jpg", jpeg}, {"a.png", png}};
+  } cases[] = {{"a.gif", gif}, {"a.jpg", jpeg}, {"a.png", png}, {"a.webp", webp}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testing::Write_File(folder.Path(c.name), c.file);
@@ -228,10 +233,10 @@ TEST(Program, SpeaksJapaneseUnderAJapaneseLocale) {
     const char* arguments;
     const char* expected_start;
   } cases[] = {
-      {"LANG=ja_JP.UTF-8", "--help", "使用法: glyphora [オプション] [画像]\n"},
+      {"LANG=ja_JP.UTF-8", "--help", "使用法: glyphora [オプション] [画像...]\n"},
       {"LC_ALL=ja_JP.UTF-8", "--help", "使用法: "},
       {"LC_MESSAGES=ja_JP.UTF-8", "--help", "使用法: "},
-      {"LANG=C.UTF-8", "--help", "Usage: glyphora [options] [PICTURE]\n"},
+      {"LANG=C.UTF-8", "--help", "Usage: glyphora [options] [PICTURE...]\n"},
       {"LANG=ja_JP.UTF-8 LC_ALL=C", "--help", "Usage: "},
       {"LANG=ja_JP.UTF-8", "--colour 2>&1", "glyphora: '--colour' は知らないオプションです\n"},
       {"LANG=en_GB.UTF-8", "--colour 2>&1", "glyphora: unknown option '--colour'\n"},

@@ -29,8 +29,9 @@ Rgba Test_Rgba(int width, int height, bool alpha) {
     for (int x = 0; x < width; ++x) {
       const int dx = x - width / 2, dy = y - height / 2;
       const bool disc = dx * dx + dy * dy < height * height / 9;
-      rgba.insert(rgba.end(), {static_cast<uint8_t>(disc ? 30 : 255 - x * 2), static_cast<uint8_t>(disc ? 60 : 255 - y * 3),
-                               static_cast<uint8_t>((x * y) % 256), static_cast<uint8_t>(alpha ? (x * 4 + y) % 256 : 255)});
+      rgba.insert(rgba.end(),
+                  {static_cast<uint8_t>(disc ? 30 : 255 - x * 2), static_cast<uint8_t>(disc ? 60 : 255 - y * 3),
+                   static_cast<uint8_t>((x * y) % 256), static_cast<uint8_t>(alpha ? (x * 4 + y) % 256 : 255)});
     }
   }
   return rgba;
@@ -48,8 +49,8 @@ Bytes As_Bmp(int width, int height, const Rgba& rgba) {
 TEST(Webp_Art, IsTheArtOfTheSamePixels) {
   const Rgba opaque = Test_Rgba(96, 72, false), alpha = Test_Rgba(96, 72, true);
   // An animation whose first frame is the picture with alpha, the second all black.
-  const Bytes animation = testing::Make_Animated_Webp(
-      96, 72, {{96, 72, alpha, 0, 0}, {96, 72, Rgba(96 * 72 * 4, 0), 0, 0, 100, false}});
+  const Bytes animation =
+      testing::Make_Animated_Webp(96, 72, {{96, 72, alpha, 0, 0}, {96, 72, Rgba(96 * 72 * 4, 0), 0, 0, 100, false}});
   const struct Case {
     const char* name;
     Bytes webp;

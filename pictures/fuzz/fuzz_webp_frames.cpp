@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   if (frames->Canvas_Width() <= 0 || frames->Canvas_Height() <= 0 || frames->Frame_Count() <= 0) std::abort();
-  const size_t canvas_bytes = static_cast<size_t>(frames->Canvas_Width()) * static_cast<size_t>(frames->Canvas_Height()) * 4;
+  const size_t canvas_bytes =
+      static_cast<size_t>(frames->Canvas_Width()) * static_cast<size_t>(frames->Canvas_Height()) * 4;
   const uint8_t* rgba = nullptr;
   int duration_ms = 0;
   unsigned checksum = 0;

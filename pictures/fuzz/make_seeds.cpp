@@ -116,7 +116,8 @@ int main(int argc, char** argv) {
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
         const uint32_t c = Colour(x, y);
-        pixels.insert(pixels.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16),
+        pixels.insert(pixels.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8),
+                                     static_cast<uint8_t>(c >> 16),
                                      static_cast<uint8_t>(alpha ? (x * 50 + y * 20) % 256 : 255)});
       }
     }

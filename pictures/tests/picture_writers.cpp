@@ -335,7 +335,9 @@ Bytes Make_Png(int width, int height, const std::vector<uint8_t>& rgba) {
 Bytes Make_Webp(int width, int height, const std::vector<uint8_t>& rgba, bool lossless, float quality) {
   WebPConfig config;
   WebPPicture picture;
-  if (!WebPConfigInit(&config) || !WebPPictureInit(&picture)) throw std::runtime_error("libwebp's encoder cannot start");
+  if (!WebPConfigInit(&config) || !WebPPictureInit(&picture)) {
+    throw std::runtime_error("libwebp's encoder cannot start");
+  }
   config.lossless = lossless ? 1 : 0;
   config.quality = quality;
   config.exact = 1;

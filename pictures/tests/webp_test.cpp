@@ -77,9 +77,10 @@ int32_t Over_White(const uint8_t* p) {
       const auto got = static_cast<uint32_t>(picture.At(x, y));
       const auto expected = static_cast<uint32_t>(Over_White(rgba + (static_cast<size_t>(y) * width + x) * 4));
       for (int shift = 0; shift < 24; shift += 8) {
-        if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > tolerance) {
-          return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex << got
-                                               << ", expected " << expected;
+        if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) >
+            tolerance) {
+          return ::testing::AssertionFailure()
+                 << "pixel (" << x << ", " << y << ") is " << std::hex << got << ", expected " << expected;
         }
       }
     }
@@ -181,7 +182,8 @@ Bytes Lossless_Claiming(int width, int height) {
   Bytes bytes = Make_Webp(3, 2, Pattern(3, 2, false));
   const size_t header = Chunk_At(bytes, "VP8L") + 8;  // the signature byte, then 14 bits each less one
   const uint32_t alpha_and_version = (bytes[header + 4] >> 4) & 0x0F;
-  const uint32_t bits = static_cast<uint32_t>(width - 1) | static_cast<uint32_t>(height - 1) << 14 | alpha_and_version << 28;
+  const uint32_t bits =
+      static_cast<uint32_t>(width - 1) | static_cast<uint32_t>(height - 1) << 14 | alpha_and_version << 28;
   for (int i = 0; i < 4; ++i) bytes[header + 1 + i] = static_cast<uint8_t>(bits >> (8 * i));
   return bytes;
 }
@@ -197,9 +199,14 @@ Bytes Animation_Claiming(int width, int height) {
   return bytes;
 }
 
+// An animation of two frames, the first in the middle of the canvas with alpha.
+Bytes Two_Frame_Animation() {
+  return Make_Animated_Webp(8, 6, {{4, 2, Pattern(4, 2, true), 2, 2}, {8, 6, Pattern(8, 6, false), 0, 0}});
+}
+
 TEST(Decode_Webp, BadFilesAreRefused) {
   const Bytes still = Make_Webp(31, 17, Pattern(31, 17, true));
-  const Bytes animation = Make_Animated_Webp(8, 6, {{4, 2, Pattern(4, 2, true), 2, 2}, {8, 6, Pattern(8, 6, false), 0, 0}});
+  const Bytes animation = Two_Frame_Animation();
   Bytes bad_signature = still;
   bad_signature[Chunk_At(still, "VP8L") + 8] ^= 0xFF;
   Bytes unknown_chunk = still;
@@ -213,7 +220,12 @@ TEST(Decode_Webp, BadFilesAreRefused) {
     std::string error;
   } cases[] = {
       {"RIFF, WEBP and no more", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'E', 'B', 'P'}, "WebP: cannot be decoded"},
-      {"a chunk cut short, the RIFF length told so", With_Riff_Size(still, still.size() - 9), "WebP: the file is cut short"},
+      {"a RIFF length shorter than the header", Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P'},
+       "WebP: cannot be decoded"},
+      {"a RIFF length ending inside a chunk's header",
+       Bytes{'R', 'I', 'F', 'F', 7, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', 'L'}, "WebP: cannot be decoded"},
+      {"a chunk cut short, the RIFF length told so", With_Riff_Size(still, still.size() - 9),
+       "WebP: the file is cut short"},
       {"a frame cut short, the RIFF length told so", With_Riff_Size(animation, animation.size() - 9),
        "WebP: the file is cut short"},
       {"the lossless signature broken", bad_signature, "WebP: cannot be decoded"},
@@ -221,7 +233,8 @@ TEST(Decode_Webp, BadFilesAreRefused) {
       {"a frame outside the canvas", frame_beyond_canvas, "WebP: cannot be decoded"},
       {"a huge still picture", Lossless_Claiming(16384, 16384), "the picture is too large (16384x16384 pixels)"},
       {"a huge canvas", Animation_Claiming(1 << 20, 1 << 11), "the picture is too large (1048576x2048 pixels)"},
-      {"a wave file", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}, "not a BMP, GIF, JPEG, PNG or WebP picture"},
+      {"a wave file", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'},
+       "not a BMP, GIF, JPEG, PNG or WebP picture"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -237,7 +250,7 @@ TEST(Decode_Webp, BadFilesAreRefused) {
 TEST(Decode_Webp, FilesCutShortAnywhereAreRefused) {
   const Bytes still = Make_Webp(31, 17, Pattern(31, 17, true));
   const Bytes lossy = Make_Webp(31, 17, Pattern(31, 17, true), false);
-  const Bytes animation = Make_Animated_Webp(8, 6, {{4, 2, Pattern(4, 2, true), 2, 2}, {8, 6, Pattern(8, 6, false), 0, 0}});
+  const Bytes animation = Two_Frame_Animation();
   for (const Bytes* bytes : {&still, &lossy, &animation}) {
     ASSERT_TRUE(Decode_Picture(*bytes).Ok());
     for (size_t kept = 12; kept < bytes->size(); ++kept) {
@@ -333,7 +346,7 @@ TEST(Webp_Frames, StillPictureIsOneFrame) {
 }
 
 TEST(Webp_Frames, RefusesWhatIsNotAWebpItCanRead) {
-  const Bytes animation = Make_Animated_Webp(8, 6, {{4, 2, Pattern(4, 2, true), 2, 2}, {8, 6, Pattern(8, 6, false), 0, 0}});
+  const Bytes animation = Two_Frame_Animation();
   const struct Case {
     const char* name;
     Bytes bytes;
