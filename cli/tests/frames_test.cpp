@@ -242,6 +242,8 @@ TEST(Frames, PlayIsRefusedOffATerminal) {
        "glyphora: --play is for text only, not for html\nTry 'glyphora --help' for more information.\n"},
       {{"--play", "--frame", "2", "-"},
        "glyphora: --play shows every frame; it takes no --frame\nTry 'glyphora --help' for more information.\n"},
+      {{"--play", "a.gif", "b.gif"},
+       "glyphora: --play plays one picture's frames; give one picture\nTry 'glyphora --help' for more information.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));

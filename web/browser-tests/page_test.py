@@ -732,7 +732,7 @@ class Animation(Page_Test):
     def test_a_stop_while_a_frame_is_converted_keeps_the_frame_it_shows(self):
         # Frames slow to convert, and shown briefly: the page is nearly always
         # converting the next one, which comes after the stop.
-        path = self.scratch_file("重い.gif", animated_gif(480, 360, 3, delay_centiseconds=2))
+        path = self.scratch_file("重い.gif", animated_gif(320, 240, 3, delay_centiseconds=2))
         self.page.set_range("width", 160)
         self.page.choose_file(path)
         self.page.wait_for(lambda: self.page.state() == "busy", "a frame's conversion")
