@@ -280,6 +280,14 @@ int Write_Frames(const Cli_Options& options, const Output_Plan& plan, engine::Ar
       out, err, &stopped);
 }
 
+// The size of the canvas the frames of the picture in `input` are shown on,
+// which --frame and --play give the art of; the input is spent.
+Picture_Size Canvas_Size(Byte_Input& input) {
+  const pictures::Open_Animation_Result opened = pictures::Open_Animation(input);
+  if (!opened.animation) return {0, 0, opened.error};
+  return {opened.animation->Width(), opened.animation->Height(), {}};
+}
+
 // --height: the width from the picture's size, which its header gives before
 // the picture is opened again for the art into `input`. Standard input cannot
 // be read twice, so it is held in `held` and read from there.
@@ -292,7 +300,7 @@ std::string Fit_Width_To_Height(Cli_Options& options, Byte_Input& in, std::vecto
     held = std::move(all.bytes);
     input = Byte_Input::From_Memory(held);
   }
-  const Picture_Size size = Peek_Picture_Size(input);
+  const Picture_Size size = options.frame || options.play ? Canvas_Size(input) : Peek_Picture_Size(input);
   if (!size.error.empty()) return size.error;
   options.width = Width_For_Rows(size.width, size.height, *options.height, options.header, Width_Cap(options));
   std::string error;

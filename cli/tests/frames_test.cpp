@@ -193,6 +193,9 @@ TEST(Frames, FrameOneIsTheArtItAlwaysWasWhereItFillsTheScreen) {
   const std::string framed = fixtures + "/framed-24x12-on-48x40.gif";
   EXPECT_NE(Glyphora({"-w", "24", framed}).out.find("文字数 24×12"), std::string::npos);
   EXPECT_NE(Glyphora({"-w", "24", "--frame", "1", framed}).out.find("文字数 24×19"), std::string::npos);
+  // --height fits the frames' screen, not the first frame alone.
+  EXPECT_NE(Glyphora({"--height", "20", "--frame", "1", framed}).out.find("文字数 24×19"), std::string::npos);
+  EXPECT_EQ(Glyphora({"--height", "20", framed}).out.find("文字数 24×19"), std::string::npos);
 }
 
 TEST(Frames, AnAnimatedWebpsFramesAsLibwebpComposesThem) {
