@@ -8,6 +8,7 @@
 #include <charconv>
 
 #include "messages/messages.h"
+#include "pictures/animation.h"
 
 namespace glyphora::cli {
 
@@ -76,6 +77,13 @@ constexpr Option_Definition Known_Options[] = {
                                  "its Exif orientation says (as phones record photos)")},
     {0, "cell", "PX", N_("png: pixels a side of each character's square,\n"
                          "8 to 64 (default 16)")},
+    {0, "frame", "N", N_("the art of frame N (from 1) of an animated GIF or WebP\n"
+                         "as it is shown, drawn over the frames before it;\n"
+                         "all: every frame's art, one after another, each header\n"
+                         "naming its frame. A still picture has one frame")},
+    {0, "play", nullptr, N_("play an animated GIF's or WebP's frames in place on\n"
+                            "the terminal, each for its own delay, until Ctrl+C or\n"
+                            "its loops end (exit status 130 after Ctrl+C); text only")},
     {'h', "help", nullptr, N_("show this help and exit")},
     {0, "version", nullptr, N_("show the version and exit")},
 };
@@ -224,6 +232,19 @@ std::string Apply(const Option_Definition& option, const std::string& value, Cli
     options.fine = true;
   } else if (name == "fine") {
     options.fine = true;
+  } else if (name == "frame") {
+    if (Lower(value) == "all") {
+      options.frame = All_Frames;
+      return {};
+    }
+    const auto n = Whole_Number(value, 1, pictures::Max_Animation_Frames);
+    if (!n) {
+      return Format(_("--frame must be all or a whole number from 1 to %s, not '%s'"),
+                    {std::to_string(pictures::Max_Animation_Frames), value});
+    }
+    options.frame = static_cast<int>(*n);
+  } else if (name == "play") {
+    options.play = true;
   } else if (name == "negative") {
     options.negative = true;
   } else if (name == "help") {
@@ -268,7 +289,9 @@ class Parser {
     if (options.cell_pixels && format != Output_Format::Png) {
       return Format(_("--cell is for png only, not for %s"), {Format_Name(format)});
     }
-    return Many_Pictures_Conflict(options, format);
+    const std::string many = Many_Pictures_Conflict(options, format);
+    if (!many.empty()) return many;
+    return Frames_Conflict(options, format);
   }
 
   // One output for one picture: -o, and HTML, SVG and PNG (one page or
@@ -283,6 +306,20 @@ class Parser {
     if (options.Many() && !options.output_dir && format != Output_Format::Text) {
       return Format(_("several pictures in %s cannot share standard output; give --output-dir DIR"),
                     {Format_Name(format)});
+    }
+    return {};
+  }
+
+  // Frames one after another are text; playing them is for the terminal.
+  static std::string Frames_Conflict(const Cli_Options& options, Output_Format format) {
+    if (options.play && options.frame) return _("--play shows every frame; it takes no --frame");
+    if (options.play && options.Many()) return _("--play plays one picture's frames; give one picture");
+    if (options.play && options.output) return _("--play shows the frames on the terminal; it writes no file (-o)");
+    if (options.play && format != Output_Format::Text) {
+      return Format(_("--play is for text only, not for %s"), {Format_Name(format)});
+    }
+    if (options.frame == All_Frames && format != Output_Format::Text) {
+      return Format(_("--frame all is for text only, not for %s (give a frame's number)"), {Format_Name(format)});
     }
     return {};
   }

@@ -17,6 +17,9 @@ namespace glyphora::cli {
 
 enum class Encoding { Utf8, Cp932 };
 
+// --frame all, as Cli_Options::frame holds it.
+inline constexpr int All_Frames = 0;
+
 // --color[=WHEN]: auto (the bare --color) leaves it to the output (colour on
 // a terminal that can show it); the others name a terminal's colour depth.
 enum class Colour_Choice { Auto, None, Sixteen, Two_Fifty_Six, Full };
@@ -48,6 +51,8 @@ struct Cli_Options {
   bool recursive = false;                 // -r: the pictures under the folders given
   std::optional<int> jobs;                // -j; absent: one a processor
   bool quiet = false;                     // -q: no progress line
+  std::optional<int> frame;  // --frame N (from 1), or All_Frames; absent: the picture as it always was read
+  bool play = false;         // --play: the frames in place on the terminal
   bool help = false;
   bool version = false;
 

@@ -5,7 +5,8 @@
 #   fuzz.sh [SECONDS] [TARGET...]     (default 600 seconds, every target)
 #
 # The readers' targets (fuzz_bmp, fuzz_gif, fuzz_jpeg, fuzz_jpeg_dc, fuzz_png,
-# fuzz_webp, and fuzz_webp_frames for an animation's every frame) are built in
+# fuzz_webp, and fuzz_webp_frames for an animation's every frame; fuzz_animation
+# for the frames of an animated GIF or WebP composed) are built in
 # pictures/fuzz and start from the seed pictures in pictures/fuzz/seeds; the
 # whole path's (fuzz_text_art) in cli/fuzz, from cli/fuzz/seeds/text_art;
 # the Exif orientation's (fuzz_exif) in pictures/fuzz, from
@@ -22,7 +23,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ "${#targets[@]}" -gt 0 ] || targets=(fuzz_bmp fuzz_gif fuzz_jpeg fuzz_jpeg_dc fuzz_png fuzz_webp fuzz_webp_frames fuzz_exif fuzz_text_art)
+[ "${#targets[@]}" -gt 0 ] || targets=(fuzz_bmp fuzz_gif fuzz_jpeg fuzz_jpeg_dc fuzz_png fuzz_webp fuzz_webp_frames fuzz_animation fuzz_exif
+                                        fuzz_text_art)
 parallel=${GLYPHORA_FUZZ_JOBS:-2}
 # Per input. The largest picture the front end accepts, 8192 x 8192 pixels,
 # fits in a 64 KB PNG and takes about 15 s to decode under the sanitizers on a
@@ -51,7 +53,7 @@ folder_of() {
 seeds_of() {
   case "$1" in
     fuzz_bmp) echo pictures/fuzz/seeds/bmp ;;
-    fuzz_gif) echo pictures/fuzz/seeds/gif ;;
+    fuzz_gif | fuzz_animation) echo pictures/fuzz/seeds/gif ;;
     fuzz_jpeg) echo pictures/fuzz/seeds/jpeg ;;
     fuzz_jpeg_dc) echo pictures/fuzz/seeds/jpeg_dc ;;
     fuzz_png) echo pictures/fuzz/seeds/png ;;

@@ -10,6 +10,12 @@
 //     before it in place (the worker does the same with the bytes);
 //   - glyphora_convert_kept_picture converts the kept picture (the built-in
 //     one until a picture has been read) at other settings.
+//   - of an animated picture (GIF or WebP), once kept, the page asks for the
+//     frames one by one: glyphora_convert_kept_frame composes the kept
+//     picture's frames onwards from the one before (or from the first, for an
+//     earlier one), holding the canvas and one frame's work, never every
+//     frame; a new animated picture's first art is already its frame 1 as it
+//     is shown.
 // Either conversion's result is read through the getters, which stay valid
 // until the next conversion. The art shown (the last that was made) is kept
 // too, until another is made: glyphora_make_file writes the HTML or SVG file
@@ -38,6 +44,7 @@
 #include "fine/ink_measures.h"
 #include "messages/catalogue.h"
 #include "messages/messages.h"
+#include "pictures/animation.h"
 #include "pictures/byte_input.h"
 #include "web/japanese_catalogue.h"
 #include "web/page_conversion.h"
@@ -82,6 +89,25 @@ class Page_Picture_Buffer : public std::streambuf {
 std::optional<std::string>& Kept_Picture_Name() {
   static std::optional<std::string> name;
   return name;
+}
+
+// The kept picture's frames when it is animated; none for a still picture.
+// An animation reads its file into its own memory as it opens (a GIF's or a
+// WebP's file is small beside its frames), so it needs no input afterwards.
+std::unique_ptr<glyphora::pictures::Animation>& Kept_Animation() {
+  static std::unique_ptr<glyphora::pictures::Animation> animation;
+  return animation;
+}
+
+// The frames of the worker's picture `which` when it is animated; null for a
+// still picture, or one whose frames cannot be read.
+std::unique_ptr<glyphora::pictures::Animation> Open_Frames_Of(Page_Picture which) {
+  Page_Picture_Buffer buffer(which);
+  std::istream stream(&buffer);
+  glyphora::pictures::Byte_Input input = glyphora::pictures::Byte_Input::From_Stream(stream);
+  glyphora::pictures::Open_Animation_Result opened = glyphora::pictures::Open_Animation(input);
+  if (opened.animation && opened.animation->Frame_Count() > 1) return std::move(opened.animation);
+  return nullptr;
 }
 
 glyphora::web::Page_Art& Last_Art() {
@@ -130,6 +156,14 @@ void Use_Japanese_Messages() {
   (void)in_use;
 }
 
+// The art just made is the one shown; 0, or 1 when there is none.
+int Keep_Made_Art() {
+  if (!Last_Art().error.empty()) return 1;
+  Shown_Art() = std::move(Last_Art().art);
+  Last_Art().art.reset();
+  return 0;
+}
+
 // 0 when the art was made; 1 when the picture could not be read. No name:
 // the built-in picture.
 int Convert(std::optional<Page_Picture> picture, const std::string& name,
@@ -144,10 +178,16 @@ int Convert(std::optional<Page_Picture> picture, const std::string& name,
   } else {
     Last_Art() = glyphora::web::Convert_For_Page({}, {}, settings);
   }
-  if (!Last_Art().error.empty()) return 1;
-  Shown_Art() = std::move(Last_Art().art);
-  Last_Art().art.reset();
-  return 0;
+  return Keep_Made_Art();
+}
+
+// Frame `frame` of the kept animated picture; 0 or 1 as above.
+int Convert_Frame(int frame, const glyphora::web::Page_Settings& settings) {
+  Use_Japanese_Messages();
+  Last_Art() = {};
+  Last_Art() = glyphora::web::Convert_Frame_For_Page(*Kept_Animation(), frame, Kept_Picture_Name().value_or(""),
+                                                     settings);
+  return Keep_Made_Art();
 }
 
 glyphora::web::Page_Settings Settings(int width, int correction, int negative, int fine, int colour) {
@@ -171,9 +211,18 @@ EMSCRIPTEN_KEEPALIVE void glyphora_release(void* block) { std::free(block); }
 EMSCRIPTEN_KEEPALIVE int glyphora_convert_next_picture(const char* file_name, int width, int correction,
                                                        int negative, int fine, int colour) {
   const std::string name = file_name ? file_name : "";
-  const int failed = Convert(Page_Picture::Next, name, Settings(width, correction, negative, fine, colour));
-  if (!failed) Kept_Picture_Name() = name;
-  return failed;
+  const glyphora::web::Page_Settings settings = Settings(width, correction, negative, fine, colour);
+  const int failed = Convert(Page_Picture::Next, name, settings);
+  if (failed) return failed;
+  Kept_Picture_Name() = name;
+  Kept_Animation() = Open_Frames_Of(Page_Picture::Next);
+  // An animated picture is shown as its frames are, from the first; should
+  // they not be composed, it stays the picture read as it always was.
+  if (Kept_Animation() && Convert_Frame(1, settings) != 0) {
+    Kept_Animation().reset();
+    return Convert(Page_Picture::Next, name, settings);
+  }
+  return 0;
 }
 
 // Converts the kept picture (the worker's keptPicture) at these settings; 0
@@ -184,6 +233,27 @@ EMSCRIPTEN_KEEPALIVE int glyphora_convert_kept_picture(int width, int correction
   return Convert(name ? std::optional(Page_Picture::Kept) : std::nullopt, name.value_or(""),
                  Settings(width, correction, negative, fine, colour));
 }
+
+// Frame `frame` (from 1) of the kept picture as it is shown, at these
+// settings; a still picture (frame count 1) is converted as it always was.
+// 0 or 1 as above.
+EMSCRIPTEN_KEEPALIVE int glyphora_convert_kept_frame(int frame, int width, int correction, int negative, int fine,
+                                                     int colour) {
+  if (!Kept_Animation() || frame < 1) return glyphora_convert_kept_picture(width, correction, negative, fine, colour);
+  return Convert_Frame(frame, Settings(width, correction, negative, fine, colour));
+}
+
+// The kept picture's frames: how many, how often they are played through
+// (0: for ever), and of the art last made its frame (0: not a frame) and how
+// long that frame is shown.
+EMSCRIPTEN_KEEPALIVE int glyphora_frame_count() {
+  return Kept_Animation() ? Kept_Animation()->Frame_Count() : 1;
+}
+EMSCRIPTEN_KEEPALIVE int glyphora_loop_count() {
+  return Kept_Animation() ? Kept_Animation()->Loop_Count() : 1;
+}
+EMSCRIPTEN_KEEPALIVE int glyphora_frame() { return Last_Art().frame; }
+EMSCRIPTEN_KEEPALIVE int glyphora_frame_delay_ms() { return Last_Art().delay_ms; }
 
 // The shown art's file: 0 HTML, 1 SVG; read through glyphora_file. 0 when
 // made, 1 when no art has been made yet.

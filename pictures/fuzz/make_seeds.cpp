@@ -191,5 +191,18 @@ int main(int argc, char** argv) {
                             .palette_alpha = {0, 128, 255}}));
   write("png/grey-2bit-trns.png", Make_Png(Png_Layout{.width = 7, .height = 3, .colour_type = 0, .depth = 2,
                                                       .sample = sample(3), .transparent = {2}}));
+  // Last, so that the seeds before keep their first bytes.
+  // Every disposal, a frame reaching past the screen, delays and a loop block.
+  std::vector<Gif_Frame> animated;
+  for (int disposal = 0; disposal < 4; ++disposal) {
+    Gif_Frame frame = Frame(5, 4);
+    frame.left = disposal * 2;
+    frame.top = disposal;
+    frame.disposal = disposal;
+    frame.delay_centiseconds = disposal * 3;
+    frame.transparent_index = disposal == 1 ? 1 : -1;
+    animated.push_back(frame);
+  }
+  write("gif/animated-disposals.gif", Make_Gif(9, 6, colours, animated, 0));
   return 0;
 }

@@ -175,7 +175,7 @@ void Check(bool ok, const char* what) {
 }  // namespace
 
 Bytes Make_Gif(int screen_width, int screen_height, const std::vector<GifColorType>& global_colours,
-               const std::vector<Gif_Frame>& frames) {
+               const std::vector<Gif_Frame>& frames, int loop_count) {
   Bytes out;
   int error = 0;
   GifFileType* gif = EGifOpen(&out, Write_To_Memory, &error);
@@ -184,10 +184,19 @@ Bytes Make_Gif(int screen_width, int screen_height, const std::vector<GifColorTy
   ColorMapObject* global = Colour_Map(global_colours);
   Check(EGifPutScreenDesc(gif, screen_width, screen_height, 8, 0, global) == GIF_OK, "screen");
   GifFreeMapObject(global);
+  if (loop_count >= 0) {
+    const GifByteType count[] = {1, static_cast<GifByteType>(loop_count & 0xFF),
+                                 static_cast<GifByteType>(loop_count >> 8)};
+    Check(EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+              EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_OK && EGifPutExtensionBlock(gif, 3, count) == GIF_OK &&
+              EGifPutExtensionTrailer(gif) == GIF_OK,
+          "loop block");
+  }
   for (const Gif_Frame& frame : frames) {
-    if (frame.transparent_index >= 0) {
+    if (frame.transparent_index >= 0 || frame.disposal != 0 || frame.delay_centiseconds != 0) {
       GraphicsControlBlock control{};
-      control.DisposalMode = DISPOSAL_UNSPECIFIED;
+      control.DisposalMode = frame.disposal;
+      control.DelayTime = frame.delay_centiseconds;
       control.TransparentColor = frame.transparent_index;
       GifByteType block[4];
       EGifGCBToExtension(&control, block);

@@ -52,9 +52,12 @@ struct Gif_Frame {
   bool interlaced = false;
   int left = 0;  // the frame's place on the logical screen
   int top = 0;
+  int disposal = 0;  // how the frame is done away with before the next
+  int delay_centiseconds = 0;
 };
+// `loop_count` 0 or more writes a NETSCAPE2.0 loop block with that count.
 Bytes Make_Gif(int screen_width, int screen_height, const std::vector<GifColorType>& global_colours,
-               const std::vector<Gif_Frame>& frames);
+               const std::vector<Gif_Frame>& frames, int loop_count = -1);
 
 // A JPEG of the picture with full colour resolution (no chroma subsampling).
 Bytes Make_Jpeg(const Picture& picture, bool grey = false, bool progressive = false);

@@ -13,6 +13,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from selenium.webdriver.common.by import By
@@ -43,7 +44,7 @@ def front_end(*args, cwd=None, language="C.UTF-8"):
 
 
 def front_end_art(picture=None, width=60, correction=0, negative=False, fine=False, colour=False, encoding="utf-8",
-                  file_format=None):
+                  file_format=None, frame=None):
     """What the front end writes for the settings: for a picture, run in its
     folder and named alone, as the page names the file it was given. The
     page's text is the same with colour or without; its other files are
@@ -56,6 +57,8 @@ def front_end_art(picture=None, width=60, correction=0, negative=False, fine=Fal
         args.append("--fine")
     if colour and file_format:
         args.append("--color=full")
+    if frame:
+        args += ["--frame", str(frame)]
     cwd = None
     if picture:
         cwd, name = os.path.split(os.path.abspath(picture))
@@ -163,10 +166,13 @@ class Same_As_Front_End(Page_Test):
         for name in ("lossy.webp", "lossless.webp", "lossless-alpha.webp", "lossy-alpha.webp", "animated.webp"):
             path = self.scratch_file("写真-" + name, webp_seed(name))
             self.page.choose_file(path)
+            # The animation plays: it is stopped, and its frame shown is that
+            # frame's art.
+            frame = stop_playing(self.page)
             for fine in (False, True):
                 with self.subTest(picture=name, fine=fine):
                     self.page.set_settings(width=23, fine=fine)
-                    self.assertEqual(self.page.art(), as_shown(front_end_art(path, width=23, fine=fine)))
+                    self.assertEqual(self.page.art(), as_shown(front_end_art(path, width=23, fine=fine, frame=frame)))
 
 
 class Downloads(Page_Test):
@@ -509,6 +515,18 @@ Worker.prototype.postMessage = function (message, transfer) {
 """
 
 
+def stop_playing(page):
+    """Stops an animated picture's frames, and waits for the page to rest;
+    the frame shown, or None for a still picture."""
+    if not page.element("playback").is_displayed():
+        return None
+    if page.element("play-button").text == "停止":
+        page.element("play-button").click()
+    page.wait_for(lambda: page.body().get_attribute("data-playing") == "false", "the frames to stop")
+    page.wait_for(lambda: page.state() != "busy", "the last frame")
+    return int(page.body().get_attribute("data-frame"))
+
+
 def move_slider_js(element_id, value):
     return (f"const e = document.getElementById('{element_id}'); e.value = '{value}';"
             " e.dispatchEvent(new Event('input', {bubbles: true}));")
@@ -664,6 +682,83 @@ class Steps_During_A_Conversion(Page_Test):
         self.page.set_range("width", 91)
         self.assert_the_art_of(picture, 91)
         self.assertEqual(self.page.error(), "")
+
+class Animation(Page_Test):
+    """An animated GIF played as animated art, stopped and played again on
+    its button, each frame shown the art of glyphora --frame N."""
+
+    def frame_art(self, path, frame, width=60):
+        folder, name = os.path.split(path)
+        result = front_end("-w", str(width), "--frame", str(frame), name, cwd=folder)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        return result.stdout
+
+    def shown_frame(self):
+        return int(self.page.body().get_attribute("data-frame") or 0)
+
+    def stop(self):
+        button = self.page.element("play-button")
+        self.assertEqual(button.text, "停止")
+        button.click()
+        self.page.wait_for(lambda: self.page.body().get_attribute("data-playing") == "false", "the stop")
+        self.assertEqual(button.text, "再生")
+        # The frame asked for before the stop may still come: wait until the page is at rest.
+        self.page.wait_for(lambda: self.page.state() != "busy", "the last frame")
+
+    def test_it_plays_stops_and_plays_again_showing_each_frame_as_the_front_end_does(self):
+        path = self.scratch_file("動く.gif", animated_gif(64, 48, 3, delay_centiseconds=8))
+        self.page.choose_file(path)
+        self.assertTrue(self.page.element("playback").is_displayed())
+        frames = [as_shown(self.frame_art(path, n)) for n in (1, 2, 3)]
+        self.assertEqual(len(set(frames)), 3)  # the frames' arts differ
+        # Playing: the art goes from frame to frame by itself.
+        seen = set()
+        self.page.wait_for(lambda: seen.add(self.page.art()) or len(seen & set(frames)) == 3, "every frame shown")
+        self.assertEqual(self.page.element("play-button").text, "停止")
+
+        self.stop()
+        frame = self.shown_frame()
+        self.assertIn(frame, (1, 2, 3))
+        self.assertEqual(self.page.art(), frames[frame - 1])
+        self.assertEqual(self.page.element("frame-info").text, f"コマ {frame}/3")
+        time.sleep(0.4)  # five frames' time: nothing moves
+        self.assertEqual(self.shown_frame(), frame)
+        self.assertEqual(self.page.art(), frames[frame - 1])
+        # What is saved is the frame shown; the settings apply to it.
+        self.assertEqual(self.page.downloaded("save-utf8", "動く.txt"), self.frame_art(path, frame))
+        self.page.set_range("width", 40)
+        self.assertEqual(self.shown_frame(), frame)
+        self.assertEqual(self.page.art(), as_shown(self.frame_art(path, frame, width=40)))
+
+        # Played again by the keyboard: Enter on the button.
+        before = self.page.art()
+        self.page.element("play-button").send_keys(Keys.ENTER)
+        self.page.wait_for(lambda: self.page.art() != before, "the art to move again")
+        self.assertEqual(self.page.element("play-button").text, "停止")
+
+    def test_a_stop_while_a_frame_is_converted_keeps_the_frame_it_shows(self):
+        # Frames slow to convert, and shown briefly: the page is nearly always
+        # converting the next one, which comes after the stop.
+        path = self.scratch_file("重い.gif", animated_gif(320, 240, 3, delay_centiseconds=2))
+        self.page.set_range("width", 160)
+        self.page.choose_file(path)
+        self.page.wait_for(lambda: self.page.state() == "busy", "a frame's conversion")
+        self.stop()
+        frame = self.shown_frame()
+        self.page.set_range("width", 150)
+        self.assertEqual(self.shown_frame(), frame)
+        self.assertEqual(self.page.art(), as_shown(self.frame_art(path, frame, width=150)))
+
+    def test_a_still_picture_has_no_playback_controls(self):
+        self.assertFalse(self.page.element("playback").is_displayed())  # the built-in picture
+        path = self.scratch_file("動く.gif", animated_gif(64, 48, 2, delay_centiseconds=8))
+        self.page.choose_file(path)
+        self.assertTrue(self.page.element("playback").is_displayed())
+        self.stop()
+        self.page.choose_file(os.path.join(FIXTURES, "quad-64x48.gif"))  # one frame
+        self.assertFalse(self.page.element("playback").is_displayed())
+        self.assertEqual(self.page.art(), as_shown(front_end_art(os.path.join(FIXTURES, "quad-64x48.gif"))))
+
 
 class Served_From_The_Package(Page_Test):
     """The site as the release package unpacks it (SITE is then that folder)."""
@@ -889,6 +984,29 @@ def grey_ramp_png(width, height):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
     header = struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+
+
+def animated_gif(width, height, frames, delay_centiseconds):
+    """An animated GIF of `frames` full frames of four colours, each a
+    pattern of its own, played for ever. The data is written without
+    compression: a clear code before every pixel keeps the codes 3 bits."""
+    palette = bytes((0, 0, 0, 90, 90, 90, 180, 180, 180, 255, 255, 255))
+    gif = b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF1, 0, 0) + palette
+    gif += b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00"
+    for frame in range(frames):
+        gif += b"\x21\xf9\x04" + struct.pack("<BHBB", 0, delay_centiseconds, 0, 0)
+        gif += b"\x2c" + struct.pack("<HHHHB", 0, 0, width, height, 0)
+        codes = []
+        for y in range(height):
+            for x in range(width):
+                codes += [4, (x // 8 + y // 8 + frame) % 4]
+        codes.append(5)
+        bits = "".join(format(code, "03b")[::-1] for code in codes)
+        bits += "0" * (-len(bits) % 8)
+        data = bytes(int(bits[i:i + 8][::-1], 2) for i in range(0, len(bits), 8))
+        gif += b"\x02" + b"".join(bytes((len(data[i:i + 255]),)) + data[i:i + 255] for i in range(0, len(data), 255))
+        gif += b"\x00"
+    return gif + b"\x3b"
 
 
 def bmp_header(width, height):

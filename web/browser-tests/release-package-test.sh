@@ -16,7 +16,8 @@ package="$work/dist/glyphora-web-$version.zip"
 
 folder="glyphora-web-$version"
 expected="$folder/favicon.svg $folder/glyphora-core.js $folder/glyphora-core.wasm $folder/glyphora-page.js
-$folder/glyphora-save.js $folder/glyphora-colour.js $folder/glyphora-worker.js $folder/glyphora-measure.js $folder/glyphora.css $folder/index.html"
+$folder/glyphora-save.js $folder/glyphora-colour.js $folder/glyphora-playback.js $folder/glyphora-worker.js
+$folder/glyphora-measure.js $folder/glyphora.css $folder/index.html"
 listed=$(unzip -Z1 "$package" | grep -v '/$' | grep -v "^$folder/licenses/" | sort | tr '\n' ' ')
 if [ "$listed" != "$(echo $expected | tr ' ' '\n' | sort | tr '\n' ' ')" ]; then
   echo "FAIL: the package holds, besides its licences: $listed" >&2

@@ -4,6 +4,7 @@
 // messages between the two are described there. The page hands the worker a
 // new picture once, and after that only settings.
 import { showColours } from './glyphora-colour.js';
+import { createPlayback } from './glyphora-playback.js';
 import { saveBlob, savePng } from './glyphora-save.js';
 
 const Settings_Key = 'glyphora.settings';
@@ -59,6 +60,16 @@ let progressTimer = 0;
 // keeps the built-in one, whose art is the command line's --fine.
 const Builtin_Palette_Only = new URLSearchParams(location.search).get('palette') === 'builtin';
 const palette = { asked: false, measuring: false, ready: false };
+// An animated picture's frames, one after another: the kept picture is
+// converted again at the next frame when its time comes.
+const playback = createPlayback({
+  controls: $('playback'), button: $('play-button'), frameInfo: $('frame-info'),
+  convertFrame: () => {
+    waiting.settings = true;
+    startedWork();
+    sendNext();
+  },
+});
 
 // ---- settings, kept in the browser as the window keeps its INI file ----
 
@@ -225,6 +236,7 @@ function send(message, picture, transfer) {
   if (settings.fine) askForPalette();
   converter.sent = { id: nextId++, kind: message.kind, picture, settings, action: actions };
   if (message.kind !== 'file') waiting.settings = false;
+  if (message.kind === 'settings') message.frame = playback.frameToConvert();
   converter.worker.postMessage(Object.assign(message, { id: converter.sent.id, settings }), transfer);
 }
 
@@ -363,7 +375,9 @@ function showArt(answer, sent) {
   const bytes = answer.cp932.byteLength;
   let info = `${answer.columns}×${answer.rows} 文字・${bytes.toLocaleString('ja-JP')} バイト（Shift_JIS）`;
   if (answer.capped) info += `　画像が縦に長すぎるため ${answer.rows} 行に縮めました`;
-  $('art-info').textContent = info;
+  // Unchanged from frame to frame: not said again to a screen reader.
+  if ($('art-info').textContent !== info) $('art-info').textContent = info;
+  playback.shown(answer, sent.kind === 'picture');
   // A message stays until the user has done something since it came.
   if (sent.action > messageAction) $('error').textContent = '';
 }
@@ -480,6 +494,7 @@ function setUpActions() {
   });
   $('save-html').addEventListener('click', () => askForFile('html'));
   $('save-svg').addEventListener('click', () => askForFile('svg'));
+  $('play-button').addEventListener('click', () => playback.toggle());
 }
 
 // The art's file in a format the module writes, as the command line does:

@@ -17,19 +17,27 @@
 //         a new picture: `bytes` (an ArrayBuffer, handed over) is the file,
 //         `name` the name the art's header records. It is converted at the
 //         settings and, once read, kept in place of the picture before it.
-//     { kind: 'settings', id, settings }
+//     { kind: 'settings', id, settings, frame }
 //         the kept picture (the built-in one until a picture has been read)
-//         converted at other settings.
+//         converted at other settings; of an animated picture, frame `frame`
+//         (from 1) as it is shown, composed onwards from the frame before
+//         (glyphora-playback.js asks for them in turn). No frame, or 0: the
+//         picture as it is read without frames.
 //     settings: { width, correction, negative, fine, colour }
 //     { kind: 'file', id, format }
 //         the file of the art last made, format 'html' or 'svg'.
 //
 //   worker → page, the answer to either conversion, with the message's id:
 //     { kind: 'art', id, text, utf8, cp932, colours, columns, rows, capped,
-//       pictureWidth, pictureHeight, memoryBytes, milliseconds }
+//       pictureWidth, pictureHeight, memoryBytes, milliseconds,
+//       frame, frameCount, loopCount, delayMs }
 //         utf8, cp932 and colours are ArrayBuffers, handed over; text is
 //         utf8 decoded; colours, with colour, holds each character's red,
-//         green and blue, row by row (empty without).
+//         green and blue, row by row (empty without). frameCount is the kept
+//         picture's (1 for a still one), loopCount how often its frames are
+//         played through (0: for ever); frame is the art's frame (0: not a
+//         frame of an animation: a still picture) and delayMs how long it
+//         is shown. A new animated picture's art is its frame 1.
 //     { kind: 'refused', id, error }
 //         the picture could not be read (error says why, in Japanese); the
 //         kept picture is the one before it.
@@ -104,6 +112,7 @@ function convertPicture(core, message) {
 }
 
 function convertKeptPicture(core, message) {
+  if (message.frame > 0) return core._glyphora_convert_kept_frame(message.frame, ...settingsArguments(message.settings));
   return core._glyphora_convert_kept_picture(...settingsArguments(message.settings));
 }
 
@@ -134,6 +143,10 @@ function art(core) {
     pictureWidth: core._glyphora_picture_width(),
     pictureHeight: core._glyphora_picture_height(),
     memoryBytes: core.HEAPU8.length,
+    frame: core._glyphora_frame(),
+    frameCount: core._glyphora_frame_count(),
+    loopCount: core._glyphora_loop_count(),
+    delayMs: core._glyphora_frame_delay_ms(),
   };
 }
 
