@@ -11,9 +11,9 @@ const Reload_Notice = '新しい版を取り込みました。ページを開き
 
 const notice = () => document.getElementById('notice');
 
-// Whether the page was opened from a kept version: a new worker taking over
-// is then a new version, not the first visit's worker.
-const openedFromKept = 'serviceWorker' in navigator && Boolean(navigator.serviceWorker.controller);
+// The worker that answers for the page: one taking over from another is a
+// new version; the first to take over (the first visit's) is not.
+let answering = 'serviceWorker' in navigator ? navigator.serviceWorker.controller : null;
 
 function takeFlag() {
   try {
@@ -41,7 +41,9 @@ export function followVersions(canReload) {
   if (takeFlag()) notice().textContent = Updated_Notice;
   if (!('serviceWorker' in navigator)) return;
   navigator.serviceWorker.addEventListener('controllerchange', () => {
-    if (!openedFromKept) return;  // the first visit: the site is kept from now on
+    const before = answering;
+    answering = navigator.serviceWorker.controller;
+    if (!before) return;  // the first visit: the site is kept from now on
     if (canReload() && flagUpdated()) {
       location.reload();
     } else {
