@@ -296,12 +296,14 @@ def open_fresh(url, requested):
         entries = browser.driver.execute_script(
             "return performance.getEntriesByType('resource').map((entry) => entry.name);")
         loaded = [urllib.parse.urlsplit(path).path for path in [url, *entries]]
-        # What the page asked for to show its art: up to its service worker,
-        # registered once the art is shown, which then keeps every file.
+        # What the page asked for: not what its service worker, registered
+        # once the art is shown, asks for to keep every file of the site.
         asked = list(requested)
         paths = [path for path, _ in asked]
         if "/service-worker.js" in paths:
-            asked = asked[:paths.index("/service-worker.js")]
+            cut = paths.index("/service-worker.js")
+            asked = asked[:cut] + [(path, code) for path, code in asked[cut:]
+                                   if path in loaded and path not in paths[:cut]]
         page.load()
         cached = page.wait_first_art()
         return fresh, cached, loaded, asked
