@@ -290,7 +290,7 @@ class Picture_View(page_test.Page_Test):
                 self.assertEqual((shown["width"], shown["height"]), size)
                 self.assertEqual(shown["alt"], f"元の画像：{os.path.basename(path)}")
                 art = art_box(self.page)
-                self.assertTrue(art["label"].startswith(f"{os.path.basename(path)} の文字絵、60×"), art["label"])
+                self.assertTrue(art["label"].startswith(f"「{os.path.basename(path)}」の文字絵、60×"), art["label"])
         # A new setting keeps the picture; a refused picture leaves it.
         before = self.picture_shown()["src"]
         self.page.set_settings(width=33)
@@ -311,7 +311,7 @@ class Picture_View(page_test.Page_Test):
 
     def test_the_art_says_what_it_is(self):
         self.page.set_settings(width=41)
-        self.assertEqual(art_box(self.page)["label"], "組み込みの画像 の文字絵、41×38 文字")
+        self.assertEqual(art_box(self.page)["label"], "「組み込みの画像」の文字絵、41×38 文字")
         self.assertEqual(self.page.element("art").get_attribute("role"), "img")
 
 

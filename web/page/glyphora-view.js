@@ -110,7 +110,7 @@ function showPictureBox() {
 export function artShown(name, artColumns, rows) {
   columns = artColumns;
   lines = rows + 1;
-  art.setAttribute('aria-label', `${name} の文字絵、${artColumns}×${rows} 文字`);
+  art.setAttribute('aria-label', `「${name}」の文字絵、${artColumns}×${rows} 文字`);
   applySize();
 }
 
