@@ -236,6 +236,39 @@ class Fit_And_Zoom(page_test.Page_Test):
                                  "the art fitted to the room the picture left")
         self.assertLessEqual(wider["scrollWidth"], wider["clientWidth"])
 
+    def test_the_fit_settles_at_every_window_size(self):
+        # The art's fitted height can bring the page's or the box's own
+        # scrollbars, which narrow the box: the fit must not chase them.
+        self.on("wide")
+        driver = self.page.driver
+        for width in (60, 131):
+            self.page.set_settings(width=width)
+            for screen_width in range(900, 1401, 110):
+                for screen_height in (700, 757, 1000):
+                    with self.subTest(width=width, screen=f"{screen_width}x{screen_height}"):
+                        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", dict(
+                            SCREENS["wide"], width=screen_width, height=screen_height))
+                        box = self.settled_box()
+                        if box["fontSize"] > SMALLEST_FONT_PX:
+                            self.assertLessEqual(box["scrollWidth"], box["clientWidth"])
+                            self.assertLessEqual(box["scrollHeight"], box["clientHeight"])
+
+    def settled_box(self):
+        """The art's box once its font size has not changed for 300 ms."""
+        for _ in range(10):
+            # (The box read in the page's own code: its policy lets it
+            # compile no script from text.)
+            changes, box = self.page.driver.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                f"const read = () => {{ {ART_BOX_JS} }};"
+                "let changes = 0;"
+                "const watch = new MutationObserver((records) => { changes += records.length; });"
+                "watch.observe(document.getElementById('art'), { attributes: true, attributeFilter: ['style'] });"
+                "setTimeout(() => { watch.disconnect(); done([changes, read()]); }, 300);")
+            if changes == 0:
+                return box
+        self.fail(f"the art's size did not settle: {box}")
+
     def test_the_controls_are_on_the_phones_screen_and_it_may_zoom(self):
         self.on("phone")
         driver = self.page.driver

@@ -57,6 +57,13 @@ function paddingOf(style, sides) {
   return sides.reduce((sum, side) => sum + (parseFloat(style[`padding${side}`]) || 0), 0);
 }
 
+// The width inside the art's box of `borderBoxWidth`: less its border and padding.
+function innerWidth(borderBoxWidth) {
+  const style = getComputedStyle(art);
+  const borders = (parseFloat(style.borderLeftWidth) || 0) + (parseFloat(style.borderRightWidth) || 0);
+  return borderBoxWidth - borders - paddingOf(style, ['Left', 'Right']);
+}
+
 // The font size at which the art's widest line fits the box's width and its
 // lines the box's greatest height.
 function fittedSize() {
@@ -67,7 +74,7 @@ function fittedSize() {
   // A pixel to spare: the box's width is measured in fractions, its
   // overflow in whole pixels.
   const across = (boxWidth - 1) / columns;
-  return clampSize(Number.isFinite(down) && lines > 0 ? Math.min(across, down / lines) : across);
+  return clampSize(Number.isFinite(down) && lines > 0 ? Math.min(across, (down - 1) / lines) : across);
 }
 
 function applySize() {
@@ -83,7 +90,7 @@ function applySize() {
   const padding = paddingOf(getComputedStyle(art), ['Left', 'Right']);
   for (let tries = 0; tries < 3 && columns && size > Smallest_Font_Px; tries += 1) {
     const lineWidth = art.scrollWidth - padding;
-    if (lineWidth <= art.clientWidth - padding) break;
+    if (lineWidth <= boxWidth) break;
     size = clampSize(Math.min(size - 0.01, size * boxWidth / lineWidth));
     art.style.fontSize = `${size}px`;
   }
@@ -149,9 +156,11 @@ export function setUpView() {
   });
   // The box's width changes with the window's, and with the picture shown
   // or hidden beside it; its height only with the font, which is not
-  // fitted again for that.
+  // fitted again for that. The width is the box's own, less its border and
+  // padding: its scrollbars, which come and go with the art's size, would
+  // have the art fitted again and again.
   new ResizeObserver((entries) => {
-    const width = entries[entries.length - 1].contentRect.width;
+    const width = innerWidth(entries[entries.length - 1].borderBoxSize[0].inlineSize);
     if (Math.abs(width - boxWidth) < 0.5) return;
     boxWidth = width;
     if (view.fit) applySize();
@@ -160,7 +169,6 @@ export function setUpView() {
   window.addEventListener('resize', () => {
     if (view.fit) applySize();
   });
-  const style = getComputedStyle(art);
-  boxWidth = art.clientWidth - paddingOf(style, ['Left', 'Right']);
+  boxWidth = innerWidth(art.offsetWidth);
   applySize();
 }
