@@ -160,7 +160,8 @@ export function setUpView() {
   // padding: its scrollbars, which come and go with the art's size, would
   // have the art fitted again and again.
   new ResizeObserver((entries) => {
-    const width = innerWidth(entries[entries.length - 1].borderBoxSize[0].inlineSize);
+    const entry = entries[entries.length - 1];
+    const width = innerWidth(entry.borderBoxSize ? entry.borderBoxSize[0].inlineSize : art.offsetWidth);
     if (Math.abs(width - boxWidth) < 0.5) return;
     boxWidth = width;
     if (view.fit) applySize();
