@@ -101,9 +101,9 @@ def copy_of_the_site(folder):
 
 def write_offline_list(site):
     """The service worker written again for the site's files, as the build does."""
-    subprocess.run(["cmake", f"-DSITE={site}", f"-DTEMPLATE={os.path.join(page_test.SOURCE, 'web', 'service-worker.js.in')}",
-                    "-DOUTPUT_NAME=service-worker.js", "-P",
-                    os.path.join(page_test.SOURCE, "web", "offline-list.cmake")], check=True)
+    web = os.path.join(page_test.SOURCE, "web")
+    subprocess.run(["cmake", f"-DSITE={site}", f"-DTEMPLATE={os.path.join(web, 'service-worker.js.in')}",
+                    "-DOUTPUT_NAME=service-worker.js", "-P", os.path.join(web, "offline-list.cmake")], check=True)
     with open(os.path.join(site, "service-worker.js"), encoding="utf-8") as worker:
         return worker.read()
 
@@ -484,6 +484,15 @@ class Offline(unittest.TestCase):
         self.assertEqual(driver.execute_script("return document.querySelector('meta[name=theme-color]').content"),
                          data["theme_color"])
 
+    def test_the_policy_refuses_other_sites(self):
+        self.page.open()
+        refused = self.page.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "fetch('http://elsewhere.invalid/').then(() => done('fetched'), (problem) => done(String(problem)));")
+        self.assertNotEqual(refused, "fetched")
+        breaches = self.page.driver.execute_script("return window.policyBreaches")
+        self.assertEqual(breaches, ["connect-src http://elsewhere.invalid/"])
+
     def test_the_policy_holds_when_the_server_sends_it(self):
         # A server that sends the page's policy with every file (the
         # worker's too, which the page's <meta> does not reach): the module
@@ -491,7 +500,8 @@ class Offline(unittest.TestCase):
         self.stop_the_server()
         with open(os.path.join(self.site, "index.html"), encoding="utf-8") as index:
             text = index.read()
-        policy = text.split('http-equiv="Content-Security-Policy" content="', 1)[1].split('"', 1)[0]
+        policy = " ".join(text.split('http-equiv="Content-Security-Policy"', 1)[1]
+                          .split('content="', 1)[1].split('"', 1)[0].split())
         self.assertIn("'wasm-unsafe-eval'", policy)
         with browser.served(self.site, headers={"Content-Security-Policy": policy}) as url:
             self.page.url = self.url = url

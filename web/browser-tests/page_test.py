@@ -411,7 +411,10 @@ class Settings_And_Keyboard(Page_Test):
 
     def test_the_view_controls_from_the_keyboard(self):
         driver = self.page.driver
-        font_size = lambda: float(driver.execute_script("return getComputedStyle(document.getElementById('art')).fontSize")[:-2])
+
+        def font_size():
+            return float(driver.execute_script(
+                "return getComputedStyle(document.getElementById('art')).fontSize")[:-2])
         fitted = font_size()
         self.page.element("zoom-in").send_keys(Keys.ENTER)  # focuses it, then Enter
         self.assertGreater(font_size(), fitted)
