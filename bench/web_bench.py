@@ -15,7 +15,7 @@ on all of them alike):
     JavaScript would do it (createImageBitmap, drawn on a canvas, getImageData);
   - the page opened in a browser with a profile of its own (empty cache and
     storage) until the sample's art is on the screen, and opened once more
-    in that browser (its cache filled).
+    in that browser (its cache filled, and its service worker answering).
 
   - the 8192 x 8192 PNG, stored plainly and interlaced, converted in the
     page in the default mode and in fine mode, and by the native front end.
@@ -23,7 +23,8 @@ on all of them alike):
 The tables give medians over the rounds. The module's memory is read after
 the big picture's conversion in a page loaded afresh for each mode, and what
 the page loads is what the server was asked for while it opened, each file
-compressed with gzip -9.
+compressed with gzip -9; so is every file of the site, which the page's
+service worker keeps after the first visit.
 
 Runs with Debian's python3-selenium, chromium and chromium-driver:
     /usr/bin/python3 bench/web_bench.py [--site DIR] [--glyphora FILE]
@@ -301,7 +302,14 @@ def open_fresh(url, requested):
         entries = browser.driver.execute_script(
             "return performance.getEntriesByType('resource').map((entry) => entry.name);")
         loaded = [urllib.parse.urlsplit(path).path for path in [url, *entries]]
+        # What the page asked for: not what its service worker, registered
+        # once the art is shown, asks for to keep every file of the site.
         asked = list(requested)
+        paths = [path for path, _ in asked]
+        if "/service-worker.js" in paths:
+            cut = paths.index("/service-worker.js")
+            asked = asked[:cut] + [(path, code) for path, code in asked[cut:]
+                                   if path in loaded and path not in paths[:cut]]
         page.load()
         cached = page.wait_first_art()
         return fresh, cached, loaded, asked
@@ -481,6 +489,11 @@ def report(samples, memory, version, size, picture, site, rounds):
     total = sum(compressed.values())
     print(f"| everything the page loads (gzip) | {total / 1024:.0f} KB in {len(files)} files: "
           f"{met(total <= GOAL_SITE_BYTES)} (goal ≤ {GOAL_SITE_BYTES // 1024} KB) | – | – | – | – |")
+    # The service worker keeps the whole site after the first visit.
+    site_files = [os.path.join(folder, name) for folder, _, names in os.walk(site) for name in names]
+    site_total = sum(gzip_size(path) for path in site_files)
+    print(f"| every file of the site, kept for use offline (gzip) | {site_total / 1024:.0f} KB in {len(site_files)} "
+          f"files: {met(site_total <= GOAL_SITE_BYTES)} (goal ≤ {GOAL_SITE_BYTES // 1024} KB) | – | – | – | – |")
     print()
     print("| file | size | gzip -9 | in the page's resource timing |")
     print("|---|---|---|---|")

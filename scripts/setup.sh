@@ -43,6 +43,11 @@ native_packages=(
 # unpacks them with dpkg-source), and its tests in Debian's Chromium, driven by
 # Debian's ChromeDriver through python3-selenium.
 web_packages=(emscripten dpkg-dev chromium chromium-driver python3-selenium)
+# The page's icons are drawn from its SVG by rsvg-convert; the browser tests'
+# axe-core comes from npm (npm ci when the web preset is configured). npm only
+# where none is there: a Node.js from elsewhere may carry its own.
+web_packages+=(librsvg2-bin)
+command -v npm >/dev/null 2>&1 || web_packages+=(npm)
 # libFuzzer and the address and undefined-behaviour sanitizers of Debian's clang.
 fuzz_packages=(clang-14 libclang-rt-14-dev)
 # Wine runs the 64-bit build of our Windows programs (posix threads flavour):

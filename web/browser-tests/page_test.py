@@ -231,10 +231,13 @@ class Downloads(Page_Test):
 
 
 # Counts the pixels of a PNG (base64, the first argument) whose channels
-# differ by more than 60: coloured, not black, grey or white.
+# differ by more than 60: coloured, not black, grey or white. (Read as a
+# picture: the page's policy lets it fetch from nowhere but its site.)
 COLOURED_PIXELS_JS = """
 const done = arguments[arguments.length - 1];
-fetch('data:image/png;base64,' + arguments[0]).then((answer) => answer.blob()).then(createImageBitmap)
+const image = new Image();
+image.src = 'data:image/png;base64,' + arguments[0];
+image.decode().then(() => createImageBitmap(image))
   .then((bitmap) => {
     const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
     const context = canvas.getContext('2d');
@@ -407,9 +410,10 @@ class Settings_And_Keyboard(Page_Test):
         return order
 
     def test_every_control_is_reached_and_used_from_the_keyboard(self):
-        self.assertEqual(self.focus_order(14), [
+        self.assertEqual(self.focus_order(18), [
             "open-button", "width", "correction", "negative", "fine", "colour",
-            "copy-button", "save-cp932", "save-utf8", "save-png", "save-html", "save-svg", "art", "A"])
+            "copy-button", "save-cp932", "save-utf8", "save-png", "save-html", "save-svg",
+            "zoom-out", "zoom-in", "fit", "show-picture", "art", "A"])
         driver = self.page.driver
         active = driver.switch_to.active_element
         self.page.element("width").click()  # focus; the click's own value is set next
@@ -434,6 +438,32 @@ class Settings_And_Keyboard(Page_Test):
         path = os.path.join(self.page.downloads, "無題.txt")
         driver.switch_to.active_element.send_keys(Keys.ENTER)
         self.page.wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "the download by Enter")
+
+    def test_the_view_controls_from_the_keyboard(self):
+        driver = self.page.driver
+
+        def font_size():
+            return float(driver.execute_script(
+                "return getComputedStyle(document.getElementById('art')).fontSize")[:-2])
+        fitted = font_size()
+        self.page.element("zoom-in").send_keys(Keys.ENTER)  # focuses it, then Enter
+        self.assertGreater(font_size(), fitted)
+        self.assertFalse(self.page.checked("fit"))
+        # Tab back to 縮小 (Shift+Tab) and Space on it: a step smaller.
+        zoomed = font_size()
+        driver.switch_to.active_element.send_keys(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(driver.execute_script("return document.activeElement.id"), "zoom-out")
+        driver.switch_to.active_element.send_keys(Keys.SPACE)
+        self.assertLess(font_size(), zoomed)
+        # 画面に合わせる by Space fits the art again.
+        driver.switch_to.active_element.send_keys(Keys.TAB, Keys.TAB, Keys.SPACE)
+        self.assertTrue(self.page.checked("fit"))
+        self.assertAlmostEqual(font_size(), fitted, delta=0.02)
+        # 元の画像 by Space hides the picture, and shows it again.
+        driver.switch_to.active_element.send_keys(Keys.TAB, Keys.SPACE)
+        self.assertFalse(self.page.element("picture-box").is_displayed())
+        driver.switch_to.active_element.send_keys(Keys.SPACE)
+        self.assertTrue(self.page.element("picture-box").is_displayed())
 
 
 class Picture_Inputs(Page_Test):
@@ -767,19 +797,22 @@ class Served_From_The_Package(Page_Test):
         # The browser resolves no name but the local server's (browser.py):
         # the page works with nothing from elsewhere.
         self.page.requested_addresses()  # forgets what opening the page asked for so far
-        del self.asked[:]
         self.page.open(clear_settings=False)
         picture = os.path.join(FIXTURES, "quad-64x48.bmp")
         self.page.choose_file(picture)
         self.page.set_settings(width=50, fine=True)
         self.assertEqual(self.page.art(), as_shown(front_end_art(picture, width=50, fine=True)))
         for address in self.page.requested_addresses():
-            self.assertTrue(address.startswith(self.url), address)
-        for path in ("/", "/glyphora-page.js", "/glyphora-worker.js", "/glyphora-core.js", "/glyphora-core.wasm"):
+            # The picture shown beside the art is read from its object URL.
+            self.assertTrue(address.startswith((self.url, "blob:" + self.url)), address)
+        # Its own server gave every part of the page: on the first visit (the
+        # service worker answers from what it kept after that).
+        for path in ("/", "/glyphora-page.js", "/glyphora-worker.js", "/glyphora-core.js", "/glyphora-core.wasm",
+                     "/service-worker.js", "/manifest.webmanifest"):
             self.assertIn(path, [asked_path for asked_path, _ in self.asked])
         # Nor does any file of the site name an address elsewhere.
         for name in os.listdir(SITE):
-            if name.endswith((".html", ".js", ".css", ".svg")):
+            if name.endswith((".html", ".js", ".css", ".svg", ".webmanifest")):
                 with open(os.path.join(SITE, name), encoding="utf-8") as file:
                     text = file.read()
                 self.assertNotIn("://", text.replace('xmlns="http://www.w3.org/2000/svg"', ""), name)

@@ -6,6 +6,8 @@
 import { showColours } from './glyphora-colour.js';
 import { createPlayback } from './glyphora-playback.js';
 import { saveBlob, savePng } from './glyphora-save.js';
+import { artShown, pictureShown, setUpView } from './glyphora-view.js';
+import { followVersions, keepOffline } from './glyphora-offline.js';
 
 const Settings_Key = 'glyphora.settings';
 // How long the page may be at work before it says it is converting.
@@ -368,10 +370,14 @@ function showArt(answer, sent) {
   // module's memory after it, and when the first art was on the screen.
   document.body.dataset.convertMs = answer.milliseconds.toFixed(1);
   document.body.dataset.memoryBytes = String(answer.memoryBytes);
-  if (!document.body.dataset.firstArtMs) document.body.dataset.firstArtMs = performance.now().toFixed(1);
+  const firstArt = !document.body.dataset.firstArtMs;
+  if (firstArt) document.body.dataset.firstArtMs = performance.now().toFixed(1);
   $('picture-name').textContent = shown.name || Built_In_Name;
   $('art').textContent = answer.text.replace(/\r\n/g, '\n');
   showColours($('art'), new Uint8Array(answer.colours), answer.columns, answer.rows);
+  artShown(shown.name || Built_In_Name, answer.columns, answer.rows);
+  pictureShown(shown.file, shown.name || Built_In_Name);
+  if (firstArt) keepOffline();
   const bytes = answer.cp932.byteLength;
   let info = `${answer.columns}×${answer.rows} 文字・${bytes.toLocaleString('ja-JP')} バイト（Shift_JIS）`;
   if (answer.capped) info += `　画像が縦に長すぎるため ${answer.rows} 行に縮めました`;
@@ -562,9 +568,11 @@ function copyBySelection(say) {
 
 // ---- start ----
 
+followVersions(() => choices === 0 && !waiting.picture);
 setUpSettings();
 setUpPictureInputs();
 setUpActions();
+setUpView();
 // The module says the settings' ranges as it loads; the built-in picture's
 // art follows at once.
 startedWork();
