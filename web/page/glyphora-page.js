@@ -291,12 +291,15 @@ function workerBroke(sent, answer) {
 // ---- fine mode's palette ----
 
 // The art's font as the page draws it (the PNG too: glyphora-save.js), at
-// its size in the screen's pixels, for the worker to measure.
+// the art's own size in the screen's pixels, for the worker to measure. Not
+// the size the art is fitted or zoomed to: that changes with the window, and
+// the palette is measured once and kept for the font.
 function askForPalette() {
   if (palette.asked || Builtin_Palette_Only) return;
   palette.asked = true;
   const style = getComputedStyle($('art'));
-  const cell = parseFloat(style.fontSize) * (window.devicePixelRatio || 1);
+  const size = parseFloat(style.getPropertyValue('--art-font-size')) || parseFloat(style.fontSize);
+  const cell = size * (window.devicePixelRatio || 1);
   const font = `${style.fontStyle} ${style.fontWeight} ${cell}px ${style.fontFamily}`;
   converter.worker.postMessage({ kind: 'measure', font, cell });
   document.body.dataset.palette = 'asked';
