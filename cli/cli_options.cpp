@@ -147,20 +147,6 @@ std::optional<Output_Format> Format_Named(const std::string& name) {
   return std::nullopt;
 }
 
-const char* Format_Name(Output_Format format) {
-  switch (format) {
-    case Output_Format::Html:
-      return "html";
-    case Output_Format::Svg:
-      return "svg";
-    case Output_Format::Png:
-      return "png";
-    case Output_Format::Text:
-      break;
-  }
-  return "text";
-}
-
 // Stores one option's value; the error text when it is not acceptable.
 std::string Apply(const Option_Definition& option, const std::string& value, Cli_Options& options) {
   const std::string name = option.long_name;
@@ -394,6 +380,20 @@ class Parser {
 };
 
 }  // namespace
+
+const char* Format_Name(Output_Format format) {
+  switch (format) {
+    case Output_Format::Html:
+      return "html";
+    case Output_Format::Svg:
+      return "svg";
+    case Output_Format::Png:
+      return "png";
+    case Output_Format::Text:
+      break;
+  }
+  return "text";
+}
 
 Parse_Result Parse_Cli_Options(const std::vector<std::string>& args) { return Parser(args).Run(); }
 

@@ -77,6 +77,8 @@ Parse_Result Parse_Cli_Options(const std::vector<std::string>& args);
 // The format the art is written in: -f, or else the extension of -o's file
 // (.html or .htm, .svg, .png, in any case); text otherwise.
 Output_Format Format_Of(const Cli_Options& options);
+// The format's name as -f takes it: text, html, svg or png.
+const char* Format_Name(Output_Format format);
 
 // The text of --help, in the user's language.
 std::string Usage_Text();
