@@ -18,9 +18,11 @@ import argparse
 import os
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import time
+import zlib
 
 WIDTH = 160
 # Colour and the formats, timed against the plain text on the big JPEG: the
@@ -58,6 +60,71 @@ def jpeg(source):
     return lambda path: subprocess.run(["cjpeg", "-quality", "90", "-outfile", path, source], check=True)
 
 
+def ppm_rows(path):
+    """The rows of a binary 8-bit PPM, and its width and height."""
+    with open(path, "rb") as ppm:
+        fields = []
+        while len(fields) < 4:
+            line = ppm.readline()
+            fields += line.split(b"#")[0].split()
+        width, height = int(fields[1]), int(fields[2])
+        data = ppm.read(width * height * 3)
+    return width, height, [data[y * width * 3:(y + 1) * width * 3] for y in range(height)]
+
+
+def write_png(path, width, height, row_at, interlaced):
+    """An 8-bit RGB PNG of row_at(y), written here (ImageMagick's pixel cache
+    is too small for 8192 x 8192 under Debian's policy): each row unfiltered,
+    deflated at zlib's default level, interlaced through Adam7's passes or
+    not."""
+    passes = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+    compressor = zlib.compressobj(6)
+    data = []
+    for x0, y0, dx, dy in (passes if interlaced else [(0, 0, 1, 1)]):
+        if x0 >= width or y0 >= height:
+            continue
+        for y in range(y0, height, dy):
+            row = row_at(y)
+            if dx == 1:
+                pixels = row
+            else:
+                pixels = bytearray(len(range(x0, width, dx)) * 3)
+                for channel in range(3):
+                    pixels[channel::3] = row[x0 * 3 + channel::dx * 3]
+            data.append(compressor.compress(b"\0" + bytes(pixels)))
+    data.append(compressor.flush())
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n")
+        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 1 if interlaced else 0)))
+        idat = b"".join(data)
+        for at in range(0, len(idat), 1 << 20):
+            out.write(chunk(b"IDAT", idat[at:at + (1 << 20)]))
+        out.write(chunk(b"IEND", b""))
+
+
+def big_png(work, interlaced):
+    """The 8192 x 8192 PNG of the table (also converted in the web page): four
+    4096 x 4096 scenes side by side, each of its own seed."""
+    name = "png-8192x8192-interlaced.png" if interlaced else "png-8192x8192.png"
+    path = os.path.join(work, name)
+    if not os.path.exists(path):
+        tiles = []
+        for seed in (7, 8, 9, 10):
+            tile = os.path.join(work, f"scene-4096x4096-{seed}.ppm")
+            if not os.path.exists(tile):
+                convert("-size", "4096x4096", "plasma:fractal", "-seed", str(seed), "-blur", "0x1",
+                        "+noise", "Gaussian", "-depth", "8", tile)
+            tiles.append(ppm_rows(tile)[2])
+        write_png(path + ".part", 8192, 8192,
+                  lambda y: tiles[2 * (y // 4096)][y % 4096] + tiles[2 * (y // 4096) + 1][y % 4096], interlaced)
+        os.replace(path + ".part", path)
+    return path
+
+
 def made(work, file_name, make):
     path = os.path.join(work, file_name)
     if not os.path.exists(path):
@@ -74,6 +141,18 @@ def big_jpeg(work):
 def progressive_jpeg(source):
     return lambda path: subprocess.run(["cjpeg", "-quality", "90", "-progressive", "-outfile", path, source],
                                        check=True)
+def with_exif_orientation(source, orientation):
+    """The JPEG with an Exif block (an APP1 segment after its start marker)
+    saying to show it turned: a phone's photograph stored sideways."""
+    def make(path):
+        tiff = b"MM\x00\x2a" + struct.pack(">IH", 8, 1)
+        tiff += struct.pack(">HHIHHI", 0x0112, 3, 1, orientation, 0, 0)
+        payload = b"Exif\x00\x00" + tiff
+        with open(source, "rb") as plain:
+            jpeg = plain.read()
+        with open(path, "wb") as turned:
+            turned.write(jpeg[:2] + b"\xff\xe1" + struct.pack(">H", len(payload) + 2) + payload + jpeg[2:])
+    return make
 
 
 def make_inputs(work, sample):
@@ -90,11 +169,15 @@ def make_inputs(work, sample):
         "6000x4000 progressive JPEG": made(work, "jpg-6000x4000-progressive.jpg",
                                            progressive_jpeg(big_scene)),
         "8192x8192 progressive JPEG": made(work, "jpg-8192x8192-progressive.jpg", progressive_jpeg(square)),
+        "6000x4000 JPEG q90 turned (Exif 6)": made(work, "jpg-6000x4000-exif6.jpg",
+                                                   with_exif_orientation(big_jpeg(work), 6)),
         "1920x1080 JPEG": made(work, "jpg-1920x1080.jpg", jpeg(hd)),
         "1920x1080 GIF": made(work, "gif-1920x1080.gif", lambda path: convert(hd, path)),
         "1920x1080 24-bit BMP": made(work, "bmp-1920x1080.bmp",
                                      lambda path: convert(hd, "-type", "TrueColor", "BMP3:" + path)),
         "60x56 sample": sample,
+        "8192x8192 PNG": big_png(work, interlaced=False),
+        "8192x8192 PNG interlaced": big_png(work, interlaced=True),
     }
 
 

@@ -15,12 +15,16 @@ on all of them alike):
     JavaScript would do it (createImageBitmap, drawn on a canvas, getImageData);
   - the page opened in a browser with a profile of its own (empty cache and
     storage) until the sample's art is on the screen, and opened once more
-    in that browser (its cache filled).
+    in that browser (its cache filled, and its service worker answering).
+
+  - the 8192 x 8192 PNG, stored plainly and interlaced, converted in the
+    page in the default mode and in fine mode, and by the native front end.
 
 The tables give medians over the rounds. The module's memory is read after
 the big picture's conversion in a page loaded afresh for each mode, and what
 the page loads is what the server was asked for while it opened, each file
-compressed with gzip -9.
+compressed with gzip -9; so is every file of the site, which the page's
+service worker keeps after the first visit.
 
 Runs with Debian's python3-selenium, chromium and chromium-driver:
     /usr/bin/python3 bench/web_bench.py [--site DIR] [--glyphora FILE]
@@ -50,6 +54,9 @@ WIDTH = 160
 GOAL_MEMORY_FRACTION = 0.25
 GOAL_NATIVE_RATIO = 2.0
 GOAL_SITE_BYTES = 600 * 1024
+# The module's memory after the big PNGs, whose files alone are far larger.
+GOAL_PNG_MEMORY_BYTES = 48 * 1000 * 1000
+PNG_MODES = ("default", "--fine")
 # How long one conversion or page load may take before the run is abandoned.
 TIMEOUT_S = 120
 # The page's modes that are timed: the name a row has, and the settings.
@@ -295,7 +302,14 @@ def open_fresh(url, requested):
         entries = browser.driver.execute_script(
             "return performance.getEntriesByType('resource').map((entry) => entry.name);")
         loaded = [urllib.parse.urlsplit(path).path for path in [url, *entries]]
+        # What the page asked for: not what its service worker, registered
+        # once the art is shown, asks for to keep every file of the site.
         asked = list(requested)
+        paths = [path for path, _ in asked]
+        if "/service-worker.js" in paths:
+            cut = paths.index("/service-worker.js")
+            asked = asked[:cut] + [(path, code) for path, code in asked[cut:]
+                                   if path in loaded and path not in paths[:cut]]
         page.load()
         cached = page.wait_first_art()
         return fresh, cached, loaded, asked
@@ -343,6 +357,12 @@ def measure(args, url, requested):
             page.set_width(WIDTH)
             page.set_mode(mode)
             memory[mode] = page.convert(picture)["memoryBytes"]
+        for png in args.png:
+            for mode in PNG_MODES:
+                page.load()
+                page.set_width(WIDTH)
+                page.set_mode(mode)
+                memory[(png, mode)] = page.convert(png)["memoryBytes"]
         page.add_decode_input(picture)
         for read_frequently in (False, True):
             page.decode(read_frequently)
@@ -360,6 +380,13 @@ def measure(args, url, requested):
             add("to the worker and back" + suffix, times["answered"] - times["posted"] - result["convertMs"])
             add("show" + suffix, times["ready"] - times["answered"])
             add("paint" + suffix, times["painted"] - times["ready"])
+
+        def png_in_page(png, mode):
+            page.set_mode(mode)
+            result = page.convert(png)
+            times = result["times"]
+            add(("page", png, mode), result["convertMs"])
+            add(("page end to end", png, mode), times["ready"] - times["change"])
 
         def decode(read_frequently):
             result = page.decode(read_frequently)
@@ -387,6 +414,9 @@ def measure(args, url, requested):
             lambda: decode(False),
             lambda: decode(True),
             open_page,
+            *[lambda png=png, mode=mode: png_in_page(png, mode) for png in args.png for mode in PNG_MODES],
+            *[lambda png=png, mode=mode: add(("native", png, mode), run_native(args.glyphora, png, mode))
+              for png in args.png for mode in PNG_MODES],
         ]
         for round_number in range(args.rounds):
             print(f"round {round_number + 1} of {args.rounds}", file=sys.stderr)
@@ -459,6 +489,11 @@ def report(samples, memory, version, size, picture, site, rounds):
     total = sum(compressed.values())
     print(f"| everything the page loads (gzip) | {total / 1024:.0f} KB in {len(files)} files: "
           f"{met(total <= GOAL_SITE_BYTES)} (goal ≤ {GOAL_SITE_BYTES // 1024} KB) | – | – | – | – |")
+    # The service worker keeps the whole site after the first visit.
+    site_files = [os.path.join(folder, name) for folder, _, names in os.walk(site) for name in names]
+    site_total = sum(gzip_size(path) for path in site_files)
+    print(f"| every file of the site, kept for use offline (gzip) | {site_total / 1024:.0f} KB in {len(site_files)} "
+          f"files: {met(site_total <= GOAL_SITE_BYTES)} (goal ≤ {GOAL_SITE_BYTES // 1024} KB) | – | – | – | – |")
     print()
     print("| file | size | gzip -9 | in the page's resource timing |")
     print("|---|---|---|---|")
@@ -469,8 +504,9 @@ def report(samples, memory, version, size, picture, site, rounds):
         print(f"\n(not served, though the page's resource timing lists them: {', '.join(missing)})")
     print()
     print("Where the page's time goes (medians, ms): the file read, to the worker and back (without the "
-          "conversion; the bytes are handed over, not copied), the conversion (with the bytes copied into "
-          "the module, which keeps them), the art put in the page, the next frame laid out and painted.")
+          "conversion; the bytes are handed over, not copied), the conversion (with the bytes read into "
+          "the module from the worker a chunk at a time), the art put in the page, the next frame laid out "
+          "and painted.")
     print()
     print("| row | read | to the worker and back | conversion | show | paint | change to painted |")
     print("|---|---|---|---|---|---|---|")
@@ -490,6 +526,27 @@ def report(samples, memory, version, size, picture, site, rounds):
     print(f"Colour against the default mode, change to painted: {painted_of['colour'] / painted_of['default']:.2f}×.")
 
 
+def report_png(samples, memory, pngs):
+    """The big PNGs' rows: time in the page and natively, and the module's
+    memory after each (a page loaded afresh for each)."""
+    if not pngs:
+        return
+    mb = 1000 * 1000
+    print()
+    print("| PNG, 160 characters | page (file input to art ready) | native glyphora | WebAssembly memory "
+          f"(goal < {GOAL_PNG_MEMORY_BYTES // mb} MB) |")
+    print("|---|---|---|---|")
+    for png in pngs:
+        for mode in PNG_MODES:
+            conversion = median(samples[("page", png, mode)])
+            whole = median(samples[("page end to end", png, mode)])
+            native = median(samples[("native", png, mode)])
+            used = memory[(png, mode)]
+            print(f"| {os.path.basename(png)} ({os.path.getsize(png) / mb:.0f} MB), {mode} | {conversion:.0f} ms "
+                  f"({whole:.0f} ms) | {native:.0f} ms | {used / mb:.1f} MB: "
+                  f"{'met' if used < GOAL_PNG_MEMORY_BYTES else '**not met**'} |")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--site", default=os.path.join(ROOT, "build/web/site"),
@@ -499,6 +556,7 @@ def main():
     parser.add_argument("--picture", default=os.path.join(ROOT, "build/bench/jpg-6000x4000.jpg"),
                         help="the picture (default: build/bench/jpg-6000x4000.jpg, made when missing)")
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--no-png", action="store_true", help="leave out the 8192 x 8192 PNG rows")
     args = parser.parse_args()
     for path in (os.path.join(args.site, "index.html"), args.glyphora):
         if not os.path.exists(path):
@@ -510,6 +568,13 @@ def main():
         import bench
         os.makedirs(os.path.dirname(os.path.abspath(args.picture)), exist_ok=True)
         bench.big_jpeg(os.path.dirname(os.path.abspath(args.picture)))
+    args.png = []
+    if not args.no_png:
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        import bench
+        work = os.path.join(ROOT, "build/bench")
+        os.makedirs(work, exist_ok=True)
+        args.png = [bench.big_png(work, interlaced=False), bench.big_png(work, interlaced=True)]
     # The site and the program are copied first and the copies timed: a
     # build that rewrites them during the run would otherwise be served half
     # old, half new.
@@ -521,6 +586,7 @@ def main():
         with web_browser.served(site, requested) as url:
             samples, memory, version, size = measure(args, url, requested)
         report(samples, memory, version, size, args.picture, site, args.rounds)
+        report_png(samples, memory, args.png)
     finally:
         shutil.rmtree(copies, ignore_errors=True)
     return 0

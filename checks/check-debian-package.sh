@@ -154,7 +154,7 @@ if [ -f "$completion" ] && [ -f /usr/share/bash-completion/bash_completion ]; th
       _glyphora glyphora "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
       printf "%s\n" "${COMPREPLY[@]}" | sort | paste -sd" " -' _ "$completion" "$1"
   }
-  touch "$work/cat.jpg" "$work/notes.txt" "$work/art.txt"
+  touch "$work/cat.jpg" "$work/notes.txt" "$work/art.txt" "$work/dog.webp"
   mkdir -p "$work/artwork"
   while IFS='|' read -r line expected_words; do
     got=$(cd "$work" && complete_words "$line")
@@ -169,8 +169,10 @@ glyphora --color=|16 256 auto full none
 glyphora --color c|cat.jpg
 glyphora -f |html png svg text
 glyphora --ver|--version
+glyphora --no-r|--no-rotate
 glyphora -o no|notes.txt
 glyphora c|cat.jpg
+glyphora d|dog.webp
 EOF_CASES
 fi
 

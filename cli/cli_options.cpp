@@ -8,6 +8,7 @@
 #include <charconv>
 
 #include "messages/messages.h"
+#include "pictures/animation.h"
 
 namespace glyphora::cli {
 
@@ -72,8 +73,17 @@ constexpr Option_Definition Known_Options[] = {
                             "the picture's colours with any WHEN but none"),
      true},
     {0, "no-header", nullptr, N_("leave out the header line (every format)")},
+    {0, "no-rotate", nullptr, N_("keep a JPEG's pixels as stored, not turned upright as\n"
+                                 "its Exif orientation says (as phones record photos)")},
     {0, "cell", "PX", N_("png: pixels a side of each character's square,\n"
                          "8 to 64 (default 16)")},
+    {0, "frame", "N", N_("the art of frame N (from 1) of an animated GIF or WebP\n"
+                         "as it is shown, drawn over the frames before it;\n"
+                         "all: every frame's art, one after another, each header\n"
+                         "naming its frame. A still picture has one frame")},
+    {0, "play", nullptr, N_("play an animated GIF's or WebP's frames in place on\n"
+                            "the terminal, each for its own delay, until Ctrl+C or\n"
+                            "its loops end (exit status 130 after Ctrl+C); text only")},
     {'h', "help", nullptr, N_("show this help and exit")},
     {0, "version", nullptr, N_("show the version and exit")},
 };
@@ -137,20 +147,6 @@ std::optional<Output_Format> Format_Named(const std::string& name) {
   return std::nullopt;
 }
 
-const char* Format_Name(Output_Format format) {
-  switch (format) {
-    case Output_Format::Html:
-      return "html";
-    case Output_Format::Svg:
-      return "svg";
-    case Output_Format::Png:
-      return "png";
-    case Output_Format::Text:
-      break;
-  }
-  return "text";
-}
-
 // Stores one option's value; the error text when it is not acceptable.
 std::string Apply(const Option_Definition& option, const std::string& value, Cli_Options& options) {
   const std::string name = option.long_name;
@@ -207,6 +203,8 @@ std::string Apply(const Option_Definition& option, const std::string& value, Cli
     options.format = format;
   } else if (name == "no-header") {
     options.header = false;
+  } else if (name == "no-rotate") {
+    options.rotate = false;
   } else if (name == "cell") {
     const auto n = Whole_Number(value, Cell_Pixels_Min, Cell_Pixels_Max);
     if (!n) return Not_A_Number_In_Range("--cell", Cell_Pixels_Min, Cell_Pixels_Max, value);
@@ -220,6 +218,19 @@ std::string Apply(const Option_Definition& option, const std::string& value, Cli
     options.fine = true;
   } else if (name == "fine") {
     options.fine = true;
+  } else if (name == "frame") {
+    if (Lower(value) == "all") {
+      options.frame = All_Frames;
+      return {};
+    }
+    const auto n = Whole_Number(value, 1, pictures::Max_Animation_Frames);
+    if (!n) {
+      return Format(_("--frame must be all or a whole number from 1 to %s, not '%s'"),
+                    {std::to_string(pictures::Max_Animation_Frames), value});
+    }
+    options.frame = static_cast<int>(*n);
+  } else if (name == "play") {
+    options.play = true;
   } else if (name == "negative") {
     options.negative = true;
   } else if (name == "help") {
@@ -264,7 +275,9 @@ class Parser {
     if (options.cell_pixels && format != Output_Format::Png) {
       return Format(_("--cell is for png only, not for %s"), {Format_Name(format)});
     }
-    return Many_Pictures_Conflict(options, format);
+    const std::string many = Many_Pictures_Conflict(options, format);
+    if (!many.empty()) return many;
+    return Frames_Conflict(options, format);
   }
 
   // One output for one picture: -o, and HTML, SVG and PNG (one page or
@@ -279,6 +292,20 @@ class Parser {
     if (options.Many() && !options.output_dir && format != Output_Format::Text) {
       return Format(_("several pictures in %s cannot share standard output; give --output-dir DIR"),
                     {Format_Name(format)});
+    }
+    return {};
+  }
+
+  // Frames one after another are text; playing them is for the terminal.
+  static std::string Frames_Conflict(const Cli_Options& options, Output_Format format) {
+    if (options.play && options.frame) return _("--play shows every frame; it takes no --frame");
+    if (options.play && options.Many()) return _("--play plays one picture's frames; give one picture");
+    if (options.play && options.output) return _("--play shows the frames on the terminal; it writes no file (-o)");
+    if (options.play && format != Output_Format::Text) {
+      return Format(_("--play is for text only, not for %s"), {Format_Name(format)});
+    }
+    if (options.frame == All_Frames && format != Output_Format::Text) {
+      return Format(_("--frame all is for text only, not for %s (give a frame's number)"), {Format_Name(format)});
     }
     return {};
   }
@@ -354,6 +381,20 @@ class Parser {
 
 }  // namespace
 
+const char* Format_Name(Output_Format format) {
+  switch (format) {
+    case Output_Format::Html:
+      return "html";
+    case Output_Format::Svg:
+      return "svg";
+    case Output_Format::Png:
+      return "png";
+    case Output_Format::Text:
+      break;
+  }
+  return "text";
+}
+
 Parse_Result Parse_Cli_Options(const std::vector<std::string>& args) { return Parser(args).Run(); }
 
 Output_Format Format_Of(const Cli_Options& options) {
@@ -401,8 +442,8 @@ std::string Usage_Text() {
   std::string text = _("Usage: glyphora [options] [PICTURE...]\n"
                        "Turns a picture into Japanese text art: one full-width character per pixel of\n"
                        "the picture scaled to the line width, drawn from 41 levels of ink density.\n"
-                       "PICTURE is a BMP, GIF, JPEG or PNG file, or - for standard input; without it\n"
-                       "the built-in sample picture is used.\n");
+                       "PICTURE is a BMP, GIF, JPEG, PNG or WebP file, or - for standard input;\n"
+                       "without it the built-in sample picture is used.\n");
   text += "\n";
   text += _("Options:\n");
   for (const Option_Definition& option : Known_Options) text += Option_Help(option);

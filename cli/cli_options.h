@@ -17,6 +17,9 @@ namespace glyphora::cli {
 
 enum class Encoding { Utf8, Cp932 };
 
+// --frame all, as Cli_Options::frame holds it.
+inline constexpr int All_Frames = 0;
+
 // --color[=WHEN]: auto (the bare --color) leaves it to the output (colour on
 // a terminal that can show it); the others name a terminal's colour depth.
 enum class Colour_Choice { Auto, None, Sixteen, Two_Fifty_Six, Full };
@@ -39,6 +42,7 @@ struct Cli_Options {
   std::optional<Colour_Choice> colour;  // absent: no --color, the plain text
   std::optional<Output_Format> format;  // absent: from the output file's name (Format_Of)
   bool header = true;                   // --no-header leaves the header line out
+  bool rotate = true;                   // --no-rotate keeps a JPEG's pixels as stored
   std::optional<int> cell_pixels;       // --cell; absent: Cell_Pixels_Default
   uint32_t seed = Seed_Default;
   bool fine = false;                // fine text art from measured ink (--fine, or --font)
@@ -47,6 +51,8 @@ struct Cli_Options {
   bool recursive = false;                 // -r: the pictures under the folders given
   std::optional<int> jobs;                // -j; absent: one a processor
   bool quiet = false;                     // -q: no progress line
+  std::optional<int> frame;  // --frame N (from 1), or All_Frames; absent: the picture as it always was read
+  bool play = false;         // --play: the frames in place on the terminal
   bool help = false;
   bool version = false;
 
@@ -71,6 +77,8 @@ Parse_Result Parse_Cli_Options(const std::vector<std::string>& args);
 // The format the art is written in: -f, or else the extension of -o's file
 // (.html or .htm, .svg, .png, in any case); text otherwise.
 Output_Format Format_Of(const Cli_Options& options);
+// The format's name as -f takes it: text, html, svg or png.
+const char* Format_Name(Output_Format format);
 
 // The text of --help, in the user's language.
 std::string Usage_Text();

@@ -15,11 +15,13 @@
 #include "cli/cli_options.h"
 #include "cli/convert_picture.h"
 #include "cli/fine_mode.h"
+#include "cli/frame_player.h"
 #include "cli/many_pictures.h"
 #include "cli/png_output.h"
 #include "cli/replacing_file.h"
 #include "cli/stream_channel.h"
 #include "cli/terminal_fit.h"
+#include "engine/frame_art.h"
 #include "engine/text_art.h"
 #include "fine/palette_cache.h"
 #include "formats/html_writer.h"
@@ -119,7 +121,8 @@ engine::Art_Settings Settings_Of(const Cli_Options& options, const Fine_Palette&
           .seed = options.seed,
           .fine_palette = fine_palette.palette ? &*fine_palette.palette : nullptr,
           .picture_name = Header_Path(options),
-          .colour = plan.colour};
+          .colour = plan.colour,
+          .as_stored = !options.rotate};
 }
 
 // A message on standard error, at once.
@@ -156,9 +159,15 @@ bool Output_Is_The_Picture(const Cli_Options& options) {
 // Writes the art into a byte sink; false when it refused a write.
 using Art_Writer = std::function<bool(Byte_Sink&)>;
 
-int Write_Output(const Cli_Options& options, const Art_Writer& write, Byte_Sink& out, Byte_Sink& err) {
+// A writer that stops for a reason of its own (a frame that cannot be read)
+// sets `stopped`: that is reported, and a file of -o is left as it was.
+int Write_Output(const Cli_Options& options, const Art_Writer& write, Byte_Sink& out, Byte_Sink& err,
+                 const std::string* stopped = nullptr) {
+  const auto stopped_early = [&] { return stopped && !stopped->empty(); };
   if (!options.output) {
-    return write(out) ? Exit_Ok : Fail(err, _("standard output"), _("cannot be written"));
+    if (write(out)) return Exit_Ok;
+    if (stopped_early()) return Fail(err, Source_Name(options), *stopped);
+    return Fail(err, _("standard output"), _("cannot be written"));
   }
   Replacing_File file;
   std::string why;
@@ -166,6 +175,7 @@ int Write_Output(const Cli_Options& options, const Art_Writer& write, Byte_Sink&
   // A refused write leaves the stream failed, and the commit then reports it.
   Stream_Sink sink(file.Stream());
   write(sink);
+  if (stopped_early()) return Fail(err, Source_Name(options), *stopped);
   if (!file.Commit(why)) return Fail(err, *options.output, why);
   return Exit_Ok;
 }
@@ -227,6 +237,58 @@ int Write_Formatted(const Cli_Options& options, const Output_Plan& plan, const e
       out, err);
 }
 
+// The art as text into `sink`: plain as it always was, or through the text
+// writer (colour, no header).
+bool Write_Text(const Cli_Options& options, const Output_Plan& plan, const engine::Text_Art& art, Byte_Sink& sink) {
+  if (plan.Plain_Text()) return Write_Plain_Text(options, art, sink);
+  const Format_Writer made = Writer_For(options, plan, art.Grid(), [&sink](std::string_view bytes) {
+    return sink.Write(bytes);
+  });
+  return art.Write(*made.writer) && made.writer->Finish();
+}
+
+// --frame all and --play: each frame's art in turn, its header naming it.
+int Write_Frames(const Cli_Options& options, const Output_Plan& plan, engine::Art_Settings settings, Byte_Input& input,
+                 Byte_Sink& out, Byte_Sink& err) {
+  pictures::Open_Animation_Result opened = pictures::Open_Animation(input);
+  if (!opened.animation) return Fail(err, Source_Name(options), opened.error);
+  pictures::Animation& animation = *opened.animation;
+  const Text name = settings.picture_name;
+  std::string stopped;  // why a frame could not be made
+  const Frame_Writer write_frame = [&](Byte_Sink& sink, std::string& error) {
+    settings.picture_name = engine::Name_With_Frame(name, animation.Frame_Number(), animation.Frame_Count());
+    const engine::Read_Result read = engine::Text_Art::From_Source(animation.Frame(), settings);
+    if (!read.art) {
+      error = read.error;
+      return false;
+    }
+    if (animation.Frame_Number() == 1) Warn_If_Capped(options, *read.art, err);
+    return Write_Text(options, plan, *read.art, sink);
+  };
+  if (options.play) {
+    const Play_Result played = Play_Frames(animation, write_frame, out);
+    if (!played.error.empty()) return Fail(err, Source_Name(options), played.error);
+    return played.signal ? 128 + played.signal : Exit_Ok;
+  }
+  return Write_Output(
+      options,
+      [&](Byte_Sink& sink) {
+        while (animation.Next(stopped)) {
+          if (!write_frame(sink, stopped)) return false;
+        }
+        return stopped.empty() && sink.Flush();
+      },
+      out, err, &stopped);
+}
+
+// The size of the canvas the frames of the picture in `input` are shown on,
+// which --frame and --play give the art of; the input is spent.
+Picture_Size Canvas_Size(Byte_Input& input) {
+  const pictures::Open_Animation_Result opened = pictures::Open_Animation(input);
+  if (!opened.animation) return {0, 0, opened.error};
+  return {opened.animation->Width(), opened.animation->Height(), {}};
+}
+
 // --height: the width from the picture's size, which its header gives before
 // the picture is opened again for the art into `input`. Standard input cannot
 // be read twice, so it is held in `held` and read from there.
@@ -239,7 +301,7 @@ std::string Fit_Width_To_Height(Cli_Options& options, Byte_Input& in, std::vecto
     held = std::move(all.bytes);
     input = Byte_Input::From_Memory(held);
   }
-  const Picture_Size size = Peek_Picture_Size(input);
+  const Picture_Size size = options.frame || options.play ? Canvas_Size(input) : Peek_Picture_Size(input);
   if (!size.error.empty()) return size.error;
   options.width = Width_For_Rows(size.width, size.height, *options.height, options.header, Width_Cap(options));
   std::string error;
@@ -263,8 +325,13 @@ int Convert_Picture(const Cli_Options& given, const Fine_Palette& fine_palette, 
     if (!error.empty()) return Fail(err, Source_Name(options), error);
   }
   const bool read_standard_input = from_standard_input && !options.height;
+  Byte_Input& input = read_standard_input ? in : own_input;
+  if (options.play || options.frame == All_Frames) {
+    return Write_Frames(options, plan, Settings_Of(options, fine_palette, plan), input, out, err);
+  }
   const engine::Read_Result read =
-      engine::Text_Art::Read(read_standard_input ? in : own_input, Settings_Of(options, fine_palette, plan));
+      options.frame ? engine::Text_Art::Read_Frame(input, Settings_Of(options, fine_palette, plan), *options.frame)
+                    : engine::Text_Art::Read(input, Settings_Of(options, fine_palette, plan));
   if (!read.art) return Fail(err, Source_Name(options), read.error);
   Warn_If_Capped(options, *read.art, err);
   if (!plan.Plain_Text()) return Write_Formatted(options, plan, *read.art, out, err);
@@ -304,6 +371,10 @@ int Run_Glyphora(const std::vector<std::string>& args, Byte_Input& in, Byte_Sink
   const Output_Plan plan = Plan_Of(options, out);
   if (plan.format == Output_Format::Png && !options.output && out.Is_Terminal()) {
     return Fail(err, _("standard output"), _("is a terminal; a PNG picture is not written there (give -o FILE)"));
+  }
+  if (options.play && !out.Is_Terminal()) {
+    Say(err, std::string(Program_Name) + ": " + _("--play needs standard output to be a terminal") + "\n");
+    return Exit_Usage;
   }
 
   // A font that cannot be measured is reported before any picture is read.

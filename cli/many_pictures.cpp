@@ -43,20 +43,6 @@ class Held_Output : public String_Sink {
   const Byte_Sink& stands_for_;
 };
 
-const char* Format_Name(Output_Format format) {
-  switch (format) {
-    case Output_Format::Html:
-      return "html";
-    case Output_Format::Svg:
-      return "svg";
-    case Output_Format::Png:
-      return "png";
-    case Output_Format::Text:
-      break;
-  }
-  return "text";
-}
-
 struct File_Identity {
   dev_t device;
   ino_t inode;

@@ -72,6 +72,16 @@ void Colour_Grid::Add_Row(int y, const pictures::Stored_Row& row) {
     case Form::Indexes:
       Add_Channels(y, [&](uint32_t x) { return static_cast<uint32_t>(row.palette[row.bytes[x]]); });
       break;
+    case Form::Spaced: {
+      const std::array<float, 256>& linear = Linear_Of_Byte();
+      for (size_t channel = 0; channel < channels_.size(); ++channel) {
+        const unsigned shift = 8 * static_cast<unsigned>(channel);
+        channels_[channel].Add_Spaced_Light_Row(y, row.first, row.spacing, row.count, [&](size_t k) {
+          return linear[(static_cast<uint32_t>(row.colours[k]) >> shift) & 0xFF];
+        });
+      }
+      break;
+    }
   }
 }
 

@@ -28,7 +28,8 @@ class Colour_Grid {
  public:
   Colour_Grid(int source_width, int source_height, int columns, int rows);
 
-  // Source row y, in whichever form the picture stores it (each row once).
+  // Source row y, in whichever form the picture stores it (each row once, or
+  // for a spaced row each pixel once).
   void Add_Row(int y, const pictures::Stored_Row& row);
 
   // Row y's mean colours 0x00BBGGRR into `colours`, one a column.

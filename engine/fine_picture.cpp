@@ -42,6 +42,9 @@ fine::Tone_Grid Sample_Picture(Row_Source& source, const Grid_Size& grid, std::s
         }
         tones.Add_Indexed_Row(y, row.bytes, palette_light.data());
         break;
+      case Stored_Row::Form::Spaced:
+        tones.Add_Spaced_Row(y, row.colours, row.first, row.spacing, row.count);
+        break;
     }
   });
   return tones;

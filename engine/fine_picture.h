@@ -1,4 +1,4 @@
-// Fine text art of a picture: the picture read whole and sampled by area into
+// Fine text art of a picture: every pixel of the picture sampled by area into
 // a tone grid, then the header and the rows of characters chosen for it.
 #pragma once
 

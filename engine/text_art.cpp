@@ -8,6 +8,7 @@
 #include "engine/fine_picture.h"
 #include "engine/sample_picture.h"
 #include "fine/builtin_palette.h"
+#include "pictures/oriented_source.h"
 #include "pictures/row_source.h"
 #include "platform/random.h"
 
@@ -65,14 +66,22 @@ Text_Art::Text_Art(const Art_Settings& settings, const Grid_Size& grid, int pict
     : settings_(settings), grid_(grid), picture_width_(picture_width), picture_height_(picture_height) {}
 
 Read_Result Text_Art::Read(pictures::Byte_Input& input, const Art_Settings& settings) {
-  Read_Result result;
   const pictures::Open_Result opened = pictures::Open_Picture(input);
   if (!opened.source) {
+    Read_Result result;
     result.error = opened.error;
     return result;
   }
-  pictures::Row_Source& source = *opened.source;
+  return From_Source(*opened.source, settings);
+}
+
+Read_Result Text_Art::From_Source(pictures::Row_Source& stored, const Art_Settings& settings) {
+  Read_Result result;
   const Art_Settings kept = Within_Ranges(settings);
+  // Turned upright once, here, for both modes and every reader.
+  std::optional<pictures::Oriented_Source> upright;
+  if (!kept.as_stored && stored.Orientation() != 1) upright.emplace(stored, stored.Orientation());
+  pictures::Row_Source& source = upright ? *upright : stored;
   Text_Art art(kept, Grid_For(source.Width(), source.Height(), kept.width), source.Width(), source.Height());
   if (kept.fine_palette) {
     // Fine art takes every source pixel: each cell is the mean of its area.

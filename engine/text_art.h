@@ -25,6 +25,7 @@
 #include "fine/ink_palette.h"
 #include "fine/tone_grid.h"
 #include "pictures/byte_input.h"
+#include "pictures/row_source.h"
 #include "platform/text.h"
 
 namespace glyphora::engine {
@@ -41,6 +42,9 @@ struct Art_Settings {
   // Whether the art is read with the colour of each character, for the
   // writers that show it (Write to an Art_Sink).
   bool colour = false;
+  // The picture's pixels as stored, not turned upright as its orientation
+  // (a JPEG's Exif block) says to show it.
+  bool as_stored = false;
 };
 
 // The built-in picture's bytes.
@@ -56,8 +60,16 @@ class Text_Art {
   // Reads the picture in `input` for its art at `settings`; a width or a
   // correction outside its range is taken to the nearest end.
   static Read_Result Read(pictures::Byte_Input& input, const Art_Settings& settings);
+  // The art of a source already open: a reader's, or a frame of an animation
+  // (pictures/animation.h). The source is read once, here.
+  static Read_Result From_Source(pictures::Row_Source& source, const Art_Settings& settings);
+  // The art of frame `frame` (from 1) of the picture in `input` as it is
+  // shown, composed on its canvas (engine/frame_art.h).
+  static Read_Result Read_Frame(pictures::Byte_Input& input, const Art_Settings& settings, int frame);
 
   // The grid; `capped` when the picture was squeezed into the most rows.
+  // Its size and the picture's are those of the picture shown upright,
+  // unless the settings keep it as stored.
   const Grid_Size& Grid() const { return grid_; }
   int Picture_Width() const { return picture_width_; }
   int Picture_Height() const { return picture_height_; }

@@ -105,6 +105,12 @@ float* Tone_Grid::Sums_For(int y) {
   return rows_kept_ ? sub_.data() + static_cast<size_t>(y) * sub_columns_ : row_sums_.data();
 }
 
+float* Tone_Grid::Part_Sums_For(int y) {
+  if (rows_kept_) return Sums_For(y);  // zero until the row's parts come
+  std::fill(row_sums_.begin(), row_sums_.end(), 0.0f);
+  return row_sums_.data();
+}
+
 float Tone_Grid::Sub_Cell(size_t sub_column, size_t sub_row) const {
   if (!rows_kept_) return sub_[sub_row * sub_columns_ + sub_column];
   float sum = 0.0f;
@@ -154,6 +160,12 @@ void Tone_Grid::Add_Bgr_Row(int y, const uint8_t* bytes, size_t step) {
     const uint8_t* pixel = bytes + x * step;
     return tables.red[pixel[2]] + tables.green[pixel[1]] + tables.blue[pixel[0]];
   });
+}
+
+void Tone_Grid::Add_Spaced_Row(int y, const int32_t* colours, size_t first, size_t spacing, size_t count) {
+  const Light_Tables& tables = Srgb_Light_Tables();
+  Add_Spaced_Light_Row(y, first, spacing, count,
+                       [&](size_t k) { return Light_Of(tables, static_cast<uint32_t>(colours[k])); });
 }
 
 void Tone_Grid::Add_Indexed_Row(int y, const uint8_t* indexes, const float* palette_light) {

@@ -6,6 +6,7 @@
 // cuts is shared by both sides in proportion.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -31,6 +32,19 @@ class Tone_Grid {
     Sum_Over_Sub_Columns(y, light_at);
     Spread_Down(y);
   }
+  // Part of source row y, as a pass of an interlaced picture holds it: `count`
+  // pixels at columns first, first + spacing, ..., `light_at(k)` giving the
+  // k-th one's light. The parts of a row may come in any order, each pixel in
+  // one of them; their sums are those of the whole row, added in another
+  // order (so the last bits of a float may differ).
+  template <typename Light_At>
+  void Add_Spaced_Light_Row(int y, size_t first, size_t spacing, size_t count, const Light_At& light_at) {
+    if (!Takes_Row(y)) return;
+    float* sums = Part_Sums_For(y);
+    Sum_Spaced_Pixels(sums, first, spacing, count, light_at);
+    Spread_Down(y);
+  }
+  void Add_Spaced_Row(int y, const int32_t* colours, size_t first, size_t spacing, size_t count);
 
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
@@ -82,12 +96,16 @@ class Tone_Grid {
   static Row_Sources Make_Row_Sources(const Row_Spread& spread, size_t sub_rows);
   // Whether source row y adds to any sub-row.
   bool Takes_Row(int y) const;
-  // Where source row y's sums over the sub-columns go.
+  // Where source row y's sums over the sub-columns go; for a part of the row,
+  // cleared first unless they are the row's own kept sums.
   float* Sums_For(int y);
+  float* Part_Sums_For(int y);
   float Sub_Cell(size_t sub_column, size_t sub_row) const;
   void Spread_Up_Sub_Row(size_t sub_row, float* out) const;
   template <typename Light_At>
   void Sum_Over_Sub_Columns(int y, const Light_At& light_at);
+  template <typename Light_At>
+  void Sum_Spaced_Pixels(float* sums, size_t first, size_t spacing, size_t count, const Light_At& light_at) const;
   // The row's sums onto the sub-rows that source row y covers.
   void Spread_Down(int y);
 
@@ -129,6 +147,29 @@ inline void Tone_Grid::Sum_Over_Sub_Columns(int y, const Light_At& light_at) {
     if (x < span.right) whole_even += light_at(x);
     sums[s] = span.left_share * light_at(span.left) + whole_pixel_share_ * (whole_even + whole_odd) +
               span.right_share * light_at(span.right);
+  }
+}
+
+// Each pixel's light added to the sub-columns it overlaps, in proportion, in
+// the same whole units as the column spans: a pixel is `sub_columns_` units
+// wide and a sub-column `source_width_`.
+template <typename Light_At>
+inline void Tone_Grid::Sum_Spaced_Pixels(float* __restrict sums, size_t first, size_t spacing, size_t count,
+                                         const Light_At& light_at) const {
+  const uint64_t pixel = sub_columns_;
+  const uint64_t sub = source_width_;
+  size_t s = 0;  // the first sub-column the pixel in hand overlaps
+  for (size_t k = 0; k < count; ++k) {
+    const uint64_t start = (first + k * spacing) * pixel;
+    const uint64_t end = start + pixel;
+    while ((s + 1) * sub <= start) ++s;
+    const float light = light_at(k);
+    for (size_t t = s; t < sub_columns_ && t * sub < end; ++t) {
+      const uint64_t overlap = std::min(end, (t + 1) * sub) - std::max(start, t * sub);
+      const float share = overlap == pixel ? whole_pixel_share_
+                                           : static_cast<float>(static_cast<double>(overlap) / static_cast<double>(sub));
+      sums[t] += share * light;
+    }
   }
 }
 

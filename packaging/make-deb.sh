@@ -44,7 +44,7 @@ install -D -m 0644 "$here/debian/lintian-overrides" "$root/usr/share/lintian/ove
 
 # The static program holds these packages' code: Built-Using names their
 # sources, as Debian asks of statically linked programs.
-built_using=$(for package in libc6-dev libstdc++-12-dev libjpeg62-turbo-dev libgif-dev libpng-dev zlib1g-dev libfreetype-dev libbrotli-dev; do
+built_using=$(for package in libc6-dev libstdc++-12-dev libjpeg62-turbo-dev libgif-dev libpng-dev zlib1g-dev libwebp-dev libfreetype-dev libbrotli-dev; do
   dpkg-query -W -f='${source:Package} (= ${source:Version})\n' "$package"
 done | sort -u | paste -sd, | sed 's/,/, /g')
 

@@ -196,20 +196,24 @@ std::span<const uint8_t> Byte_Input::Next_Chunk() {
 }
 
 bool Byte_Input::Starts_With(std::string_view signature) {
-  // Gathers the signature's length at the front of the buffer.
-  if (pending_.size() < signature.size() && buffer_size_ != 0) {
+  const std::span<const uint8_t> front = Peek(signature.size());
+  return front.size() == signature.size() && std::memcmp(front.data(), signature.data(), signature.size()) == 0;
+}
+
+std::span<const uint8_t> Byte_Input::Peek(size_t count) {
+  // Gathers `count` bytes at the front of the buffer.
+  if (pending_.size() < count && buffer_size_ != 0) {
     uint8_t* buffer = Buffer();
     if (!pending_.empty()) std::memmove(buffer, pending_.data(), pending_.size());
     size_t got = pending_.size();
-    while (got < signature.size()) {
-      const size_t count = Read_From_Origin(buffer + got, buffer_size_ - got);
-      if (count == 0) break;
-      got += count;
+    while (got < count) {
+      const size_t read = Read_From_Origin(buffer + got, buffer_size_ - got);
+      if (read == 0) break;
+      got += read;
     }
     pending_ = std::span<const uint8_t>(buffer, got);
   }
-  return pending_.size() >= signature.size() &&
-         std::memcmp(pending_.data(), signature.data(), signature.size()) == 0;
+  return pending_.first(std::min(count, pending_.size()));
 }
 
 }  // namespace glyphora::pictures

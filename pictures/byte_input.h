@@ -37,6 +37,9 @@ class Byte_Input {
   std::span<const uint8_t> Next_Chunk();
   // Whether the bytes still to come start with `signature`; reads nothing.
   bool Starts_With(std::string_view signature);
+  // The first `count` of the bytes still to come (fewer only at the end, at
+  // most the buffer's size); reads nothing. Valid until the next call.
+  std::span<const uint8_t> Peek(size_t count);
   // True when no byte is left.
   bool Ended() { return pending_.empty() && !Fill(1); }
 

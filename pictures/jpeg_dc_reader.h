@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "pictures/byte_input.h"
+#include "pictures/exif_orientation.h"
 #include "pictures/row_source.h"
 
 namespace glyphora::pictures {
@@ -57,6 +58,8 @@ class Jpeg_Dc_Source : public Row_Source {
   // The payload of the file's first APP1 "Exif" segment (from its "Exif\0\0"
   // on), or empty: where the picture's orientation is.
   const std::vector<uint8_t>& Exif_Payload() const { return exif_; }
+  // The same whichever reader Prefer_Reduced chose.
+  int Orientation() const override { return Exif_Orientation(exif_); }
   // True once Prefer_Reduced or Reduce_For_Cells has chosen the DC
   // coefficients.
   bool Reads_Dc() const { return decoder_ && !full_; }

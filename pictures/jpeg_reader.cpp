@@ -12,14 +12,21 @@
 // progressive file needs libjpeg's coefficients of the whole picture
 // (2 bytes a sample), unless it is wanted at 1/8: then the DC reader
 // (jpeg_dc_reader.h) reads it instead, having read its header first.
+//
+// The orientation comes from the first Exif block among the APP1 segments of
+// the header (exif_orientation.h); the reader gives the picture as stored and
+// says how to turn it (Orientation).
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
 
 #include "messages/messages.h"
+#include "pictures/exif_orientation.h"
 #include "pictures/jpeg_dc_reader.h"
 #include "pictures/row_source.h"
 
@@ -154,6 +161,55 @@ void Skip_Input_Data(j_decompress_ptr info, long count) {
   source->input->Skip(beyond);
 }
 
+// What the APP1 segments told: the orientation of the first Exif block. Only
+// that block is read into memory (64 KB at the most); every other APP1 is
+// passed over, so that a file of many cannot make the header cost more.
+struct Exif_Found {
+  bool found = false;
+  int orientation = Orientation_As_Stored;
+  std::vector<uint8_t> payload;  // kept between segments only to reuse its memory
+};
+
+// One byte from libjpeg's source. Ours never suspends; at the end of the data
+// it warns, which gives up (On_Message) while the header is read.
+uint8_t Next_Byte(j_decompress_ptr info) {
+  jpeg_source_mgr& source = *info->src;
+  if (source.bytes_in_buffer == 0) source.fill_input_buffer(info);
+  --source.bytes_in_buffer;
+  return *source.next_input_byte++;
+}
+
+void Read_Bytes(j_decompress_ptr info, uint8_t* into, size_t count) {
+  for (size_t i = 0; i < count; ++i) into[i] = Next_Byte(info);
+}
+
+// libjpeg's handler of APP1 markers, called from jpeg_read_header: reads the
+// segment's length, then its payload or as much of it as tells that it is not
+// the first Exif block, and passes over the rest. A length below 2 holds
+// nothing, as libjpeg's own handlers take it.
+boolean Read_App1(j_decompress_ptr info) {
+  auto& exif = *static_cast<Exif_Found*>(info->client_data);
+  const unsigned high = Next_Byte(info);
+  const unsigned length = high << 8 | Next_Byte(info);
+  size_t rest = length > 2 ? length - 2 : 0;
+  if (!exif.found) {
+    constexpr size_t Signature_Size = 6;  // "Exif" and two zero bytes
+    const size_t head = std::min(rest, Signature_Size);
+    exif.payload.resize(head);
+    Read_Bytes(info, exif.payload.data(), head);
+    rest -= head;
+    if (Is_Exif_Payload(exif.payload)) {
+      exif.payload.resize(head + rest);
+      Read_Bytes(info, exif.payload.data() + head, rest);
+      rest = 0;
+      exif.found = true;
+      exif.orientation = Exif_Orientation(exif.payload);
+    }
+  }
+  if (rest > 0) info->src->skip_input_data(info, static_cast<long>(rest));
+  return TRUE;
+}
+
 class Jpeg_Source : public Row_Source {
  public:
   Jpeg_Source(Byte_Input& input, std::vector<uint8_t> replay) : replay_(std::move(replay)) {
@@ -172,6 +228,8 @@ class Jpeg_Source : public Row_Source {
     source_.manager.term_source = Term_Source;
     info_.src = &source_.manager;
     info_.mem->max_memory_to_use = Max_Decoder_Memory;
+    info_.client_data = &exif_;
+    jpeg_set_marker_processor(&info_, JPEG_APP0 + 1, Read_App1);
   }
   ~Jpeg_Source() override { jpeg_destroy_decompress(&info_); }
   Jpeg_Source(const Jpeg_Source&) = delete;
@@ -193,8 +251,11 @@ class Jpeg_Source : public Row_Source {
     }
     width_ = static_cast<int>(info_.image_width);
     height_ = static_cast<int>(info_.image_height);
+    exif_.payload = {};
     return true;
   }
+
+  int Orientation() const override { return exif_.orientation; }
 
   // libjpeg scales by 1/2, 1/4 or 1/8 within its inverse transform: at 1/8 it
   // takes each block's mean and does no transform at all. No libjpeg call here
@@ -291,6 +352,7 @@ class Jpeg_Source : public Row_Source {
   Error_Handler handler_{};
   jpeg_progress_mgr progress_{};
   Input_Source source_{};
+  Exif_Found exif_;
   bool cmyk_ = false;
 };
 

@@ -17,6 +17,12 @@ namespace {
 // stream that never ends.
 constexpr size_t Max_File_Bytes = size_t{1} << 30;
 
+// "RIFF", the length of the rest, "WEBP".
+bool Is_Webp(std::span<const uint8_t> front) {
+  return front.size() == 12 && std::memcmp(front.data(), "RIFF", 4) == 0 &&
+         std::memcmp(front.data() + 8, "WEBP", 4) == 0;
+}
+
 }  // namespace
 
 Open_Result Open_Picture(Byte_Input& input) {
@@ -24,16 +30,17 @@ Open_Result Open_Picture(Byte_Input& input) {
   if (input.Starts_With("GIF87a") || input.Starts_With("GIF89a")) return Open_Gif(input);
   if (input.Starts_With("\xFF\xD8\xFF")) return Open_Jpeg(input);
   if (input.Starts_With("\x89PNG\r\n\x1A\n")) return Open_Png(input);
+  if (Is_Webp(input.Peek(12))) return Open_Webp(input);
   if (!input.Error().empty()) return Open_Result::Failure(input.Error());
   // Looking for the end may itself fail to read.
   if (input.Ended()) return Open_Result::Failure(input.Error().empty() ? _("the file is empty") : input.Error());
-  return Open_Result::Failure(_("not a BMP, GIF, JPEG or PNG picture"));
+  return Open_Result::Failure(_("not a BMP, GIF, JPEG, PNG or WebP picture"));
 }
 
 // The signatures Open_Picture tells the readers by, in the same order.
 bool Starts_As_Picture(Byte_Input& input) {
   return input.Starts_With("BM") || input.Starts_With("GIF87a") || input.Starts_With("GIF89a") ||
-         input.Starts_With("\xFF\xD8\xFF") || input.Starts_With("\x89PNG\r\n\x1A\n");
+         input.Starts_With("\xFF\xD8\xFF") || input.Starts_With("\x89PNG\r\n\x1A\n") || Is_Webp(input.Peek(12));
 }
 
 std::string Row_Source::Read_Stored(const Stored_Row_Sink& take) {
@@ -73,6 +80,7 @@ Decode_Result Decode_Bmp(std::span<const uint8_t> bytes) { return Decode_With(Op
 Decode_Result Decode_Gif(std::span<const uint8_t> bytes) { return Decode_With(Open_Gif, bytes); }
 Decode_Result Decode_Jpeg(std::span<const uint8_t> bytes) { return Decode_With(Open_Jpeg, bytes); }
 Decode_Result Decode_Png(std::span<const uint8_t> bytes) { return Decode_With(Open_Png, bytes); }
+// Decode_Webp is beside its reader (webp_reader.cpp).
 Decode_Result Decode_Picture(std::span<const uint8_t> bytes) { return Decode_With(Open_Picture, bytes); }
 
 Read_Result Read_All(Byte_Input& input) {

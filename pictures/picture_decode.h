@@ -1,6 +1,6 @@
 // Picture files into whole pictures: the format is told by the file's first
 // bytes, not its name. The readers themselves are row sources (row_source.h):
-// BMP is read by our own reader; GIF, JPEG and PNG by the system's libraries.
+// BMP is read by our own reader; GIF, JPEG, PNG and WebP by the system's libraries.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,9 @@ Decode_Result Decode_Gif(std::span<const uint8_t> bytes);
 Decode_Result Decode_Jpeg(std::span<const uint8_t> bytes);
 // Partly transparent pixels are laid over white.
 Decode_Result Decode_Png(std::span<const uint8_t> bytes);
+// Lossy or lossless, partly transparent pixels laid over white; of an
+// animation the first frame as it is shown.
+Decode_Result Decode_Webp(std::span<const uint8_t> bytes);
 
 // Any of the above, chosen by the signature.
 Decode_Result Decode_Picture(std::span<const uint8_t> bytes);

@@ -25,19 +25,31 @@ struct Stored_Row {
     Bgr,      // `bytes`: blue, green and red, a pixel every `step` bytes (3 or 4)
     Indexes,  // `bytes`: one a pixel, into `palette`, 256 colours, the same
               // for every row of one read
+    Spaced,   // `colours`: `count` pixels of the row, at columns `first`,
+              // `first + spacing`, ... (one pass of an interlaced picture);
+              // such a row comes in parts, each pixel in one of them
   };
   Form form = Form::Colours;
   const int32_t* colours = nullptr;
   const uint8_t* bytes = nullptr;
   size_t step = 0;
   const int32_t* palette = nullptr;
+  size_t first = 0;
+  size_t spacing = 1;
+  size_t count = 0;
 
-  // Pixel x as a colour, whatever the form.
-  int32_t Colour(size_t x) const {
+  // How many pixels this part of a row `width` pixels wide holds, and the
+  // column of the k-th of them.
+  size_t Pixels(size_t width) const { return form == Form::Spaced ? count : width; }
+  size_t Column(size_t k) const { return form == Form::Spaced ? first + k * spacing : k; }
+
+  // The k-th pixel as a colour, whatever the form (pixel k of the row but
+  // for a spaced row).
+  int32_t Colour(size_t k) const {
     switch (form) {
-      case Form::Bgr: return Rgb(bytes[x * step + 2], bytes[x * step + 1], bytes[x * step]);
-      case Form::Indexes: return palette[bytes[x]];
-      default: return colours[x];
+      case Form::Bgr: return Rgb(bytes[k * step + 2], bytes[k * step + 1], bytes[k * step]);
+      case Form::Indexes: return palette[bytes[k]];
+      default: return colours[k];
     }
   }
 };
@@ -59,10 +71,12 @@ class Row_Source {
   // picture cannot be read, or empty.
   virtual std::string Read(std::span<const int> rows, std::span<const int> columns, const Row_Sink& take) = 0;
 
-  // Reads every row whole, as Read does, each in the form the reader holds
-  // it: BMP files of 24 and 32 bits (without colour masks) and JPEG pictures
-  // other than CMYK give bytes, GIF and 8-bit BMP files palette indexes; the
-  // rest give colours, through Read.
+  // Reads every row, as Read does, each in the form the reader holds it: BMP
+  // files of 24 and 32 bits (without colour masks) and JPEG pictures other
+  // than CMYK give bytes, GIF and 8-bit BMP files palette indexes, interlaced
+  // PNG pictures spaced rows (each row in the parts its passes hold, never
+  // the whole picture at once); the rest give whole rows of colours, through
+  // Read.
   virtual std::string Read_Stored(const Stored_Row_Sink& take);
 
   // Asks, before Read, for the picture reduced by a whole factor where the
@@ -82,6 +96,12 @@ class Row_Source {
   // and source pixel (x, y) is reduced pixel (x / factor, y / factor), kept
   // inside the reduced picture. Otherwise returns 1 and changes nothing.
   virtual int Reduce_For_Cells(int /*cell_width*/, int /*cell_height*/) { return 1; }
+
+  // How the picture is to be turned to be shown upright, 1 to 8 as Exif
+  // numbers it (exif_orientation.h): a JPEG's Exif block says so. The reader
+  // itself always gives the picture as stored, Width and Height included;
+  // an Oriented_Source (oriented_source.h) turns it.
+  virtual int Orientation() const { return 1; }
 
  protected:
   // How many colours a read gives each row, and the source column of the
@@ -114,9 +134,19 @@ Open_Result Open_Bmp(Byte_Input& input);
 // The first frame; transparent pixels are white.
 Open_Result Open_Gif(Byte_Input& input);
 Open_Result Open_Jpeg(Byte_Input& input);
-// Partly transparent pixels are laid over white. PNG is read whole into
-// memory first (see the reader).
+// Partly transparent pixels are laid over white. PNG is read row by row, an
+// interlaced picture pass by pass (see the reader).
 Open_Result Open_Png(Byte_Input& input);
+// Lossy or lossless; partly transparent pixels are laid over white, and of an
+// animation the first frame is given as it is shown. Read whole into memory
+// first, as PNG is (see the reader).
+Open_Result Open_Webp(Byte_Input& input);
+// The same, holding up to `held_bytes` of an interlaced picture's rows so
+// that Read_Stored gives them whole and in order; a larger picture's rows come
+// as its passes hold them (Stored_Row::Form::Spaced). Open_Png holds up to
+// this much:
+inline constexpr size_t Default_Held_Png_Bytes = size_t{16} << 20;
+Open_Result Open_Png_Holding(Byte_Input& input, size_t held_bytes);
 // Any of the above, chosen by the input's first bytes.
 Open_Result Open_Picture(Byte_Input& input);
 // Whether the input's first bytes are those of a picture Open_Picture has a

@@ -4,9 +4,13 @@
 # two at a time.
 #   fuzz.sh [SECONDS] [TARGET...]     (default 600 seconds, every target)
 #
-# The readers' targets (fuzz_bmp, fuzz_gif, fuzz_jpeg, fuzz_jpeg_dc, fuzz_png) are built in
+# The readers' targets (fuzz_bmp, fuzz_gif, fuzz_jpeg, fuzz_jpeg_dc, fuzz_png,
+# fuzz_webp, and fuzz_webp_frames for an animation's every frame; fuzz_animation
+# for the frames of an animated GIF or WebP composed) are built in
 # pictures/fuzz and start from the seed pictures in pictures/fuzz/seeds; the
-# whole path's (fuzz_text_art) in cli/fuzz, from cli/fuzz/seeds/text_art.
+# whole path's (fuzz_text_art) in cli/fuzz, from cli/fuzz/seeds/text_art;
+# the Exif orientation's (fuzz_exif) in pictures/fuzz, from
+# pictures/fuzz/exif_seeds.
 # Each keeps what it learns in build/fuzz/corpus/TARGET. A crash, a leak, an
 # input slower than the time limit or one that takes more memory than the
 # limit is written to build/fuzz/findings/ and reported at the end; copy each
@@ -19,7 +23,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ "${#targets[@]}" -gt 0 ] || targets=(fuzz_bmp fuzz_gif fuzz_jpeg fuzz_jpeg_dc fuzz_png fuzz_text_art)
+[ "${#targets[@]}" -gt 0 ] || targets=(fuzz_bmp fuzz_gif fuzz_jpeg fuzz_jpeg_dc fuzz_png fuzz_webp fuzz_webp_frames fuzz_animation fuzz_exif
+                                        fuzz_text_art)
 parallel=${GLYPHORA_FUZZ_JOBS:-2}
 # Per input. The largest picture the front end accepts, 8192 x 8192 pixels,
 # fits in a 64 KB PNG and takes about 15 s to decode under the sanitizers on a
@@ -30,7 +35,10 @@ memory_limit_mb=${GLYPHORA_FUZZ_RSS_MB:-2048}
 bash scripts/setup.sh --fuzz
 
 build=build/fuzz
+# FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION, as OSS-Fuzz names it: the PNG
+# reader then lets wrong chunk checksums through.
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fsanitize=fuzzer-no-link -fno-omit-frame-pointer"
+sanitizers+=" -DFUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION"
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHORA_FUZZ=ON \
   -DCMAKE_C_FLAGS="$sanitizers" -DCMAKE_CXX_FLAGS="$sanitizers" >/dev/null
 cmake --build "$build" -j"$parallel" --target "${targets[@]}"
@@ -45,10 +53,12 @@ folder_of() {
 seeds_of() {
   case "$1" in
     fuzz_bmp) echo pictures/fuzz/seeds/bmp ;;
-    fuzz_gif) echo pictures/fuzz/seeds/gif ;;
+    fuzz_gif | fuzz_animation) echo pictures/fuzz/seeds/gif ;;
     fuzz_jpeg) echo pictures/fuzz/seeds/jpeg ;;
     fuzz_jpeg_dc) echo pictures/fuzz/seeds/jpeg_dc ;;
     fuzz_png) echo pictures/fuzz/seeds/png ;;
+    fuzz_exif) echo pictures/fuzz/exif_seeds ;;
+    fuzz_webp | fuzz_webp_frames) echo pictures/fuzz/seeds/webp ;;
     fuzz_text_art) echo cli/fuzz/seeds/text_art ;;
   esac
 }

@@ -3,7 +3,9 @@
 # start-up: runs the end-to-end test that starts glyphora.exe under the Wine
 # rig and takes the screen's pixels under its window, then copies its picture.
 #   refresh-screenshot.sh --web   docs/glyphora-web.png instead: the web page
-#                                 with the built-in picture, in headless Chromium.
+#                                 with the built-in picture, in headless Chromium,
+#                                 and docs/glyphora-web-phone.png and -wide.png:
+#                                 the page on a 390 × 844 phone and a 1400 × 1000 screen.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -13,7 +15,8 @@ if [ "${1:-}" = "--web" ]; then
   mkdir -p docs
   GLYPHORA_WEB_SCREENSHOT="$PWD/docs/glyphora-web.png" \
     ctest --preset web -R '^web_page_Picture_Inputs$' --output-on-failure
-  echo "refreshed docs/glyphora-web.png"
+  GLYPHORA_WEB_SCREENSHOTS="$PWD/docs" ctest --preset web -R '^web_page_Fit_And_Zoom$' --output-on-failure
+  echo "refreshed docs/glyphora-web.png, docs/glyphora-web-phone.png and docs/glyphora-web-wide.png"
   exit 0
 fi
 

@@ -23,7 +23,7 @@ native_packages=(
   cmake g++ make ninja-build pkg-config
   libc6-dev  # its static archive: the front end is linked fully static
   googletest libgtest-dev
-  libjpeg62-turbo-dev libgif-dev libpng-dev zlib1g-dev
+  libjpeg62-turbo-dev libgif-dev libpng-dev zlib1g-dev libwebp-dev
   # FreeType's static archive and what it was built with, for --fine and --font
   libfreetype-dev libbrotli-dev
   # the built-in palette of --fine is measured from these fonts at build time
@@ -43,6 +43,11 @@ native_packages=(
 # unpacks them with dpkg-source), and its tests in Debian's Chromium, driven by
 # Debian's ChromeDriver through python3-selenium.
 web_packages=(emscripten dpkg-dev chromium chromium-driver python3-selenium)
+# The page's icons are drawn from its SVG by rsvg-convert; the browser tests'
+# axe-core comes from npm (npm ci when the web preset is configured). npm only
+# where none is there: a Node.js from elsewhere may carry its own.
+web_packages+=(librsvg2-bin)
+command -v npm >/dev/null 2>&1 || web_packages+=(npm)
 # libFuzzer and the address and undefined-behaviour sanitizers of Debian's clang.
 fuzz_packages=(clang-14 libclang-rt-14-dev)
 # Wine runs the 64-bit build of our Windows programs (posix threads flavour):

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds static WebAssembly archives of the four picture libraries the native
-# readers use (libjpeg-turbo, zlib, libpng and giflib) and prints the folder
-# they are installed in.
+# Builds static WebAssembly archives of the picture libraries the native
+# readers use (libjpeg-turbo, zlib, libpng, giflib and libwebp) and prints the
+# folder they are installed in.
 #
 # The web page has to decode a picture exactly as the native front end does,
 # so each library is built from Debian's own source package at the version of
@@ -20,8 +20,9 @@
 # half-made prefix behind.
 #   wasm-libs.sh   -> prints the prefix:
 #     lib/libjpeg.a lib/libz.a lib/libpng16.a (and libpng.a) lib/libgif.a
+#     lib/libwebp.a lib/libwebpdemux.a
 #     include/ jpeglib.h jconfig.h jmorecfg.h jerror.h zlib.h zconf.h
-#              png.h pngconf.h pnglibconf.h gif_lib.h
+#              png.h pngconf.h pnglibconf.h gif_lib.h webp/decode.h webp/demux.h ...
 #     licenses/<library>/   the licence files of each library
 #     versions.txt          "<library> <Debian version>", one line each
 #     emscripten.env        the environment a build against the prefix uses
@@ -43,9 +44,10 @@ export EM_CACHE=/usr/share/emscripten/cache
 # Each library: its name in the prefix, Debian's source package, and the native
 # -dev package whose version it follows. zlib comes before libpng, which is
 # built against it.
-names=(libjpeg-turbo zlib libpng giflib)
-declare -A source_package=([libjpeg-turbo]=libjpeg-turbo [zlib]=zlib [libpng]=libpng1.6 [giflib]=giflib)
-declare -A dev_package=([libjpeg-turbo]=libjpeg62-turbo-dev [zlib]=zlib1g-dev [libpng]=libpng-dev [giflib]=libgif-dev)
+names=(libjpeg-turbo zlib libpng giflib libwebp)
+declare -A source_package=([libjpeg-turbo]=libjpeg-turbo [zlib]=zlib [libpng]=libpng1.6 [giflib]=giflib [libwebp]=libwebp)
+declare -A dev_package=([libjpeg-turbo]=libjpeg62-turbo-dev [zlib]=zlib1g-dev [libpng]=libpng-dev [giflib]=libgif-dev
+                        [libwebp]=libwebp-dev)
 declare -A installed
 for name in "${names[@]}"; do
   installed[$name]=$(dpkg-query -W -f='${Version}' "${dev_package[$name]}") ||
@@ -64,7 +66,8 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}/glyphora
 prefix=$cache/wasm-libs-$key
 
 if [ -f "$prefix/versions.txt" ] && [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/lib/libz.a" ] &&
-   [ -f "$prefix/lib/libpng16.a" ] && [ -f "$prefix/lib/libgif.a" ]; then
+   [ -f "$prefix/lib/libpng16.a" ] && [ -f "$prefix/lib/libgif.a" ] && [ -f "$prefix/lib/libwebp.a" ] &&
+   [ -f "$prefix/lib/libwebpdemux.a" ]; then
   echo "$prefix"
   exit 0
 fi
@@ -251,6 +254,29 @@ cp "$src/gif_lib.h" "$install/include/"
 mkdir -p "$install/licenses/giflib"
 cp "$src/COPYING" "$install/licenses/giflib/"
 cp "$src/debian/copyright" "$install/licenses/giflib/debian-copyright"
+
+# libwebp's decoder and its demuxer (animations), through its CMake build:
+# no tools, no threads (the module has none), and none of the SIMD code, which
+# WebAssembly's compiler would otherwise take from the SSE2 and SSE4.1
+# versions through emscripten's emulation of those headers; libwebp's plain C
+# versions decode to the same pixels.
+echo "wasm-libs: building libwebp ${built[libwebp]}" >&2
+src=$(unpacked libwebp)
+step webp-cmake emcmake cmake -S "$src" -B "$work/build/webp" -G "Unix Makefiles" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DBUILD_SHARED_LIBS=OFF \
+  -DWEBP_ENABLE_SIMD=OFF -DWEBP_USE_THREAD=OFF -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF \
+  -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF \
+  -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF -DWEBP_BUILD_WEBP_JS=OFF \
+  -DWEBP_BUILD_LIBWEBPMUX=OFF
+step webp-make cmake --build "$work/build/webp" --target webp webpdemux -j "$jobs"
+cp "$work/build/webp/libwebp.a" "$work/build/webp/libwebpdemux.a" "$install/lib/"
+mkdir -p "$install/include/webp"
+cp "$src/src/webp/decode.h" "$src/src/webp/demux.h" "$src/src/webp/mux_types.h" "$src/src/webp/types.h" \
+  "$install/include/webp/"
+mkdir -p "$install/licenses/libwebp"
+cp "$src/COPYING" "$src/PATENTS" "$install/licenses/libwebp/"
+cp "$src/debian/copyright" "$install/licenses/libwebp/debian-copyright"
 
 for name in "${names[@]}"; do echo "$name ${built[$name]}"; done >"$install/versions.txt"
 cat >"$install/emscripten.env" <<EOF

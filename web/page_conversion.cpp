@@ -1,5 +1,6 @@
 #include "web/page_conversion.h"
 
+#include "engine/frame_art.h"
 #include "engine/text_art.h"
 #include "formats/html_writer.h"
 #include "formats/svg_writer.h"
@@ -70,20 +71,23 @@ std::string Art_File(const engine::Text_Art& art, Page_File format) {
   return bytes;
 }
 
-Page_Art Convert_For_Page(std::span<const uint8_t> picture, std::string_view file_name, const Page_Settings& settings) {
-  Page_Art art;
-  const bool builtin = picture.empty() && file_name.empty();
+namespace {
+
+engine::Art_Settings Art_Settings_Of(std::string_view file_name, const Page_Settings& settings) {
   const fine::Ink_Palette* palette = nullptr;
   if (settings.fine) palette = settings.fine_palette ? settings.fine_palette : &engine::Builtin_Fine_Palette();
-  pictures::Byte_Input input = pictures::Byte_Input::From_Memory(builtin ? engine::Builtin_Picture() : picture);
-  engine::Read_Result read =
-      engine::Text_Art::Read(input, {.width = settings.width,
-                                     .correction = settings.correction,
-                                     .negative = settings.negative,
-                                     .seed = Seed_Default,
-                                     .fine_palette = palette,
-                                     .picture_name = Text_From_Utf8(file_name),
-                                     .colour = settings.colour});
+  return {.width = settings.width,
+          .correction = settings.correction,
+          .negative = settings.negative,
+          .seed = Seed_Default,
+          .fine_palette = palette,
+          .picture_name = Text_From_Utf8(file_name),
+          .colour = settings.colour};
+}
+
+// The art read, or why not, in the page's forms.
+Page_Art Page_Art_Of(engine::Read_Result read, const Page_Settings& settings) {
+  Page_Art art;
   if (!read.art) {
     art.error = read.error;
     return art;
@@ -98,6 +102,31 @@ Page_Art Convert_For_Page(std::span<const uint8_t> picture, std::string_view fil
     read.art->Write(colours);
   }
   art.art.emplace(std::move(*read.art));
+  return art;
+}
+
+}  // namespace
+
+Page_Art Convert_For_Page(std::span<const uint8_t> picture, std::string_view file_name, const Page_Settings& settings) {
+  const bool builtin = picture.empty() && file_name.empty();
+  pictures::Byte_Input input = pictures::Byte_Input::From_Memory(builtin ? engine::Builtin_Picture() : picture);
+  return Convert_For_Page(input, file_name, settings);
+}
+
+Page_Art Convert_For_Page(pictures::Byte_Input& input, std::string_view file_name, const Page_Settings& settings) {
+  return Page_Art_Of(engine::Text_Art::Read(input, Art_Settings_Of(file_name, settings)), settings);
+}
+
+Page_Art Convert_Frame_For_Page(pictures::Animation& animation, int frame, std::string_view file_name,
+                                const Page_Settings& settings) {
+  engine::Read_Result read;
+  read.error = engine::Compose_Frame(animation, frame);
+  if (read.error.empty()) read = engine::Text_Art::From_Source(animation.Frame(), Art_Settings_Of(file_name, settings));
+  Page_Art art = Page_Art_Of(std::move(read), settings);
+  if (art.error.empty()) {
+    art.frame = frame;
+    art.delay_ms = animation.Delay_Ms();
+  }
   return art;
 }
 

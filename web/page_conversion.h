@@ -21,6 +21,8 @@
 #include "conversion/grid_geometry.h"
 #include "engine/setting_ranges.h"
 #include "engine/text_art.h"
+#include "pictures/animation.h"
+#include "pictures/byte_input.h"
 
 namespace glyphora::web {
 
@@ -45,6 +47,10 @@ struct Page_Art {
   int picture_width = 0;
   int picture_height = 0;
   std::optional<engine::Text_Art> art;  // the art itself, for the files saved from it
+  // Of a frame of an animation (Convert_Frame_For_Page): its number from 1 and
+  // how long it is shown; 0 for a picture read as it always was.
+  int frame = 0;
+  int delay_ms = 0;
 };
 
 enum class Page_File { Html, Svg };
@@ -56,5 +62,13 @@ std::string Art_File(const engine::Text_Art& art, Page_File format);
 // picture by. Empty bytes and an empty name: the built-in picture. Settings
 // outside their ranges are taken to the nearest end.
 Page_Art Convert_For_Page(std::span<const uint8_t> picture, std::string_view file_name, const Page_Settings& settings);
+// The same from a picture's bytes as they are read, never held whole here.
+Page_Art Convert_For_Page(pictures::Byte_Input& picture, std::string_view file_name, const Page_Settings& settings);
+
+// Frame `frame` (from 1) of `animation` as it is shown, composed on its canvas
+// from where the animation is (pictures/animation.h): the art of
+// glyphora --frame N, named `file_name`.
+Page_Art Convert_Frame_For_Page(pictures::Animation& animation, int frame, std::string_view file_name,
+                                const Page_Settings& settings);
 
 }  // namespace glyphora::web

@@ -1,13 +1,21 @@
 // The web page's entry points into the core, called from its worker
-// (page/glyphora-worker.js) through WebAssembly's exports. The module keeps
-// the picture whose art the page shows, so that a change of the settings
-// converts it again without the page handing its bytes over once more:
-//   - a new picture is copied into the block glyphora_next_picture gives and
-//     converted by glyphora_convert_next_picture; it takes the kept picture's
-//     place only once it has been read, so a picture that cannot be read
-//     leaves the one before it in place;
+// (page/glyphora-worker.js) through WebAssembly's exports. The worker keeps
+// the bytes of the picture whose art the page shows, in JavaScript and not in
+// the module's memory (which never shrinks once grown: a large file held here
+// would keep its size for as long as the page is open), and each conversion
+// reads them from there a chunk at a time, as the readers ask for them:
+//   - a new picture is set as the worker's next picture and converted by
+//     glyphora_convert_next_picture; it takes the kept picture's place only
+//     once it has been read, so a picture that cannot be read leaves the one
+//     before it in place (the worker does the same with the bytes);
 //   - glyphora_convert_kept_picture converts the kept picture (the built-in
 //     one until a picture has been read) at other settings.
+//   - of an animated picture (GIF or WebP), once kept, the page asks for the
+//     frames one by one: glyphora_convert_kept_frame composes the kept
+//     picture's frames onwards from the one before (or from the first, for an
+//     earlier one), holding the canvas and one frame's work, never every
+//     frame; a new animated picture's first art is already its frame 1 as it
+//     is shown.
 // Either conversion's result is read through the getters, which stay valid
 // until the next conversion. The art shown (the last that was made) is kept
 // too, until another is made: glyphora_make_file writes the HTML or SVG file
@@ -25,9 +33,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <istream>
 #include <memory>
 #include <optional>
-#include <span>
+#include <streambuf>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,36 +44,70 @@
 #include "fine/ink_measures.h"
 #include "messages/catalogue.h"
 #include "messages/messages.h"
+#include "pictures/animation.h"
+#include "pictures/byte_input.h"
 #include "web/japanese_catalogue.h"
 #include "web/page_conversion.h"
 
+// Copies up to `room` bytes of the worker's picture (`which`: 0 the next, 1
+// the kept one) from `offset` into `dest`; how many, 0 at its end.
+EM_JS(size_t, glyphora_read_page_picture, (int which, uint8_t* dest, size_t offset, size_t room), {
+  const bytes = which ? Module['keptPicture'] : Module['nextPicture'];
+  if (!bytes || offset >= bytes.length) return 0;
+  const count = Math.min(room, bytes.length - offset);
+  HEAPU8.set(bytes.subarray(offset, offset + count), dest);
+  return count;
+});
+
 namespace {
 
-struct Free_Block {
-  void operator()(uint8_t* block) const { std::free(block); }
+enum class Page_Picture { Next = 0, Kept = 1 };
+
+// The worker's picture as a stream, read a chunk at a time.
+class Page_Picture_Buffer : public std::streambuf {
+ public:
+  explicit Page_Picture_Buffer(Page_Picture which) : which_(which) {}
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    const size_t count = glyphora_read_page_picture(static_cast<int>(which_), chunk_, offset_, sizeof chunk_);
+    if (count == 0) return traits_type::eof();
+    offset_ += count;
+    char* start = reinterpret_cast<char*>(chunk_);
+    setg(start, start, start + count);
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  Page_Picture which_;
+  size_t offset_ = 0;
+  uint8_t chunk_[64 * 1024];
 };
 
-// A picture file's bytes and the name the page was given it by. Its block
-// comes from malloc, so that a file too large for the module's memory is
-// refused by a null pointer instead of ending the module.
-struct Picture {
-  std::unique_ptr<uint8_t, Free_Block> bytes;
-  size_t size = 0;
-  std::string name;
-
-  std::span<const uint8_t> View() const { return {bytes.get(), size}; }
-};
-
-// The picture whose art the page shows: empty for the built-in one.
-Picture& Kept_Picture() {
-  static Picture picture;
-  return picture;
+// The name the page was given the kept picture by; none for the built-in one.
+std::optional<std::string>& Kept_Picture_Name() {
+  static std::optional<std::string> name;
+  return name;
 }
 
-// The picture the page is handing over, not yet read.
-Picture& Next_Picture() {
-  static Picture picture;
-  return picture;
+// The kept picture's frames when it is animated; none for a still picture.
+// An animation reads its file into its own memory as it opens (a GIF's or a
+// WebP's file is small beside its frames), so it needs no input afterwards.
+std::unique_ptr<glyphora::pictures::Animation>& Kept_Animation() {
+  static std::unique_ptr<glyphora::pictures::Animation> animation;
+  return animation;
+}
+
+// The frames of the worker's picture `which` when it is animated; null for a
+// still picture, or one whose frames cannot be read.
+std::unique_ptr<glyphora::pictures::Animation> Open_Frames_Of(Page_Picture which) {
+  Page_Picture_Buffer buffer(which);
+  std::istream stream(&buffer);
+  glyphora::pictures::Byte_Input input = glyphora::pictures::Byte_Input::From_Stream(stream);
+  glyphora::pictures::Open_Animation_Result opened = glyphora::pictures::Open_Animation(input);
+  if (opened.animation && opened.animation->Frame_Count() > 1) return std::move(opened.animation);
+  return nullptr;
 }
 
 glyphora::web::Page_Art& Last_Art() {
@@ -113,15 +156,38 @@ void Use_Japanese_Messages() {
   (void)in_use;
 }
 
-// 0 when the art was made; 1 when the picture could not be read.
-int Convert(const Picture& picture, const glyphora::web::Page_Settings& settings) {
-  Use_Japanese_Messages();
-  Last_Art() = {};  // the last result's memory goes back before the next one is made
-  Last_Art() = glyphora::web::Convert_For_Page(picture.View(), picture.name, settings);
+// The art just made is the one shown; 0, or 1 when there is none.
+int Keep_Made_Art() {
   if (!Last_Art().error.empty()) return 1;
   Shown_Art() = std::move(Last_Art().art);
   Last_Art().art.reset();
   return 0;
+}
+
+// 0 when the art was made; 1 when the picture could not be read. No name:
+// the built-in picture.
+int Convert(std::optional<Page_Picture> picture, const std::string& name,
+            const glyphora::web::Page_Settings& settings) {
+  Use_Japanese_Messages();
+  Last_Art() = {};  // the last result's memory goes back before the next one is made
+  if (picture) {
+    Page_Picture_Buffer buffer(*picture);
+    std::istream stream(&buffer);
+    glyphora::pictures::Byte_Input input = glyphora::pictures::Byte_Input::From_Stream(stream);
+    Last_Art() = glyphora::web::Convert_For_Page(input, name, settings);
+  } else {
+    Last_Art() = glyphora::web::Convert_For_Page({}, {}, settings);
+  }
+  return Keep_Made_Art();
+}
+
+// Frame `frame` of the kept animated picture; 0 or 1 as above.
+int Convert_Frame(int frame, const glyphora::web::Page_Settings& settings) {
+  Use_Japanese_Messages();
+  Last_Art() = {};
+  Last_Art() = glyphora::web::Convert_Frame_For_Page(*Kept_Animation(), frame, Kept_Picture_Name().value_or(""),
+                                                     settings);
+  return Keep_Made_Art();
 }
 
 glyphora::web::Page_Settings Settings(int width, int correction, int negative, int fine, int colour) {
@@ -137,34 +203,57 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void* glyphora_buffer(size_t size) { return std::malloc(size > 0 ? size : 1); }
 EMSCRIPTEN_KEEPALIVE void glyphora_release(void* block) { std::free(block); }
 
-// The block the next picture's `size` bytes are copied into, in place of any
-// picture handed over before and not converted. Null when memory is short.
-EMSCRIPTEN_KEEPALIVE uint8_t* glyphora_next_picture(size_t size) {
-  Picture& next = Next_Picture();
-  next = {};
-  next.bytes.reset(static_cast<uint8_t*>(std::malloc(size > 0 ? size : 1)));
-  next.size = next.bytes ? size : 0;
-  return next.bytes.get();
-}
-
-// Converts the picture handed over through glyphora_next_picture, named
-// `file_name`. 0 when the art was made: the picture is kept from now on, and
-// the one before it is let go. 1 when it could not be read (glyphora_error
-// says why): the picture kept before stays.
+// Converts the worker's next picture (its nextPicture, a Uint8Array), named
+// `file_name`. 0 when the art was made: the picture is kept from now on (the
+// worker makes it its keptPicture), and the one before it is let go. 1 when
+// it could not be read (glyphora_error says why): the picture kept before
+// stays.
 EMSCRIPTEN_KEEPALIVE int glyphora_convert_next_picture(const char* file_name, int width, int correction,
                                                        int negative, int fine, int colour) {
-  Picture next = std::exchange(Next_Picture(), {});
-  next.name = file_name ? file_name : "";
-  const int failed = Convert(next, Settings(width, correction, negative, fine, colour));
-  if (!failed) Kept_Picture() = std::move(next);
-  return failed;
+  const std::string name = file_name ? file_name : "";
+  const glyphora::web::Page_Settings settings = Settings(width, correction, negative, fine, colour);
+  const int failed = Convert(Page_Picture::Next, name, settings);
+  if (failed) return failed;
+  Kept_Picture_Name() = name;
+  Kept_Animation() = Open_Frames_Of(Page_Picture::Next);
+  // An animated picture is shown as its frames are, from the first; should
+  // they not be composed, it stays the picture read as it always was.
+  if (Kept_Animation() && Convert_Frame(1, settings) != 0) {
+    Kept_Animation().reset();
+    return Convert(Page_Picture::Next, name, settings);
+  }
+  return 0;
 }
 
-// Converts the kept picture at these settings; 0 or 1 as above.
+// Converts the kept picture (the worker's keptPicture) at these settings; 0
+// or 1 as above.
 EMSCRIPTEN_KEEPALIVE int glyphora_convert_kept_picture(int width, int correction, int negative, int fine,
                                                        int colour) {
-  return Convert(Kept_Picture(), Settings(width, correction, negative, fine, colour));
+  const std::optional<std::string>& name = Kept_Picture_Name();
+  return Convert(name ? std::optional(Page_Picture::Kept) : std::nullopt, name.value_or(""),
+                 Settings(width, correction, negative, fine, colour));
 }
+
+// Frame `frame` (from 1) of the kept picture as it is shown, at these
+// settings; a still picture (frame count 1) is converted as it always was.
+// 0 or 1 as above.
+EMSCRIPTEN_KEEPALIVE int glyphora_convert_kept_frame(int frame, int width, int correction, int negative, int fine,
+                                                     int colour) {
+  if (!Kept_Animation() || frame < 1) return glyphora_convert_kept_picture(width, correction, negative, fine, colour);
+  return Convert_Frame(frame, Settings(width, correction, negative, fine, colour));
+}
+
+// The kept picture's frames: how many, how often they are played through
+// (0: for ever), and of the art last made its frame (0: not a frame) and how
+// long that frame is shown.
+EMSCRIPTEN_KEEPALIVE int glyphora_frame_count() {
+  return Kept_Animation() ? Kept_Animation()->Frame_Count() : 1;
+}
+EMSCRIPTEN_KEEPALIVE int glyphora_loop_count() {
+  return Kept_Animation() ? Kept_Animation()->Loop_Count() : 1;
+}
+EMSCRIPTEN_KEEPALIVE int glyphora_frame() { return Last_Art().frame; }
+EMSCRIPTEN_KEEPALIVE int glyphora_frame_delay_ms() { return Last_Art().delay_ms; }
 
 // The shown art's file: 0 HTML, 1 SVG; read through glyphora_file. 0 when
 // made, 1 when no art has been made yet.

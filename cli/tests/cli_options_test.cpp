@@ -23,8 +23,20 @@ TEST(Parse_Cli_Options, Defaults) {
   EXPECT_FALSE(o.output);
   EXPECT_EQ(o.encoding, Encoding::Utf8);
   EXPECT_EQ(o.seed, 327680u);
+  EXPECT_TRUE(o.rotate);
   EXPECT_FALSE(o.help);
   EXPECT_FALSE(o.version);
+}
+
+TEST(Parse_Cli_Options, NoRotateKeepsThePixelsAsStored) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--no-rotate", "p.jpg"},
+                                               std::vector<std::string>{"p.jpg", "--fine", "--no-rotate"}}) {
+    SCOPED_TRACE(Joined(args));
+    const Parse_Result result = Parse_Cli_Options(args);
+    ASSERT_EQ(result.error, "");
+    EXPECT_FALSE(result.options.rotate);
+    EXPECT_EQ(result.options.picture.value_or("(none)"), "p.jpg");
+  }
 }
 
 TEST(Parse_Cli_Options, AcceptedForms) {
@@ -183,6 +195,7 @@ TEST(Parse_Cli_Options, MistakesAreNamed) {
       {{"--format="}, "--format must be text, html, svg or png, not ''"},
       {{"-f"}, "--format needs a value"},
       {{"--no-header=yes"}, "--no-header takes no value"},
+      {{"--no-rotate=yes"}, "--no-rotate takes no value"},
       {{"-f", "png", "--cell", "7"}, "--cell must be a whole number from 8 to 64, not '7'"},
       {{"-f", "png", "--cell=65"}, "--cell must be a whole number from 8 to 64, not '65'"},
       {{"-f", "png", "--cell", "1e1"}, "--cell must be a whole number from 8 to 64, not '1e1'"},

@@ -76,6 +76,15 @@ Bytes As_Png(const Picture& picture) {
   return testing::Make_Png(picture.width, picture.height, rgba);
 }
 
+// Interlaced: the rows come in Adam7's seven passes.
+Bytes As_Interlaced_Png(const Picture& picture) {
+  testing::Png_Layout layout{.width = picture.width, .height = picture.height, .colour_type = 2, .interlaced = true};
+  layout.sample = [&picture](int x, int y, int channel) {
+    return (static_cast<uint32_t>(picture.At(x, y)) >> (8 * channel)) & 0xFF;
+  };
+  return testing::Make_Png(layout);
+}
+
 Bytes As_Gif(const Picture& picture) {
   std::vector<GifColorType> greys(256);
   for (int i = 0; i < 256; ++i) {
@@ -167,7 +176,11 @@ TEST(Fine_Mode, EveryFormatGivesTheSameArt) {
   const auto bmp = Lines(Glyphora({"--fine", "-w", "24", "-"}, As_Bmp(picture)).out);
   ASSERT_EQ(bmp.size(), 19u);
   EXPECT_EQ(Lines(Glyphora({"--fine", "-w", "24", "-"}, As_Png(picture)).out), bmp);
+  EXPECT_EQ(Lines(Glyphora({"--fine", "-w", "24", "-"}, As_Interlaced_Png(picture)).out), bmp);
   EXPECT_EQ(Lines(Glyphora({"--fine", "-w", "24", "-"}, As_Gif(picture)).out), bmp);
+  // The colours too, byte for byte.
+  const std::vector<std::string> in_colour = {"--fine", "-w", "24", "-f", "html", "--color=full", "-"};
+  EXPECT_EQ(Glyphora(in_colour, As_Interlaced_Png(picture)).out, Glyphora(in_colour, As_Bmp(picture)).out);
   // JPEG's loss moves a few characters, not the tones.
   const auto jpeg = Lines(Glyphora({"--fine", "-w", "24", "-"}, testing::Make_Jpeg(picture)).out);
   ASSERT_EQ(jpeg.size(), bmp.size());

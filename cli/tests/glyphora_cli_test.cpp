@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "cli/tests/picture_helpers.h"
+#include "pictures/picture_decode.h"
 #include "cli/tests/run_in_process.h"
 
 namespace glyphora::cli {
@@ -109,6 +110,42 @@ TEST(Run_Glyphora, HelpAndVersion) {
   EXPECT_EQ(help.err, "");
 }
 
+// A phone's photograph: stored sideways, with an Exif block that says how to
+// show it. Its art is that of the picture shown upright, in every mode, and
+// with --no-rotate that of the pixels as stored.
+TEST(Run_Glyphora, PhotographsAreShownAsTheirExifBlockSays) {
+  pictures::Picture stored(50, 30);
+  for (int y = 0; y < stored.height; ++y) {
+    for (int x = 0; x < stored.width; ++x) {
+      const unsigned level = x < 12 && y < 10 ? 250u : static_cast<unsigned>(20 + x * 3 + y);
+      stored.Set(x, y, Rgb(level, 200 - level / 2, level / 3));
+    }
+  }
+  const Bytes jpeg = testing::Make_Jpeg(stored);
+  const pictures::Picture decoded = pictures::Decode_Jpeg(jpeg).picture;
+  const auto bmp_of = [](const pictures::Picture& picture) {
+    return testing::Make_Bmp({.width = picture.width, .height = picture.height, .bits = 24,
+                              .pixel = [&](int x, int y) { return static_cast<uint32_t>(picture.At(x, y)); }});
+  };
+  const std::vector<std::vector<std::string>> modes = {
+      {"-w", "20"}, {"-w", "20", "--fine"}, {"-w", "20", "--color=full"}, {"-w", "20", "--fine", "--color=full"}};
+  for (const int orientation : {3, 6, 8}) {
+    const Bytes oriented = testing::With_App1(jpeg, testing::Exif_Payload(orientation));
+    for (std::vector<std::string> args : modes) {
+      SCOPED_TRACE(std::to_string(orientation) + " " + args.back());
+      args.push_back("-");
+      const Run_Output upright = Glyphora(args, oriented);
+      EXPECT_EQ(upright.exit_code, Exit_Ok) << upright.err;
+      EXPECT_EQ(upright.out, Glyphora(args, bmp_of(testing::Shown_Upright(decoded, orientation))).out);
+      EXPECT_NE(upright.out, Glyphora(args, bmp_of(decoded)).out);
+      args.insert(args.begin(), "--no-rotate");
+      EXPECT_EQ(Glyphora(args, oriented).out, Glyphora(args, bmp_of(decoded)).out);
+    }
+  }
+  const std::string header = Glyphora({"-w", "20", "-"}, testing::With_App1(jpeg, testing::Exif_Payload(6))).out;
+  EXPECT_EQ(header.substr(0, header.find("\r\n")), "■　文字数 20×33");
+}
+
 TEST(Run_Glyphora, UsageMistakesExitWithTwo) {
   for (const auto& args : std::vector<std::vector<std::string>>{{"-w", "10"}, {"--bogus"}, {"-", "a", "-"}}) {
     const Run_Output run = Glyphora(args);
@@ -132,7 +169,8 @@ TEST(Run_Glyphora, UnreadablePicturesExitWithOne) {
   } cases[] = {
       {{folder.Path("missing.bmp")}, "", "glyphora: " + folder.Path("missing.bmp") + ": No such file or directory\n"},
       {{folder.Path("")}, "", "glyphora: " + folder.Path("") + ": is a folder, not a picture\n"},
-      {{folder.Path("text.bmp")}, "", "glyphora: " + folder.Path("text.bmp") + ": not a BMP, GIF, JPEG or PNG picture\n"},
+      {{folder.Path("text.bmp")}, "",
+       "glyphora: " + folder.Path("text.bmp") + ": not a BMP, GIF, JPEG, PNG or WebP picture\n"},
       {{folder.Path("rle.bmp")}, "", "glyphora: " + folder.Path("rle.bmp") +
                                          ": run-length compression in a BMP of 24 bits per pixel\n"},
       {{"-"}, "", "glyphora: standard input: the file is empty\n"},

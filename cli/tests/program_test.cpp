@@ -123,10 +123,15 @@ TEST(Program, LargeSizeInASmallFileCostsNoMemory) {
   png[17] = png[21] = 0;
   png[18] = png[22] = 8000 >> 8;
   png[19] = png[23] = 8000 & 0xFF;
+  // The same WebP as pictures/tests/regression holds: lossless, 7 x 5
+  // pixels of data claimed to be 8000 x 8000.
+  const testing::Bytes webp =
+      testing::Read_File(std::string(GLYPHORA_REGRESSION_INPUTS) + "/webp-8000x8000-with-data-of-7x5.webp");
+  ASSERT_FALSE(webp.empty());
   const struct {
     const char* name;
     testing::Bytes file;
-  } cases[] = {{"a.gif", gif}, {"a.jpg", jpeg}, {"a.png", png}};
+  } cases[] = {{"a.gif", gif}, {"a.jpg", jpeg}, {"a.png", png}, {"a.webp", webp}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testing::Write_File(folder.Path(c.name), c.file);

@@ -76,6 +76,20 @@ int32_t Reduced_Point(const Reduced_Reference& reduced, const Grid_Size& size, i
                             index(y, size.rows, height, reduced.picture.height, Stretch_Axis::Vertical));
 }
 
+// The same of the picture as the program shows it: turned upright as its
+// orientation (a JPEG's Exif block) says, by Exif's own description of it.
+Reference Shown_Reference_Of(const Bytes& bytes, int line_width) {
+  Reference reference = Reference_Of(bytes, line_width);
+  Byte_Input input = Byte_Input::From_Memory(bytes);
+  const Open_Result opened = Open_Picture(input);
+  if (reference.decoded.Ok() && opened.source && opened.source->Orientation() != 1) {
+    pictures::Picture& picture = reference.decoded.picture;
+    picture = testing::Shown_Upright(picture, opened.source->Orientation());
+    reference.size = Grid_For(picture.width, picture.height, line_width);
+  }
+  return reference;
+}
+
 enum class Input_Kind { Memory, File, Stream };
 
 ::testing::AssertionResult Same_Grid(const Bytes& bytes, int line_width, Input_Kind kind) {
@@ -165,7 +179,8 @@ TEST(Streaming, CrossBuildFixturesGiveTheSameGrid) {
 }
 
 // The program's text from a file and from standard input, against the text
-// written from the whole picture's grid with the same settings.
+// written from the whole picture's grid with the same settings, the picture
+// as it is shown.
 TEST(Streaming, ProgramWritesTheSameText) {
   testing::Scratch_Folder folder;
   std::vector<Picture_Case> cases = Scene_Pictures();
@@ -184,7 +199,7 @@ TEST(Streaming, ProgramWritesTheSameText) {
       std::ostringstream out, err;
       const int code = Run_Glyphora(args, in, out, err);
 
-      const Reference reference = Reference_Of(picture.bytes, 97);
+      const Reference reference = Shown_Reference_Of(picture.bytes, 97);
       if (!reference.decoded.Ok()) {
         EXPECT_EQ(code, Exit_Failed);
         EXPECT_NE(err.str().find(reference.decoded.error), std::string::npos) << err.str();

@@ -222,3 +222,45 @@ TEST(Tone_Grid, EveryFormOfRowGivesTheSameGrid) {
 
 }  // namespace
 }  // namespace glyphora::fine
+
+namespace glyphora::fine {
+namespace {
+
+// Adam7's passes: the first column, the spacing of the columns, the first
+// row and the spacing of the rows of each.
+constexpr int Passes[7][4] = {{0, 8, 0, 8}, {4, 8, 0, 8}, {0, 4, 4, 8}, {2, 4, 0, 4},
+                              {0, 2, 2, 4}, {1, 2, 0, 2}, {0, 1, 1, 2}};
+
+TEST(Tone_Grid, RowsInTheirPassesPartsGiveTheWholeRowsMeans) {
+  // Shrunk, enlarged, and cut across pixels both ways; each against the same
+  // picture added a whole row at a time.
+  const struct {
+    int width, height, columns, rows;
+  } cases[] = {{61, 47, 7, 5}, {9, 9, 4, 3}, {3, 5, 8, 9}, {1, 1, 2, 2}, {33, 7, 5, 11}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    std::vector<std::vector<int32_t>> rows(static_cast<size_t>(c.height));
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) rows[static_cast<size_t>(y)].push_back(Grey((x * 37 + y * 91) % 256));
+    }
+    const Tone_Grid whole = Sample(rows, c.columns, c.rows);
+    Tone_Grid parts(c.width, c.height, c.columns, c.rows);
+    for (const auto& [first, spacing, top, down] : Passes) {
+      for (int y = top; y < c.height; y += down) {
+        std::vector<int32_t> part;
+        for (int x = first; x < c.width; x += spacing) part.push_back(rows[static_cast<size_t>(y)][static_cast<size_t>(x)]);
+        if (!part.empty()) {
+          parts.Add_Spaced_Row(y, part.data(), static_cast<size_t>(first), static_cast<size_t>(spacing), part.size());
+        }
+      }
+    }
+    for (int y = 0; y < c.rows; ++y) {
+      for (int x = 0; x < c.columns; ++x) {
+        for (int q = 0; q < 4; ++q) EXPECT_NEAR(parts.Quarter(x, y, q), whole.Quarter(x, y, q), 1e-5f) << x << "," << y;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace glyphora::fine

@@ -1,8 +1,11 @@
-// make_seeds FOLDER TEXT_ART_FOLDER: writes the fuzzing targets' first
-// inputs, small valid pictures of each format and layout the readers know,
-// into FOLDER/bmp, gif, jpeg and png (pictures/fuzz/seeds), and each again
-// into TEXT_ART_FOLDER for the whole path's target (cli/fuzz/seeds/text_art).
-// Run again only to change them; the files are kept in the tree.
+// make_seeds FOLDER TEXT_ART_FOLDER EXIF_FOLDER: writes the fuzzing targets'
+// first inputs, small valid pictures of each format and layout the readers
+// know, into FOLDER/bmp, gif, jpeg, jpeg_dc, png and webp
+// (pictures/fuzz/seeds), and each again into TEXT_ART_FOLDER for the whole
+// path's target (cli/fuzz/seeds/text_art); and the Exif blocks of the
+// orientation's target into EXIF_FOLDER (pictures/fuzz/exif_seeds), each named
+// for the orientation it gives. Run again only to change them; the files are
+// kept in the tree.
 #include <array>
 #include <cstdio>
 #include <string>
@@ -36,12 +39,13 @@ Gif_Frame Frame(int width, int height) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: make_seeds FOLDER TEXT_ART_FOLDER\n", stderr);
+  if (argc != 4) {
+    std::fputs("usage: make_seeds FOLDER TEXT_ART_FOLDER EXIF_FOLDER\n", stderr);
     return 2;
   }
   const std::string folder = argv[1];
   const std::string text_art_folder = argv[2];
+  const std::string exif_folder = argv[3];
   // The whole-path target takes each picture too, after a first byte that
   // chooses the width and the encoding (cli/fuzz/whole_path.h).
   uint8_t choice = 0;
@@ -133,5 +137,72 @@ int main(int argc, char** argv) {
   write("jpeg_dc/refinements.jpg", progressive(24, 17, 3, JCS_RGB, 1, 1, refining));
   write("jpeg_dc/grey-restarts.jpg", progressive(19, 23, 1, JCS_GRAYSCALE, 1, 3, {}));
   write("jpeg_dc/cmyk-progressive.jpg", progressive(16, 16, 4, JCS_CMYK, 1, 0, {}));
+  // A phone's photograph, stored sideways.
+  write("jpeg/exif-turned-right.jpg", With_App1(Make_Jpeg(Gradient(16, 8)), Exif_Payload(6)));
+  const auto write_exif = [&](const std::string& name, const Bytes& payload) {
+    Write_File(exif_folder + "/" + name, payload);
+  };
+  write_exif("orientation-6-little-endian.exif", Exif_Payload(6));
+  write_exif("orientation-8-big-endian.exif", Exif_Payload(8, true));
+  Bytes absurd = Exif_Payload(3, true);
+  absurd[Exif_Orientation_Value_At + 1] = 9;
+  write_exif("orientation-1-value-9.exif", absurd);
+  Bytes cut = Exif_Payload(5);
+  cut.resize(Exif_Orientation_Entry_End - 1);
+  write_exif("orientation-1-cut-short.exif", cut);
+  // WebP: lossy, lossless, with alpha, and an animation of three frames that
+  // blend, replace and clear what is under them.
+  auto webp_rgba = [](int width, int height, bool alpha) {
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const uint32_t c = Colour(x, y);
+        pixels.insert(pixels.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8),
+                                     static_cast<uint8_t>(c >> 16),
+                                     static_cast<uint8_t>(alpha ? (x * 50 + y * 20) % 256 : 255)});
+      }
+    }
+    return pixels;
+  };
+  write("webp/lossy.webp", Make_Webp(16, 8, webp_rgba(16, 8, false), false));
+  write("webp/lossless.webp", Make_Webp(7, 5, webp_rgba(7, 5, false)));
+  write("webp/lossless-alpha.webp", Make_Webp(7, 5, webp_rgba(7, 5, true)));
+  write("webp/lossy-alpha.webp", Make_Webp(8, 8, webp_rgba(8, 8, true), false));
+  write("webp/animated.webp",
+        Make_Animated_Webp(8, 6, {{8, 6, webp_rgba(8, 6, false), 0, 0, 80},
+                                  {4, 2, webp_rgba(4, 2, true), 2, 2, 120, true, true},
+                                  {4, 4, webp_rgba(4, 4, true), 4, 2, 60, false, false, false}}, 2));
+  // PNG kinds the row reader treats apart: interlaced (9 x 9 leaves no pass
+  // empty, 3 x 5 some), 16-bit samples with and without gamma, palettes
+  // with opacities, grey of two bits.
+  auto sample = [](int top) {
+    return [top](int x, int y, int channel) { return static_cast<uint32_t>((x * 37 + y * 11 + channel * 5) % (top + 1)); };
+  };
+  write("png/interlaced.png", Make_Png(Png_Layout{.width = 9, .height = 9, .colour_type = 6, .depth = 8,
+                                                  .interlaced = true, .sample = sample(255)}));
+  write("png/16bit-interlaced.png", Make_Png(Png_Layout{.width = 3, .height = 5, .colour_type = 6, .depth = 16,
+                                                        .interlaced = true, .sample = sample(65535)}));
+  write("png/16bit-grey-gamma.png", Make_Png(Png_Layout{.width = 5, .height = 4, .colour_type = 0, .depth = 16,
+                                                        .sample = sample(65535), .gamma = 1.0}));
+  write("png/palette-trns-interlaced.png",
+        Make_Png(Png_Layout{.width = 9, .height = 9, .colour_type = 3, .depth = 4, .interlaced = true,
+                            .sample = sample(5),
+                            .palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}, {200, 100, 0}, {1, 2, 3}},
+                            .palette_alpha = {0, 128, 255}}));
+  write("png/grey-2bit-trns.png", Make_Png(Png_Layout{.width = 7, .height = 3, .colour_type = 0, .depth = 2,
+                                                      .sample = sample(3), .transparent = {2}}));
+  // Last, so that the seeds before keep their first bytes.
+  // Every disposal, a frame reaching past the screen, delays and a loop block.
+  std::vector<Gif_Frame> animated;
+  for (int disposal = 0; disposal < 4; ++disposal) {
+    Gif_Frame frame = Frame(5, 4);
+    frame.left = disposal * 2;
+    frame.top = disposal;
+    frame.disposal = disposal;
+    frame.delay_centiseconds = disposal * 3;
+    frame.transparent_index = disposal == 1 ? 1 : -1;
+    animated.push_back(frame);
+  }
+  write("gif/animated-disposals.gif", Make_Gif(9, 6, colours, animated, 0));
   return 0;
 }

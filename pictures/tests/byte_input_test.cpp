@@ -41,12 +41,15 @@ TEST(Byte_Input, SameBytesFromMemoryFileAndStream) {
     const std::string start(bytes.begin(), bytes.begin() + 3);
     EXPECT_TRUE(input.Starts_With(start));
     EXPECT_FALSE(input.Starts_With(start.substr(0, 2) + "?"));
+    const std::span<const uint8_t> front = input.Peek(12);
+    EXPECT_TRUE(std::equal(front.begin(), front.end(), bytes.begin()) && front.size() == 12);
     EXPECT_EQ(input.Position(), 0u) << "a look at the start reads nothing";
     expect_read(input, 0, 10);
     ASSERT_TRUE(input.Skip(20000));  // past the first refill
     expect_read(input, 20010, 17000);  // across the next ones
     ASSERT_TRUE(input.Skip(2990));
     EXPECT_TRUE(input.Ended());
+    EXPECT_TRUE(input.Peek(12).empty());
     EXPECT_FALSE(input.Skip(1));
     uint8_t byte = 0;
     EXPECT_EQ(input.Read(&byte, 1), 0u);

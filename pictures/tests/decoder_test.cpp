@@ -687,8 +687,8 @@ TEST(Decode_Picture, ChoosesByTheFirstBytes) {
       {"JPEG", testing::Make_Jpeg(Quadrants()), ""},
       {"PNG", testing::Make_Png(1, 1, {0, 0, 255, 255}), ""},
       {"empty", {}, "the file is empty"},
-      {"text", Bytes{'h', 'e', 'l', 'l', 'o'}, "not a BMP, GIF, JPEG or PNG picture"},
-      {"B alone", Bytes{'B'}, "not a BMP, GIF, JPEG or PNG picture"},
+      {"text", Bytes{'h', 'e', 'l', 'l', 'o'}, "not a BMP, GIF, JPEG, PNG or WebP picture"},
+      {"B alone", Bytes{'B'}, "not a BMP, GIF, JPEG, PNG or WebP picture"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

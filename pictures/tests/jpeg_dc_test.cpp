@@ -368,5 +368,19 @@ TEST(Jpeg_Dc, KeepsTheFirstExifPayload) {
   EXPECT_TRUE(Read_Whole_Picture(*opened.source).Ok());
 }
 
+// A phone's progressive photograph is turned upright whichever reader takes it.
+TEST(Jpeg_Dc, GivesTheOrientationOfEitherReader) {
+  for (const bool at_an_eighth : {false, true}) {
+    SCOPED_TRACE(at_an_eighth ? "DC reader" : "libjpeg");
+    const Bytes turned = testing::With_App1(Progressive(64, 64), testing::Exif_Payload(6));
+    Byte_Input input = Byte_Input::From_Memory(turned);
+    Open_Result opened = Open_Jpeg(input);
+    ASSERT_TRUE(opened.source) << opened.error;
+    ASSERT_NE(dynamic_cast<const Jpeg_Dc_Source*>(opened.source.get()), nullptr);
+    opened.source->Prefer_Reduced(at_an_eighth ? 1 : 64, 1);
+    EXPECT_EQ(opened.source->Orientation(), 6);
+  }
+}
+
 }  // namespace
 }  // namespace glyphora::pictures

@@ -30,7 +30,10 @@ TEST(Starts_As_Picture, EveryFileAReaderOpens) {
     }
   }
   EXPECT_GT(opened, 10u);
-  for (const std::string_view other : {"", "B", "hello", "GIF88a", "\x89PNG\r\n", "\xFF\xD8"}) {
+  for (const std::string_view other :
+       {std::string_view(""), std::string_view("B"), std::string_view("hello"), std::string_view("GIF88a"),
+        std::string_view("\x89PNG\r\n"), std::string_view("\xFF\xD8"), std::string_view("RIFF\4\0\0\0WAVE", 12),
+        std::string_view("RIFF\4\0\0\0WEB", 11)}) {
     Byte_Input input = Byte_Input::From_Memory({reinterpret_cast<const uint8_t*>(other.data()), other.size()});
     EXPECT_FALSE(Starts_As_Picture(input)) << other;
   }

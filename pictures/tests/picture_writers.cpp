@@ -4,12 +4,16 @@
 #include <png.h>
 
 #include <array>
+#include <csetjmp>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 
 #include <jpeglib.h>
+#include <webp/encode.h>
+#include <webp/mux.h>
 
 namespace glyphora::pictures::testing {
 
@@ -171,7 +175,7 @@ void Check(bool ok, const char* what) {
 }  // namespace
 
 Bytes Make_Gif(int screen_width, int screen_height, const std::vector<GifColorType>& global_colours,
-               const std::vector<Gif_Frame>& frames) {
+               const std::vector<Gif_Frame>& frames, int loop_count) {
   Bytes out;
   int error = 0;
   GifFileType* gif = EGifOpen(&out, Write_To_Memory, &error);
@@ -180,10 +184,19 @@ Bytes Make_Gif(int screen_width, int screen_height, const std::vector<GifColorTy
   ColorMapObject* global = Colour_Map(global_colours);
   Check(EGifPutScreenDesc(gif, screen_width, screen_height, 8, 0, global) == GIF_OK, "screen");
   GifFreeMapObject(global);
+  if (loop_count >= 0) {
+    const GifByteType count[] = {1, static_cast<GifByteType>(loop_count & 0xFF),
+                                 static_cast<GifByteType>(loop_count >> 8)};
+    Check(EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+              EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_OK && EGifPutExtensionBlock(gif, 3, count) == GIF_OK &&
+              EGifPutExtensionTrailer(gif) == GIF_OK,
+          "loop block");
+  }
   for (const Gif_Frame& frame : frames) {
-    if (frame.transparent_index >= 0) {
+    if (frame.transparent_index >= 0 || frame.disposal != 0 || frame.delay_centiseconds != 0) {
       GraphicsControlBlock control{};
-      control.DisposalMode = DISPOSAL_UNSPECIFIED;
+      control.DisposalMode = frame.disposal;
+      control.DelayTime = frame.delay_centiseconds;
       control.TransparentColor = frame.transparent_index;
       GifByteType block[4];
       EGifGCBToExtension(&control, block);
@@ -364,6 +377,228 @@ Bytes Make_Png(int width, int height, const std::vector<uint8_t>& rgba) {
     throw std::runtime_error("writing the test PNG failed");
   }
   out.resize(size);
+  return out;
+}
+
+namespace {
+
+// Either byte order, as the TIFF header of an Exif block says.
+struct Tiff_Writer {
+  bool big_endian;
+  Bytes bytes;
+  void Short(uint32_t v) {
+    const uint8_t high = static_cast<uint8_t>(v >> 8), low = static_cast<uint8_t>(v);
+    bytes.insert(bytes.end(), big_endian ? std::initializer_list<uint8_t>{high, low} : std::initializer_list<uint8_t>{low, high});
+  }
+  void Long(uint32_t v) {
+    Short(big_endian ? v >> 16 : v & 0xFFFF);
+    Short(big_endian ? v & 0xFFFF : v >> 16);
+  }
+  void Entry(uint32_t tag, uint32_t type, uint32_t count) {
+    Short(tag);
+    Short(type);
+    Long(count);
+  }
+};
+
+}  // namespace
+
+Bytes Exif_Payload(int orientation, bool big_endian) {
+  Tiff_Writer tiff{big_endian, {}};
+  tiff.bytes = {big_endian ? uint8_t{'M'} : uint8_t{'I'}, big_endian ? uint8_t{'M'} : uint8_t{'I'}};
+  tiff.Short(42);
+  tiff.Long(8);  // the first directory, right after the header
+  constexpr uint32_t Entries = 3, Values_At = 8 + 2 + Entries * 12 + 4;
+  tiff.Short(Entries);
+  tiff.Entry(0x010F, 2, 6);  // the maker, ASCII, after the directory
+  tiff.Long(Values_At);
+  tiff.Entry(0x0112, 3, 1);  // the orientation, a SHORT in the entry itself
+  tiff.Short(static_cast<uint32_t>(orientation));
+  tiff.Short(0);
+  tiff.Entry(0x011A, 5, 1);  // the horizontal resolution, a RATIONAL after the maker
+  tiff.Long(Values_At + 6);
+  tiff.Long(0);  // no further directory
+  for (const char c : std::string_view("Phone", 6)) tiff.bytes.push_back(static_cast<uint8_t>(c));
+  tiff.Long(72);
+  tiff.Long(1);
+  Bytes payload = {'E', 'x', 'i', 'f', 0, 0};
+  payload.insert(payload.end(), tiff.bytes.begin(), tiff.bytes.end());
+  return payload;
+}
+
+Bytes With_App1(const Bytes& jpeg, const Bytes& payload) {
+  if (jpeg.size() < 2 || payload.size() > 0xFFFF - 2) throw std::runtime_error("no room for the APP1 segment");
+  const size_t length = payload.size() + 2;
+  Bytes out(jpeg.begin(), jpeg.begin() + 2);
+  out.insert(out.end(), {0xFF, 0xE1, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)});
+  out.insert(out.end(), payload.begin(), payload.end());
+  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+  return out;
+}
+
+Picture Shown_Upright(const Picture& stored, int orientation) {
+  enum Edge { Top, Bottom, Left, Right };
+  // Exif's table: where the first row, and where the first column, is shown.
+  constexpr Edge First_Row[] = {Top, Top, Top, Bottom, Bottom, Left, Right, Right, Left};
+  constexpr Edge First_Column[] = {Left, Left, Right, Right, Left, Top, Top, Bottom, Bottom};
+  if (orientation < 1 || orientation > 8) throw std::runtime_error("no such orientation");
+  const Edge row_edge = First_Row[orientation], column_edge = First_Column[orientation];
+  const bool rows_across = row_edge == Top || row_edge == Bottom;  // a stored row shown as a row
+  Picture shown(rows_across ? stored.width : stored.height, rows_across ? stored.height : stored.width);
+  // Pixel (x, y) is y from the first row's edge and x from the first column's.
+  const auto from_edge = [&](Edge edge, int distance, int& x, int& y) {
+    switch (edge) {
+      case Top: y = distance; break;
+      case Bottom: y = shown.height - 1 - distance; break;
+      case Left: x = distance; break;
+      case Right: x = shown.width - 1 - distance; break;
+    }
+  };
+  for (int y = 0; y < stored.height; ++y) {
+    for (int x = 0; x < stored.width; ++x) {
+      int shown_x = 0, shown_y = 0;
+      from_edge(row_edge, y, shown_x, shown_y);
+      from_edge(column_edge, x, shown_x, shown_y);
+      shown.Set(shown_x, shown_y, stored.At(x, y));
+    }
+  }
+  return shown;
+}
+
+Bytes Make_Webp(int width, int height, const std::vector<uint8_t>& rgba, bool lossless, float quality) {
+  WebPConfig config;
+  WebPPicture picture;
+  if (!WebPConfigInit(&config) || !WebPPictureInit(&picture)) {
+    throw std::runtime_error("libwebp's encoder cannot start");
+  }
+  config.lossless = lossless ? 1 : 0;
+  config.quality = quality;
+  config.exact = 1;
+  config.alpha_quality = 100;
+  picture.use_argb = lossless ? 1 : 0;
+  picture.width = width;
+  picture.height = height;
+  WebPMemoryWriter writer;
+  WebPMemoryWriterInit(&writer);
+  picture.writer = WebPMemoryWrite;
+  picture.custom_ptr = &writer;
+  const bool made = WebPPictureImportRGBA(&picture, rgba.data(), width * 4) && WebPEncode(&config, &picture);
+  WebPPictureFree(&picture);
+  Bytes out(writer.mem, writer.mem + writer.size);
+  WebPMemoryWriterClear(&writer);
+  if (!made) throw std::runtime_error("writing the test WebP failed");
+  return out;
+}
+
+Bytes Make_Animated_Webp(int canvas_width, int canvas_height, const std::vector<Webp_Frame>& frames, int loop_count) {
+  WebPMux* mux = WebPMuxNew();
+  std::vector<Bytes> stills;  // the mux reads them until it is assembled
+  bool made = mux != nullptr;
+  for (const Webp_Frame& frame : frames) {
+    stills.push_back(Make_Webp(frame.width, frame.height, frame.rgba, frame.lossless));
+    WebPMuxFrameInfo info{};
+    info.bitstream = {stills.back().data(), stills.back().size()};
+    info.x_offset = frame.left;
+    info.y_offset = frame.top;
+    info.duration = frame.duration_ms;
+    info.id = WEBP_CHUNK_ANMF;
+    info.dispose_method = frame.dispose ? WEBP_MUX_DISPOSE_BACKGROUND : WEBP_MUX_DISPOSE_NONE;
+    info.blend_method = frame.blend ? WEBP_MUX_BLEND : WEBP_MUX_NO_BLEND;
+    made = made && WebPMuxPushFrame(mux, &info, 0) == WEBP_MUX_OK;
+  }
+  const WebPMuxAnimParams params{0xFFFFFFFFu, loop_count};  // background: white, which readers ignore
+  made = made && WebPMuxSetAnimationParams(mux, &params) == WEBP_MUX_OK &&
+         WebPMuxSetCanvasSize(mux, canvas_width, canvas_height) == WEBP_MUX_OK;
+  WebPData assembled{nullptr, 0};
+  made = made && WebPMuxAssemble(mux, &assembled) == WEBP_MUX_OK;
+  WebPMuxDelete(mux);
+  Bytes out(assembled.bytes, assembled.bytes + assembled.size);
+  WebPDataClear(&assembled);
+  if (!made) throw std::runtime_error("writing the test animated WebP failed");
+  return out;
+}
+
+namespace {
+
+int Png_Channels(int colour_type) {
+  switch (colour_type) {
+    case PNG_COLOR_TYPE_RGB: return 3;
+    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
+    case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
+    default: return 1;
+  }
+}
+
+// The stored row y: samples packed high bits first, 16-bit ones big-endian.
+Bytes Png_Row(const Png_Layout& layout, int y) {
+  const int channels = Png_Channels(layout.colour_type);
+  const size_t samples = static_cast<size_t>(layout.width) * static_cast<size_t>(channels);
+  Bytes row((samples * static_cast<size_t>(layout.depth) + 7) / 8);
+  size_t bit = 0;
+  for (int x = 0; x < layout.width; ++x) {
+    for (int c = 0; c < channels; ++c) {
+      const uint32_t value = layout.sample(x, y, c);
+      if (layout.depth == 16) {
+        row[bit / 8] = static_cast<uint8_t>(value >> 8);
+        row[bit / 8 + 1] = static_cast<uint8_t>(value);
+      } else {
+        const auto shift = static_cast<unsigned>(8 - layout.depth - static_cast<int>(bit % 8));
+        row[bit / 8] = static_cast<uint8_t>(row[bit / 8] | (value << shift));
+      }
+      bit += static_cast<size_t>(layout.depth);
+    }
+  }
+  return row;
+}
+
+void Append_Png_Bytes(png_structp png, png_bytep data, size_t length) {
+  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+// The writer's calls, apart: libpng reports errors by a jump out of them, and
+// nothing here has a destructor.
+bool Write_Png_Rows(png_structp png, png_infop info, const Png_Layout& layout, const png_color* palette,
+                    png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png)) != 0) return false;
+  png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width), static_cast<png_uint_32>(layout.height),
+               layout.depth, layout.colour_type, layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!layout.palette.empty()) png_set_PLTE(png, info, palette, static_cast<int>(layout.palette.size()));
+  if (!layout.palette_alpha.empty()) {
+    png_set_tRNS(png, info, layout.palette_alpha.data(), static_cast<int>(layout.palette_alpha.size()), nullptr);
+  } else if (!layout.transparent.empty()) {
+    png_color_16 colour{};
+    colour.gray = layout.transparent[0];
+    if (layout.transparent.size() == 3) {
+      colour.red = layout.transparent[0];
+      colour.green = layout.transparent[1];
+      colour.blue = layout.transparent[2];
+    }
+    png_set_tRNS(png, info, nullptr, 1, &colour);
+  }
+  if (layout.gamma > 0) png_set_gAMA(png, info, layout.gamma);
+  png_set_rows(png, info, rows);
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  return true;
+}
+
+}  // namespace
+
+Bytes Make_Png(const Png_Layout& layout) {
+  std::vector<Bytes> rows;
+  for (int y = 0; y < layout.height; ++y) rows.push_back(Png_Row(layout, y));
+  std::vector<png_bytep> row_pointers;
+  for (Bytes& row : rows) row_pointers.push_back(row.data());
+  std::vector<png_color> palette;
+  for (const auto& entry : layout.palette) palette.push_back({entry[0], entry[1], entry[2]});
+  Bytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, &out, Append_Png_Bytes, nullptr);
+  const bool written = Write_Png_Rows(png, info, layout, palette.data(), row_pointers.data());
+  png_destroy_write_struct(&png, &info);
+  if (!written) throw std::runtime_error("writing the test PNG failed");
   return out;
 }
 

@@ -101,6 +101,38 @@ Bytes Png(int width, int height) {
   return Make_Png(width, height, rgba);
 }
 
+// The scene with alpha varying across it (or opaque), as RGBA bytes.
+std::vector<uint8_t> Scene_Rgba(int width, int height, bool alpha) {
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const auto c = static_cast<uint32_t>(Scene(x, y));
+      rgba.insert(rgba.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16),
+                               static_cast<uint8_t>(alpha ? (x * 3 + y * 2) % 256 : 255)});
+    }
+  }
+  return rgba;
+}
+
+// An animation whose first frame covers part of the canvas only, the rest of
+// which shows white, and a second frame that must not show.
+Bytes Animated_Webp() {
+  Webp_Frame first{201, 117, Scene_Rgba(201, 117, true), 40, 50};
+  Webp_Frame second{301, 217, std::vector<uint8_t>(301 * 217 * 4, 0x80), 0, 0};
+  return Make_Animated_Webp(301, 217, {first, second});
+}
+
+// The scene as an RGBA PNG of 8 or 16 bits a sample, interlaced or not.
+Bytes Png_Of_Kind(int width, int height, int depth, bool interlaced) {
+  Png_Layout layout{.width = width, .height = height, .colour_type = 6, .depth = depth, .interlaced = interlaced};
+  layout.sample = [depth](int x, int y, int channel) {
+    const uint32_t value = channel < 3 ? (static_cast<uint32_t>(Scene(x, y)) >> (8 * channel)) & 0xFF
+                                       : static_cast<uint32_t>((x * 5 + y) % 256);
+    return depth == 16 ? value * 257 + static_cast<uint32_t>(x % 7) : value;
+  };
+  return Make_Png(layout);
+}
+
 }  // namespace
 
 std::vector<Picture_Case> Scene_Pictures() {
@@ -139,6 +171,15 @@ std::vector<Picture_Case> Scene_Pictures() {
                                                    static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(x + y)};
                    })});
   cases.push_back({"PNG", Png(301, 217)});
+  cases.push_back({"WebP lossless", Make_Webp(301, 217, Scene_Rgba(301, 217, false))});
+  cases.push_back({"WebP lossless with alpha", Make_Webp(301, 217, Scene_Rgba(301, 217, true))});
+  cases.push_back({"WebP lossy", Make_Webp(301, 217, Scene_Rgba(301, 217, false), false)});
+  cases.push_back({"WebP lossy with alpha", Make_Webp(301, 217, Scene_Rgba(301, 217, true), false)});
+  cases.push_back({"WebP lossless enlarged", Make_Webp(37, 23, Scene_Rgba(37, 23, false))});
+  cases.push_back({"WebP animated", Animated_Webp()});
+  cases.push_back({"PNG interlaced", Png_Of_Kind(301, 217, 8, true)});
+  cases.push_back({"PNG interlaced enlarged", Png_Of_Kind(37, 23, 8, true)});
+  cases.push_back({"PNG 16 bits", Png_Of_Kind(301, 217, 16, false)});
   return cases;
 }
 

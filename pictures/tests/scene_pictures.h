@@ -1,4 +1,4 @@
-// Test pictures of every layout the readers know, BMP, GIF, JPEG and PNG,
+// Test pictures of every layout the readers know, BMP, GIF, JPEG, PNG and WebP,
 // each showing the same scene: smooth shades with fine detail, no two
 // neighbouring pixels alike, so that a pixel taken from the wrong row or
 // column shows.

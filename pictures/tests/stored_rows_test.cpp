@@ -29,20 +29,25 @@ enum class Input_Kind { Memory, Stream };
     return ::testing::AssertionFailure() << "whole picture: '" << reference.error << "', header: '" << opened.error << "'";
   }
   Picture picture(opened.source->Width(), opened.source->Height(), 0x7F000000);  // no colour a reader gives
-  std::vector<int> times_taken(static_cast<size_t>(picture.height));
+  // Each pixel once: in its whole row, or in one part of it (a spaced row).
+  std::vector<int> times_taken(picture.pixels.size());
   const std::string error = opened.source->Read_Stored([&](int y, const Stored_Row& row) {
-    ++times_taken.at(static_cast<size_t>(y));
-    for (int x = 0; x < picture.width; ++x) picture.Set(x, y, row.Colour(static_cast<size_t>(x)));
+    for (size_t k = 0; k < row.Pixels(static_cast<size_t>(picture.width)); ++k) {
+      const size_t x = row.Column(k);
+      ++times_taken.at(static_cast<size_t>(y) * static_cast<size_t>(picture.width) + x);
+      picture.Set(static_cast<int>(x), y, row.Colour(k));
+    }
   });
   if (!error.empty() || !reference.Ok()) {
     if (error == reference.error) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "whole picture: '" << reference.error << "', stored rows: '" << error << "'";
   }
   for (int y = 0; y < picture.height; ++y) {
-    if (times_taken[static_cast<size_t>(y)] != 1) {
-      return ::testing::AssertionFailure() << "row " << y << " taken " << times_taken[static_cast<size_t>(y)] << " times";
-    }
     for (int x = 0; x < picture.width; ++x) {
+      const int times = times_taken[static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x)];
+      if (times != 1) {
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") taken " << times << " times";
+      }
       if (picture.At(x, y) != reference.picture.At(x, y)) {
         return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex << picture.At(x, y)
                                              << ", expected " << reference.picture.At(x, y);

@@ -44,23 +44,24 @@ fi
 prefix=$(cat "$work/prefix")
 check "wasm-libs.sh prints one line, the prefix, on stdout" test "$(wc -l <"$work/prefix")" -eq 1 -a -d "$prefix"
 
-for file in lib/libjpeg.a lib/libz.a lib/libpng16.a lib/libpng.a lib/libgif.a \
-  include/jpeglib.h include/jconfig.h include/jmorecfg.h include/jerror.h include/zlib.h include/zconf.h \
+for file in lib/libjpeg.a lib/libz.a lib/libpng16.a lib/libpng.a lib/libgif.a lib/libwebp.a lib/libwebpdemux.a \
+  include/webp/decode.h include/webp/demux.h include/jpeglib.h include/jconfig.h include/jmorecfg.h include/jerror.h include/zlib.h include/zconf.h \
   include/png.h include/pngconf.h include/pnglibconf.h include/gif_lib.h versions.txt emscripten.env; do
   check "the prefix has $file" test -s "$prefix/$file"
 done
-for name in libjpeg-turbo zlib libpng giflib; do
+for name in libjpeg-turbo zlib libpng giflib libwebp; do
   check "the prefix has the licence of $name" test -n "$(find "$prefix/licenses/$name" -type f -size +0 2>/dev/null)"
 done
 # Each archive holds WebAssembly objects ("\0asm"), not ones for this machine.
-for archive in libjpeg libz libpng16 libgif; do
+for archive in libjpeg libz libpng16 libgif libwebp libwebpdemux; do
   emar t "$prefix/lib/$archive.a" >"$work/members"
   emar p "$prefix/lib/$archive.a" "$(head -1 "$work/members")" >"$work/member"
   magic=$(head -c4 "$work/member" | od -An -tx1 | tr -d ' \n')
   check "lib/$archive.a holds WebAssembly objects" test "$magic" = 0061736d
 done
 
-declare -A dev_package=([libjpeg-turbo]=libjpeg62-turbo-dev [zlib]=zlib1g-dev [libpng]=libpng-dev [giflib]=libgif-dev)
+declare -A dev_package=([libjpeg-turbo]=libjpeg62-turbo-dev [zlib]=zlib1g-dev [libpng]=libpng-dev [giflib]=libgif-dev
+                        [libwebp]=libwebp-dev)
 declare -A upstream
 for name in "${!dev_package[@]}"; do
   upstream[$name]=$(native_upstream "${dev_package[$name]}")
@@ -82,14 +83,14 @@ probe=$here/wasm-libs-probe.c
 flags=(-std=c11 -O2 -Wall -Wextra -Werror)
 # One file, the .wasm inside the .js: the loader of a separate .wasm fetches it
 # with node's fetch(), which cannot read a file path.
-if emcc "${flags[@]}" -I"$prefix/include" "$probe" -L"$prefix/lib" -ljpeg -lpng16 -lz -lgif \
+if emcc "${flags[@]}" -I"$prefix/include" "$probe" -L"$prefix/lib" -ljpeg -lpng16 -lz -lgif -lwebpdemux -lwebp \
      -sSINGLE_FILE=1 -o "$work/probe.js" 2>"$work/emcc.log"; then
   check "the probe links against the prefix" true
 else
   cat "$work/emcc.log" >&2
   check "the probe links against the prefix" false
 fi
-if gcc "${flags[@]}" "$probe" -ljpeg -lpng16 -lz -lgif -o "$work/probe-native" 2>"$work/gcc.log"; then
+if gcc "${flags[@]}" "$probe" -ljpeg -lpng16 -lz -lgif -lwebpdemux -lwebp -o "$work/probe-native" 2>"$work/gcc.log"; then
   check "the probe links against the native libraries" true
 else
   cat "$work/gcc.log" >&2
@@ -114,6 +115,8 @@ if [ -f "$work/probe.js" ] && [ -x "$work/probe-native" ]; then
     has_line "$work/wasm.out" "libjpeg-turbo ${upstream[libjpeg-turbo]} api 62 table \"6b  27-Mar-1998\"" libjpeg-turbo
   check "giflib in the prefix is version ${upstream[giflib]}" \
     has_line "$work/wasm.out" "giflib ${upstream[giflib]}" giflib
+  check "libwebp in the prefix is version ${upstream[libwebp]}" \
+    has_line "$work/wasm.out" "libwebp ${upstream[libwebp]}" libwebp
   check "giflib in the prefix refuses what is not a GIF" \
     grep -q '^gif not-a-gif error ' "$work/wasm.out"
   if diff -u "$work/native.out" "$work/wasm.out" >"$work/diff"; then

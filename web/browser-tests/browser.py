@@ -27,7 +27,13 @@ WAIT_SECONDS = 60
 
 class _Recording_Handler(http.server.SimpleHTTPRequestHandler):
     """Serves the site quietly and notes every request, the page's worker's
-    too, as (path, status code) in the server's `asked` list."""
+    too, as (path, status code) in the server's `asked` list; adds the
+    server's `headers` to every answer."""
+
+    def end_headers(self):
+        for name, value in self.server.headers.items():
+            self.send_header(name, value)
+        super().end_headers()
 
     def log_request(self, code="-", size="-"):
         self.server.asked.append((urllib.parse.urlsplit(self.path).path, str(code)))
@@ -37,12 +43,14 @@ class _Recording_Handler(http.server.SimpleHTTPRequestHandler):
 
 
 @contextlib.contextmanager
-def served(site, asked=None):
+def served(site, asked=None, headers=None):
     """The site on http://127.0.0.1:PORT/ for as long as the block runs; each
-    request is appended to `asked` as (path, status code)."""
+    request is appended to `asked` as (path, status code). `headers` (a dict)
+    are sent with every answer."""
     handler = functools.partial(_Recording_Handler, directory=site)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     server.asked = asked if asked is not None else []
+    server.headers = headers or {}
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:

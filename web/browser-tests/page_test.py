@@ -13,6 +13,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from selenium.webdriver.common.by import By
@@ -43,7 +44,7 @@ def front_end(*args, cwd=None, language="C.UTF-8"):
 
 
 def front_end_art(picture=None, width=60, correction=0, negative=False, fine=False, colour=False, encoding="utf-8",
-                  file_format=None):
+                  file_format=None, frame=None):
     """What the front end writes for the settings: for a picture, run in its
     folder and named alone, as the page names the file it was given. The
     page's text is the same with colour or without; its other files are
@@ -56,6 +57,8 @@ def front_end_art(picture=None, width=60, correction=0, negative=False, fine=Fal
         args.append("--fine")
     if colour and file_format:
         args.append("--color=full")
+    if frame:
+        args += ["--frame", str(frame)]
     cwd = None
     if picture:
         cwd, name = os.path.split(os.path.abspath(picture))
@@ -63,6 +66,12 @@ def front_end_art(picture=None, width=60, correction=0, negative=False, fine=Fal
     result = front_end(*args, cwd=cwd)
     assert result.returncode == 0, result.stderr.decode()
     return result.stdout
+
+
+def webp_seed(name):
+    """One of the WebP fuzzing seeds: small pictures of each kind."""
+    with open(os.path.join(SOURCE, "pictures", "fuzz", "seeds", "webp", name), "rb") as file:
+        return file.read()
 
 
 def as_shown(output):
@@ -141,12 +150,29 @@ class Same_As_Front_End(Page_Test):
         for name in ("colour.jpg", "grey.jpg", "progressive.jpg", "cmyk.jpg"):
             with open(os.path.join(seeds, "jpeg", name), "rb") as file:
                 pictures.append(self.scratch_file("写真-" + name, file.read()))
+        # PNG read row by row: interlaced, 16-bit, a palette with opacities.
+        for name in ("interlaced.png", "16bit-interlaced.png", "palette-trns-interlaced.png", "16bit-grey-gamma.png"):
+            with open(os.path.join(seeds, "png", name), "rb") as file:
+                pictures.append(self.scratch_file("絵-" + name, file.read()))
         for path in pictures:
             self.page.choose_file(path)
             for fine in (False, True):
                 with self.subTest(picture=os.path.basename(path), fine=fine):
                     self.page.set_settings(width=41, fine=fine)
                     self.assertEqual(self.page.art(), as_shown(front_end_art(path, width=41, fine=fine)))
+
+    def test_webp_pictures(self):
+        # Lossy, lossless, with alpha over white, and an animation's first frame.
+        for name in ("lossy.webp", "lossless.webp", "lossless-alpha.webp", "lossy-alpha.webp", "animated.webp"):
+            path = self.scratch_file("写真-" + name, webp_seed(name))
+            self.page.choose_file(path)
+            # The animation plays: it is stopped, and its frame shown is that
+            # frame's art.
+            frame = stop_playing(self.page)
+            for fine in (False, True):
+                with self.subTest(picture=name, fine=fine):
+                    self.page.set_settings(width=23, fine=fine)
+                    self.assertEqual(self.page.art(), as_shown(front_end_art(path, width=23, fine=fine, frame=frame)))
 
 
 class Downloads(Page_Test):
@@ -205,10 +231,13 @@ class Downloads(Page_Test):
 
 
 # Counts the pixels of a PNG (base64, the first argument) whose channels
-# differ by more than 60: coloured, not black, grey or white.
+# differ by more than 60: coloured, not black, grey or white. (Read as a
+# picture: the page's policy lets it fetch from nowhere but its site.)
 COLOURED_PIXELS_JS = """
 const done = arguments[arguments.length - 1];
-fetch('data:image/png;base64,' + arguments[0]).then((answer) => answer.blob()).then(createImageBitmap)
+const image = new Image();
+image.src = 'data:image/png;base64,' + arguments[0];
+image.decode().then(() => createImageBitmap(image))
   .then((bitmap) => {
     const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
     const context = canvas.getContext('2d');
@@ -304,6 +333,7 @@ class Refusals(Page_Test):
             "broken.jpg": b"\xff\xd8\xff\xe0" + b"\x00" * 40,
             "not-a-picture.gif": "文字絵ではありません".encode(),
             "cut.png": grey_ramp_png(30, 30)[:60],
+            "cut.webp": webp_seed("lossy.webp")[:40],
             "empty.bmp": b"",
         }
         for name, data in cases.items():
@@ -380,9 +410,10 @@ class Settings_And_Keyboard(Page_Test):
         return order
 
     def test_every_control_is_reached_and_used_from_the_keyboard(self):
-        self.assertEqual(self.focus_order(14), [
+        self.assertEqual(self.focus_order(18), [
             "open-button", "width", "correction", "negative", "fine", "colour",
-            "copy-button", "save-cp932", "save-utf8", "save-png", "save-html", "save-svg", "art", "A"])
+            "copy-button", "save-cp932", "save-utf8", "save-png", "save-html", "save-svg",
+            "zoom-out", "zoom-in", "fit", "show-picture", "art", "A"])
         driver = self.page.driver
         active = driver.switch_to.active_element
         self.page.element("width").click()  # focus; the click's own value is set next
@@ -407,6 +438,32 @@ class Settings_And_Keyboard(Page_Test):
         path = os.path.join(self.page.downloads, "無題.txt")
         driver.switch_to.active_element.send_keys(Keys.ENTER)
         self.page.wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "the download by Enter")
+
+    def test_the_view_controls_from_the_keyboard(self):
+        driver = self.page.driver
+
+        def font_size():
+            return float(driver.execute_script(
+                "return getComputedStyle(document.getElementById('art')).fontSize")[:-2])
+        fitted = font_size()
+        self.page.element("zoom-in").send_keys(Keys.ENTER)  # focuses it, then Enter
+        self.assertGreater(font_size(), fitted)
+        self.assertFalse(self.page.checked("fit"))
+        # Tab back to 縮小 (Shift+Tab) and Space on it: a step smaller.
+        zoomed = font_size()
+        driver.switch_to.active_element.send_keys(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(driver.execute_script("return document.activeElement.id"), "zoom-out")
+        driver.switch_to.active_element.send_keys(Keys.SPACE)
+        self.assertLess(font_size(), zoomed)
+        # 画面に合わせる by Space fits the art again.
+        driver.switch_to.active_element.send_keys(Keys.TAB, Keys.TAB, Keys.SPACE)
+        self.assertTrue(self.page.checked("fit"))
+        self.assertAlmostEqual(font_size(), fitted, delta=0.02)
+        # 元の画像 by Space hides the picture, and shows it again.
+        driver.switch_to.active_element.send_keys(Keys.TAB, Keys.SPACE)
+        self.assertFalse(self.page.element("picture-box").is_displayed())
+        driver.switch_to.active_element.send_keys(Keys.SPACE)
+        self.assertTrue(self.page.element("picture-box").is_displayed())
 
 
 class Picture_Inputs(Page_Test):
@@ -486,6 +543,18 @@ Worker.prototype.postMessage = function (message, transfer) {
   setTimeout(() => this.dispatchEvent(new ErrorEvent('error', { message: 'out of memory', cancelable: true })));
 };
 """
+
+
+def stop_playing(page):
+    """Stops an animated picture's frames, and waits for the page to rest;
+    the frame shown, or None for a still picture."""
+    if not page.element("playback").is_displayed():
+        return None
+    if page.element("play-button").text == "停止":
+        page.element("play-button").click()
+    page.wait_for(lambda: page.body().get_attribute("data-playing") == "false", "the frames to stop")
+    page.wait_for(lambda: page.state() != "busy", "the last frame")
+    return int(page.body().get_attribute("data-frame"))
 
 
 def move_slider_js(element_id, value):
@@ -644,6 +713,83 @@ class Steps_During_A_Conversion(Page_Test):
         self.assert_the_art_of(picture, 91)
         self.assertEqual(self.page.error(), "")
 
+class Animation(Page_Test):
+    """An animated GIF played as animated art, stopped and played again on
+    its button, each frame shown the art of glyphora --frame N."""
+
+    def frame_art(self, path, frame, width=60):
+        folder, name = os.path.split(path)
+        result = front_end("-w", str(width), "--frame", str(frame), name, cwd=folder)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        return result.stdout
+
+    def shown_frame(self):
+        return int(self.page.body().get_attribute("data-frame") or 0)
+
+    def stop(self):
+        button = self.page.element("play-button")
+        self.assertEqual(button.text, "停止")
+        button.click()
+        self.page.wait_for(lambda: self.page.body().get_attribute("data-playing") == "false", "the stop")
+        self.assertEqual(button.text, "再生")
+        # The frame asked for before the stop may still come: wait until the page is at rest.
+        self.page.wait_for(lambda: self.page.state() != "busy", "the last frame")
+
+    def test_it_plays_stops_and_plays_again_showing_each_frame_as_the_front_end_does(self):
+        path = self.scratch_file("動く.gif", animated_gif(64, 48, 3, delay_centiseconds=8))
+        self.page.choose_file(path)
+        self.assertTrue(self.page.element("playback").is_displayed())
+        frames = [as_shown(self.frame_art(path, n)) for n in (1, 2, 3)]
+        self.assertEqual(len(set(frames)), 3)  # the frames' arts differ
+        # Playing: the art goes from frame to frame by itself.
+        seen = set()
+        self.page.wait_for(lambda: seen.add(self.page.art()) or len(seen & set(frames)) == 3, "every frame shown")
+        self.assertEqual(self.page.element("play-button").text, "停止")
+
+        self.stop()
+        frame = self.shown_frame()
+        self.assertIn(frame, (1, 2, 3))
+        self.assertEqual(self.page.art(), frames[frame - 1])
+        self.assertEqual(self.page.element("frame-info").text, f"コマ {frame}/3")
+        time.sleep(0.4)  # five frames' time: nothing moves
+        self.assertEqual(self.shown_frame(), frame)
+        self.assertEqual(self.page.art(), frames[frame - 1])
+        # What is saved is the frame shown; the settings apply to it.
+        self.assertEqual(self.page.downloaded("save-utf8", "動く.txt"), self.frame_art(path, frame))
+        self.page.set_range("width", 40)
+        self.assertEqual(self.shown_frame(), frame)
+        self.assertEqual(self.page.art(), as_shown(self.frame_art(path, frame, width=40)))
+
+        # Played again by the keyboard: Enter on the button.
+        before = self.page.art()
+        self.page.element("play-button").send_keys(Keys.ENTER)
+        self.page.wait_for(lambda: self.page.art() != before, "the art to move again")
+        self.assertEqual(self.page.element("play-button").text, "停止")
+
+    def test_a_stop_while_a_frame_is_converted_keeps_the_frame_it_shows(self):
+        # Frames slow to convert, and shown briefly: the page is nearly always
+        # converting the next one, which comes after the stop.
+        path = self.scratch_file("重い.gif", animated_gif(320, 240, 3, delay_centiseconds=2))
+        self.page.set_range("width", 160)
+        self.page.choose_file(path)
+        self.page.wait_for(lambda: self.page.state() == "busy", "a frame's conversion")
+        self.stop()
+        frame = self.shown_frame()
+        self.page.set_range("width", 150)
+        self.assertEqual(self.shown_frame(), frame)
+        self.assertEqual(self.page.art(), as_shown(self.frame_art(path, frame, width=150)))
+
+    def test_a_still_picture_has_no_playback_controls(self):
+        self.assertFalse(self.page.element("playback").is_displayed())  # the built-in picture
+        path = self.scratch_file("動く.gif", animated_gif(64, 48, 2, delay_centiseconds=8))
+        self.page.choose_file(path)
+        self.assertTrue(self.page.element("playback").is_displayed())
+        self.stop()
+        self.page.choose_file(os.path.join(FIXTURES, "quad-64x48.gif"))  # one frame
+        self.assertFalse(self.page.element("playback").is_displayed())
+        self.assertEqual(self.page.art(), as_shown(front_end_art(os.path.join(FIXTURES, "quad-64x48.gif"))))
+
+
 class Served_From_The_Package(Page_Test):
     """The site as the release package unpacks it (SITE is then that folder)."""
 
@@ -651,19 +797,22 @@ class Served_From_The_Package(Page_Test):
         # The browser resolves no name but the local server's (browser.py):
         # the page works with nothing from elsewhere.
         self.page.requested_addresses()  # forgets what opening the page asked for so far
-        del self.asked[:]
         self.page.open(clear_settings=False)
         picture = os.path.join(FIXTURES, "quad-64x48.bmp")
         self.page.choose_file(picture)
         self.page.set_settings(width=50, fine=True)
         self.assertEqual(self.page.art(), as_shown(front_end_art(picture, width=50, fine=True)))
         for address in self.page.requested_addresses():
-            self.assertTrue(address.startswith(self.url), address)
-        for path in ("/", "/glyphora-page.js", "/glyphora-worker.js", "/glyphora-core.js", "/glyphora-core.wasm"):
+            # The picture shown beside the art is read from its object URL.
+            self.assertTrue(address.startswith((self.url, "blob:" + self.url)), address)
+        # Its own server gave every part of the page: on the first visit (the
+        # service worker answers from what it kept after that).
+        for path in ("/", "/glyphora-page.js", "/glyphora-worker.js", "/glyphora-core.js", "/glyphora-core.wasm",
+                     "/service-worker.js", "/manifest.webmanifest"):
             self.assertIn(path, [asked_path for asked_path, _ in self.asked])
         # Nor does any file of the site name an address elsewhere.
         for name in os.listdir(SITE):
-            if name.endswith((".html", ".js", ".css", ".svg")):
+            if name.endswith((".html", ".js", ".css", ".svg", ".webmanifest")):
                 with open(os.path.join(SITE, name), encoding="utf-8") as file:
                     text = file.read()
                 self.assertNotIn("://", text.replace('xmlns="http://www.w3.org/2000/svg"', ""), name)
@@ -868,6 +1017,29 @@ def grey_ramp_png(width, height):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
     header = struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+
+
+def animated_gif(width, height, frames, delay_centiseconds):
+    """An animated GIF of `frames` full frames of four colours, each a
+    pattern of its own, played for ever. The data is written without
+    compression: a clear code before every pixel keeps the codes 3 bits."""
+    palette = bytes((0, 0, 0, 90, 90, 90, 180, 180, 180, 255, 255, 255))
+    gif = b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF1, 0, 0) + palette
+    gif += b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00"
+    for frame in range(frames):
+        gif += b"\x21\xf9\x04" + struct.pack("<BHBB", 0, delay_centiseconds, 0, 0)
+        gif += b"\x2c" + struct.pack("<HHHHB", 0, 0, width, height, 0)
+        codes = []
+        for y in range(height):
+            for x in range(width):
+                codes += [4, (x // 8 + y // 8 + frame) % 4]
+        codes.append(5)
+        bits = "".join(format(code, "03b")[::-1] for code in codes)
+        bits += "0" * (-len(bits) % 8)
+        data = bytes(int(bits[i:i + 8][::-1], 2) for i in range(0, len(bits), 8))
+        gif += b"\x02" + b"".join(bytes((len(data[i:i + 255]),)) + data[i:i + 255] for i in range(0, len(data), 255))
+        gif += b"\x00"
+    return gif + b"\x3b"
 
 
 def bmp_header(width, height):

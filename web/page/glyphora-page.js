@@ -1,16 +1,19 @@
 // The page: the picture (chosen, dropped or pasted), the settings, the art
 // redrawn as they change, and what the user can do with it. The conversion
-// runs in glyphora-worker.js, whose module keeps the picture shown; the
+// runs in glyphora-worker.js, which keeps the picture shown; the
 // messages between the two are described there. The page hands the worker a
 // new picture once, and after that only settings.
 import { showColours } from './glyphora-colour.js';
+import { createPlayback } from './glyphora-playback.js';
 import { saveBlob, savePng } from './glyphora-save.js';
+import { artShown, pictureShown, setUpView } from './glyphora-view.js';
+import { followVersions, keepOffline } from './glyphora-offline.js';
 
 const Settings_Key = 'glyphora.settings';
 // How long the page may be at work before it says it is converting.
 const Progress_Delay_Ms = 150;
-// Larger files are refused before they are read: the module's memory is
-// at most 2 GiB, and no picture Glyphora reads needs a file this large.
+// Larger files are refused before they are read: the worker holds the
+// file's bytes, and no picture Glyphora reads needs a file this large.
 const Max_File_Bytes = 512 * 1024 * 1024;
 const Built_In_Name = '組み込みの画像';
 const Broken_Reason = 'メモリが足りないか、ページの一部を読み込めなかったため、変換できませんでした。';
@@ -59,6 +62,16 @@ let progressTimer = 0;
 // keeps the built-in one, whose art is the command line's --fine.
 const Builtin_Palette_Only = new URLSearchParams(location.search).get('palette') === 'builtin';
 const palette = { asked: false, measuring: false, ready: false };
+// An animated picture's frames, one after another: the kept picture is
+// converted again at the next frame when its time comes.
+const playback = createPlayback({
+  controls: $('playback'), button: $('play-button'), frameInfo: $('frame-info'),
+  convertFrame: () => {
+    waiting.settings = true;
+    startedWork();
+    sendNext();
+  },
+});
 
 // ---- settings, kept in the browser as the window keeps its INI file ----
 
@@ -225,6 +238,7 @@ function send(message, picture, transfer) {
   if (settings.fine) askForPalette();
   converter.sent = { id: nextId++, kind: message.kind, picture, settings, action: actions };
   if (message.kind !== 'file') waiting.settings = false;
+  if (message.kind === 'settings') message.frame = playback.frameToConvert();
   converter.worker.postMessage(Object.assign(message, { id: converter.sent.id, settings }), transfer);
 }
 
@@ -277,12 +291,15 @@ function workerBroke(sent, answer) {
 // ---- fine mode's palette ----
 
 // The art's font as the page draws it (the PNG too: glyphora-save.js), at
-// its size in the screen's pixels, for the worker to measure.
+// the art's own size in the screen's pixels, for the worker to measure. Not
+// the size the art is fitted or zoomed to: that changes with the window, and
+// the palette is measured once and kept for the font.
 function askForPalette() {
   if (palette.asked || Builtin_Palette_Only) return;
   palette.asked = true;
   const style = getComputedStyle($('art'));
-  const cell = parseFloat(style.fontSize) * (window.devicePixelRatio || 1);
+  const size = parseFloat(style.getPropertyValue('--art-font-size')) || parseFloat(style.fontSize);
+  const cell = size * (window.devicePixelRatio || 1);
   const font = `${style.fontStyle} ${style.fontWeight} ${cell}px ${style.fontFamily}`;
   converter.worker.postMessage({ kind: 'measure', font, cell });
   document.body.dataset.palette = 'asked';
@@ -356,14 +373,20 @@ function showArt(answer, sent) {
   // module's memory after it, and when the first art was on the screen.
   document.body.dataset.convertMs = answer.milliseconds.toFixed(1);
   document.body.dataset.memoryBytes = String(answer.memoryBytes);
-  if (!document.body.dataset.firstArtMs) document.body.dataset.firstArtMs = performance.now().toFixed(1);
+  const firstArt = !document.body.dataset.firstArtMs;
+  if (firstArt) document.body.dataset.firstArtMs = performance.now().toFixed(1);
   $('picture-name').textContent = shown.name || Built_In_Name;
   $('art').textContent = answer.text.replace(/\r\n/g, '\n');
   showColours($('art'), new Uint8Array(answer.colours), answer.columns, answer.rows);
+  artShown(shown.name || Built_In_Name, answer.columns, answer.rows);
+  pictureShown(shown.file, shown.name || Built_In_Name);
+  if (firstArt) keepOffline();
   const bytes = answer.cp932.byteLength;
   let info = `${answer.columns}×${answer.rows} 文字・${bytes.toLocaleString('ja-JP')} バイト（Shift_JIS）`;
   if (answer.capped) info += `　画像が縦に長すぎるため ${answer.rows} 行に縮めました`;
-  $('art-info').textContent = info;
+  // Unchanged from frame to frame: not said again to a screen reader.
+  if ($('art-info').textContent !== info) $('art-info').textContent = info;
+  playback.shown(answer, sent.kind === 'picture');
   // A message stays until the user has done something since it came.
   if (sent.action > messageAction) $('error').textContent = '';
 }
@@ -480,6 +503,7 @@ function setUpActions() {
   });
   $('save-html').addEventListener('click', () => askForFile('html'));
   $('save-svg').addEventListener('click', () => askForFile('svg'));
+  $('play-button').addEventListener('click', () => playback.toggle());
 }
 
 // The art's file in a format the module writes, as the command line does:
@@ -547,9 +571,11 @@ function copyBySelection(say) {
 
 // ---- start ----
 
+followVersions(() => choices === 0 && !waiting.picture);
 setUpSettings();
 setUpPictureInputs();
 setUpActions();
+setUpView();
 // The module says the settings' ranges as it loads; the built-in picture's
 // art follows at once.
 startedWork();

@@ -1,5 +1,6 @@
 // Saving what the page made: a file download, and the art drawn as a PNG
-// picture the way the page shows it (its font, size, line height and colours).
+// picture the way the page shows it (its font, line height and colours, at
+// the art's own size: --art-font-size).
 import { colourAt } from './glyphora-colour.js';
 
 export function saveBlob(blob, fileName) {
@@ -40,10 +41,12 @@ export function drawArt(pre) {
   const paper = style.getPropertyValue('--art-paper').trim() || style.backgroundColor;
   const ink = style.getPropertyValue('--art-ink').trim() || style.color;
   const lines = runsOf(pre, ink);
-  const fontSize = parseFloat(style.fontSize);
-  const lineHeight = style.lineHeight === 'normal' ? fontSize * 1.2 : parseFloat(style.lineHeight);
+  // The art's own size, not the size it is fitted or zoomed to on the screen.
+  const fontSize = parseFloat(style.getPropertyValue('--art-font-size')) || parseFloat(style.fontSize);
+  const lineHeight = style.lineHeight === 'normal' ? fontSize * 1.2
+    : parseFloat(style.lineHeight) * fontSize / parseFloat(style.fontSize);
   const padding = parseFloat(style.paddingLeft) || 0;
-  const font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+  const font = `${style.fontStyle} ${style.fontWeight} ${fontSize}px ${style.fontFamily}`;
   const canvas = document.createElement('canvas');
   const context = canvas.getContext('2d');
   context.font = font;

@@ -1,7 +1,9 @@
 // The conversion, away from the page's own thread so that the page never
-// freezes. The worker's module keeps the picture whose art the page shows:
-// the page hands a picture over once, and a change of the settings converts
-// the kept one again.
+// freezes. The worker keeps the picture whose art the page shows: the page
+// hands a picture over once, and a change of the settings converts the kept
+// one again. Its bytes stay here, outside the module's memory (which never
+// shrinks once grown); the module reads them a chunk at a time as it
+// converts (core.nextPicture and core.keptPicture, wasm_exports.cpp).
 //
 // The messages between the page and this worker:
 //
@@ -15,19 +17,27 @@
 //         a new picture: `bytes` (an ArrayBuffer, handed over) is the file,
 //         `name` the name the art's header records. It is converted at the
 //         settings and, once read, kept in place of the picture before it.
-//     { kind: 'settings', id, settings }
+//     { kind: 'settings', id, settings, frame }
 //         the kept picture (the built-in one until a picture has been read)
-//         converted at other settings.
+//         converted at other settings; of an animated picture, frame `frame`
+//         (from 1) as it is shown, composed onwards from the frame before
+//         (glyphora-playback.js asks for them in turn). No frame, or 0: the
+//         picture as it is read without frames.
 //     settings: { width, correction, negative, fine, colour }
 //     { kind: 'file', id, format }
 //         the file of the art last made, format 'html' or 'svg'.
 //
 //   worker → page, the answer to either conversion, with the message's id:
 //     { kind: 'art', id, text, utf8, cp932, colours, columns, rows, capped,
-//       pictureWidth, pictureHeight, memoryBytes, milliseconds }
+//       pictureWidth, pictureHeight, memoryBytes, milliseconds,
+//       frame, frameCount, loopCount, delayMs }
 //         utf8, cp932 and colours are ArrayBuffers, handed over; text is
 //         utf8 decoded; colours, with colour, holds each character's red,
-//         green and blue, row by row (empty without).
+//         green and blue, row by row (empty without). frameCount is the kept
+//         picture's (1 for a still one), loopCount how often its frames are
+//         played through (0: for ever); frame is the art's frame (0: not a
+//         frame of an animation: a still picture) and delayMs how long it
+//         is shown. A new animated picture's art is its frame 1.
 //     { kind: 'refused', id, error }
 //         the picture could not be read (error says why, in Japanese); the
 //         kept picture is the one before it.
@@ -82,25 +92,27 @@ function settingsArguments(settings) {
           settings.colour ? 1 : 0];
 }
 
-// Copies the file's bytes into the block the module keeps for the next
-// picture, the name into a block of its own, and converts.
+// Sets the file's bytes as the module's next picture, copies the name into a
+// block of the module's, and converts; a picture read takes the kept one's
+// place.
 function convertPicture(core, message) {
-  const bytes = new Uint8Array(message.bytes);
-  const pointer = core._glyphora_next_picture(bytes.length);
-  if (!pointer) throw new Error('memory');
-  core.HEAPU8.set(bytes, pointer);
   const name = new TextEncoder().encode((message.name || '') + '\0');
   const namePointer = core._glyphora_buffer(name.length);
   if (!namePointer) throw new Error('memory');
   core.HEAPU8.set(name, namePointer);
+  core.nextPicture = new Uint8Array(message.bytes);
   try {
-    return core._glyphora_convert_next_picture(namePointer, ...settingsArguments(message.settings));
+    const failed = core._glyphora_convert_next_picture(namePointer, ...settingsArguments(message.settings));
+    if (!failed) core.keptPicture = core.nextPicture;
+    return failed;
   } finally {
+    core.nextPicture = null;
     core._glyphora_release(namePointer);
   }
 }
 
 function convertKeptPicture(core, message) {
+  if (message.frame > 0) return core._glyphora_convert_kept_frame(message.frame, ...settingsArguments(message.settings));
   return core._glyphora_convert_kept_picture(...settingsArguments(message.settings));
 }
 
@@ -131,6 +143,10 @@ function art(core) {
     pictureWidth: core._glyphora_picture_width(),
     pictureHeight: core._glyphora_picture_height(),
     memoryBytes: core.HEAPU8.length,
+    frame: core._glyphora_frame(),
+    frameCount: core._glyphora_frame_count(),
+    loopCount: core._glyphora_loop_count(),
+    delayMs: core._glyphora_frame_delay_ms(),
   };
 }
 

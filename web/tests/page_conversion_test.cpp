@@ -87,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Page_Case{nullptr, {60, 30, false, false, false}}, Page_Case{nullptr, {60, 0, false, true, false}},
                       Page_Case{nullptr, {97, 7, true, true, false}}, Page_Case{"quad-64x48.gif", {61, 0, false, false, false}},
                       Page_Case{"quad-64x48-rle4.bmp", {160, -5, false, true, false}},
-                      Page_Case{"interlaced-64x48.gif", {20, 0, true, false, false}}),
+                      Page_Case{"interlaced-64x48.gif", {20, 0, true, false, false}},
+                      Page_Case{"quad-64x48-exif-turned-right.jpg", {33, 0, false, true, false}}),
     [](const ::testing::TestParamInfo<Page_Case>& param) {
       const Page_Settings& s = param.param.settings;
       std::string name = std::string(param.param.picture ? "Picture" : "Sample") + std::to_string(param.index) + "_w" +
@@ -159,6 +160,40 @@ TEST(Page_Conversion, FineModeInMeasuresOfAFontIsTheFrontEndsArtInIt) {
     Page_Settings builtin = settings;
     builtin.fine_palette = nullptr;
     EXPECT_NE(art.utf8, Convert_For_Page(quad, "", builtin).utf8);
+  }
+}
+
+// A phone's photograph: the quadrants (red, lime / blue, white) stored as
+// they are, with an Exif block saying to show them turned a quarter
+// clockwise, as the browser shows the file: 48 x 64, blue at the top left,
+// red at the top right, white at the bottom left and lime at the bottom right.
+TEST(Page_Conversion, AJpegStoredSidewaysComesOutUpright) {
+  const std::vector<uint8_t> turned = File_Bytes(std::string(GLYPHORA_TEST_PICTURES) + "/quad-64x48-exif-turned-right.jpg");
+  ASSERT_FALSE(turned.empty());
+  for (const bool fine : {false, true}) {
+    SCOPED_TRACE(fine ? "fine" : "default");
+    const Page_Art art = Convert_For_Page(turned, "phone.jpg", {20, 0, false, fine, true});
+    ASSERT_EQ(art.error, "");
+    EXPECT_EQ(art.picture_width, 48);
+    EXPECT_EQ(art.picture_height, 64);
+    EXPECT_EQ(art.size.columns, 20);
+    EXPECT_EQ(art.size.rows, 26);
+    EXPECT_EQ(art.utf8.rfind("■phone.jpg　文字数 20×26", 0), 0u);
+    const auto colour_at = [&](int x, int y) {
+      const size_t at = 3 * (static_cast<size_t>(y) * 20 + static_cast<size_t>(x));
+      return std::vector<int>(art.colours.begin() + static_cast<std::ptrdiff_t>(at),
+                              art.colours.begin() + static_cast<std::ptrdiff_t>(at + 3));
+    };
+    const struct {
+      int x, y;
+      std::vector<int> colour;
+    } corners[] = {{0, 0, {0, 0, 255}}, {19, 0, {255, 0, 0}}, {0, 25, {255, 255, 255}}, {19, 25, {0, 255, 0}}};
+    for (const auto& corner : corners) {
+      const std::vector<int> got = colour_at(corner.x, corner.y);
+      for (size_t channel = 0; channel < 3; ++channel) {
+        EXPECT_NEAR(got[channel], corner.colour[channel], 4) << corner.x << ", " << corner.y << " channel " << channel;
+      }
+    }
   }
 }
 
