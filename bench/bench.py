@@ -164,8 +164,8 @@ def make_inputs(work, sample):
     square = made(work, "scene-8192x8192.ppm", lambda path: convert(big_scene, "-resize", "8192x8192!", path))
     return {
         "6000x4000 JPEG q90": big_jpeg(work),
-        # Progressive, as many web sites serve photos: --fine reads them from
-        # their DC coefficients alone.
+        # Progressive, as many web sites serve photos: the default mode and
+        # --fine read them from their DC coefficients alone.
         "6000x4000 progressive JPEG": made(work, "jpg-6000x4000-progressive.jpg",
                                            progressive_jpeg(big_scene)),
         "8192x8192 progressive JPEG": made(work, "jpg-8192x8192-progressive.jpg", progressive_jpeg(square)),
@@ -392,13 +392,18 @@ def report_progressive(samples, inputs):
     if not names:
         return
     print()
-    print("| input | glyphora --fine vs djpeg -scale 1/8 (wall, processor) | peak memory: default, --fine, djpeg -scale 1/8 |")
-    print("|---|---|---|")
+    print("| input | default vs djpeg -scale 1/8 (wall, processor) | --fine vs djpeg -scale 1/8 "
+          "| peak memory: default, --fine, djpeg -scale 1/8 |")
+    print("|---|---|---|---|")
     for name in names:
-        fine, default = samples[(name, "glyphora --fine")], samples[(name, "glyphora")]
         eighth = samples[(name, "djpeg -scale 1/8")]
-        print(f"| {name} | {median_time(fine) / median_time(eighth):.2f}× "
-              f"({median_processor_time(fine) / median_processor_time(eighth):.2f}×) "
+
+        def against_eighth(values):
+            return (f"{median_time(values) / median_time(eighth):.2f}× "
+                    f"({median_processor_time(values) / median_processor_time(eighth):.2f}×)")
+
+        fine, default = samples[(name, "glyphora --fine")], samples[(name, "glyphora")]
+        print(f"| {name} | {against_eighth(default)} | {against_eighth(fine)} "
               f"| {median_memory_mb(default):.1f} MB, {median_memory_mb(fine):.1f} MB, "
               f"{median_memory_mb(eighth):.1f} MB |")
 

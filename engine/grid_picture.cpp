@@ -22,6 +22,16 @@ std::vector<int> Source_Indexes(int count, int source_extent, Stretch_Axis axis)
   return indexes;
 }
 
+// How many source pixels a grid cell covers along one side: the stretch
+// spreads the source's first extent - 1 pixels over count + 1.
+int Cell_Extent(int count, int source_extent) { return std::max(source_extent - 1, 1) / (count + 1); }
+
+// Source indexes made those of a picture reduced by `factor`, whose extent is
+// `reduced_extent`: the reduced pixel that holds each.
+void Reduce_Indexes(std::vector<int>& indexes, int factor, int reduced_extent) {
+  for (int& index : indexes) index = std::min(index / factor, reduced_extent - 1);
+}
+
 }  // namespace
 
 std::vector<int> Grid_Picture::Plan_Rows(const std::vector<int>& source_y) {
@@ -47,8 +57,16 @@ Grid_Picture::Grid_Picture(const Picture& source, const Grid_Size& grid)
 
 Grid_Picture::Grid_Picture(Row_Source& source, const Grid_Size& grid, std::string& error)
     : columns_(std::max(grid.columns, 0)), rows_(std::max(grid.rows, 0)) {
-  const std::vector<int> source_x = Source_Indexes(columns_, source.Width(), Stretch_Axis::Horizontal);
-  const std::vector<int> source_y = Source_Indexes(rows_, source.Height(), Stretch_Axis::Vertical);
+  std::vector<int> source_x = Source_Indexes(columns_, source.Width(), Stretch_Axis::Horizontal);
+  std::vector<int> source_y = Source_Indexes(rows_, source.Height(), Stretch_Axis::Vertical);
+  // Where each cell covers a block of a cheaply reduced picture, the cell
+  // takes the block that holds its source pixel (the grid stays the one of
+  // the whole picture).
+  const int factor = source.Reduce_For_Cells(Cell_Extent(columns_, source.Width()), Cell_Extent(rows_, source.Height()));
+  if (factor > 1) {
+    Reduce_Indexes(source_x, factor, source.Width());
+    Reduce_Indexes(source_y, factor, source.Height());
+  }
   const std::vector<int> wanted = Plan_Rows(source_y);
   pixels_.resize(wanted.size() * static_cast<size_t>(columns_));
   // An interlaced picture hands its rows over out of order: each goes to its

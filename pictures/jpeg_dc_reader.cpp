@@ -1,20 +1,27 @@
 // The DC reader: markers and tables, the DC scans decoded, the AC scans
-// passed over to the next marker, and each block's mean made a pixel.
+// passed over to the next marker (but a 4:2:0 colour channel's, see below),
+// and each block made a pixel.
 //
 // The header is read byte by byte through Byte_Input::Read, keeping every
 // byte, so that libjpeg can read it again; anything this reader does not take
 // is left to libjpeg then, which also gives its own reasons for headers it
 // refuses. Once the first scan's header is read the file is this reader's,
 // and the rest is taken chunk by chunk. What a file can make it hold is the
-// DC coefficients of the picture, 2 bytes a block a component, for a size
-// libjpeg's header check has already allowed.
+// DC coefficients of the picture, 2 bytes a block a component, and Low_Ac's
+// 24 bytes a block of a 4:2:0 colour channel, for a size libjpeg's header
+// check has already allowed.
 //
 // The pixels follow libjpeg's 1/8 output: a block's mean is DC * Q0 / 8
 // rounded, plus 128, limited as libjpeg limits it; colour is turned to RGB by
 // libjpeg's own fixed-point tables. A colour channel stored at half the
-// resolution (4:2:0) libjpeg decodes at 2 x 2 samples a block from its first
-// AC coefficients; here each of its blocks is one value, repeated over the
-// luminance blocks it covers.
+// resolution both ways (4:2:0) libjpeg decodes at 2 x 2 samples a block with
+// its 2 x 2 inverse transform (jidctred.c) rather than upsample it; for such a
+// channel alone the AC scans are decoded too, keeping the AC coefficients of
+// each block that the transform weighs most (rows and columns 0, 1 and 3),
+// with a bit a coefficient telling which are not zero, which a refinement
+// scan needs to be read. The transform's others (rows and columns 5 and 7)
+// are taken as zero: they are small in a colour channel and mostly quantised
+// away.
 #include "pictures/jpeg_dc_reader.h"
 
 #include <algorithm>
@@ -154,9 +161,8 @@ class Jpeg_Input {
   size_t at_ = 0;
 };
 
-// A Huffman table for DC differences, with a table of the codes up to
-// Lookahead_Bits long.
-struct Dc_Table {
+// A Huffman table, with a table of the codes up to Lookahead_Bits long.
+struct Huffman_Table {
   static constexpr int Lookahead_Bits = 9;
   bool defined = false;
   std::array<uint8_t, 17> counts{};
@@ -166,8 +172,8 @@ struct Dc_Table {
   std::array<uint16_t, 1 << Lookahead_Bits> lookahead{};  // length << 8 | symbol; 0: longer
 
   // Works the codes out as libjpeg does; false for a table no code can be read
-  // from, or one with a symbol no DC difference has.
-  bool Derive() {
+  // from, or a DC table with a symbol no DC difference has.
+  bool Derive(bool dc) {
     std::array<uint16_t, 257> code_of{};
     std::array<uint8_t, 257> length_of{};
     int count = 0;
@@ -197,7 +203,7 @@ struct Dc_Table {
     lookahead.fill(0);
     for (int i = 0; i < count; ++i) {
       const int l = length_of[static_cast<size_t>(i)];
-      if (symbols[static_cast<size_t>(i)] > 15) return false;
+      if (dc && symbols[static_cast<size_t>(i)] > 15) return false;
       if (l > Lookahead_Bits) continue;
       const int shift = Lookahead_Bits - l;
       const size_t first = static_cast<size_t>(code_of[static_cast<size_t>(i)]) << shift;
@@ -211,12 +217,46 @@ struct Dc_Table {
 
 // The standard DC tables (luminance, chrominance), which libjpeg-turbo takes
 // for a table the file does not define, as motion-JPEG files leave them out.
-void Set_Standard_Table(Dc_Table& table, int index) {
+void Set_Standard_Table(Huffman_Table& table, int index) {
   static constexpr std::array<uint8_t, 17> Luminance_Counts = {0, 0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
   static constexpr std::array<uint8_t, 17> Chrominance_Counts = {0, 0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0};
   table.counts = index == 0 ? Luminance_Counts : Chrominance_Counts;
   for (size_t i = 0; i < 12; ++i) table.symbols[i] = static_cast<uint8_t>(i);
   table.defined = true;
+}
+
+// The AC coefficients of a block that libjpeg's 2 x 2 inverse transform
+// weighs most, those of rows and columns 0, 1 and 3 (slot 3 * row + column - 1,
+// rows and columns 0, 1 and 3 counted 0, 1 and 2), and which of its 63 AC
+// coefficients are not zero (bit k for zigzag k).
+constexpr int Low_Ac_Count = 8;
+struct Low_Ac {
+  std::array<int16_t, Low_Ac_Count> coefficient{};
+  uint64_t nonzero = 0;
+};
+
+// Which of Low_Ac's slots zigzag position k is, or -1.
+constexpr int Low_Slot(int k) {
+  switch (k) {
+    case 1: return 0;   // row 0, column 1
+    case 6: return 1;   // row 0, column 3
+    case 2: return 2;   // row 1, column 0
+    case 4: return 3;   // row 1, column 1
+    case 13: return 4;  // row 1, column 3
+    case 9: return 5;   // row 3, column 0
+    case 11: return 6;  // row 3, column 1
+    case 24: return 7;  // row 3, column 3
+    default: return -1;
+  }
+}
+
+// libjpeg's scaled transform size for a component at 1/8 (jdmaster.c): it
+// enlarges a subsampled channel's transform, a power of 2 at a time, while the
+// sampling ratio allows, rather than upsample it.
+int Scaled_Dct_Size(int h, int v, int max_h, int max_v) {
+  int size = 1;
+  while (size < 8 && max_h % (h * size * 2) == 0 && max_v % (v * size * 2) == 0) size *= 2;
+  return size;
 }
 
 struct Component {
@@ -228,10 +268,16 @@ struct Component {
   int stride = 0;         // the blocks of the interleaved scans' MCUs, which cover more
   int rows = 0;
   int16_t q0 = 0;         // the DC quantiser, taken at the component's first scan
+  std::array<int16_t, Low_Ac_Count> q_low{};  // those of Low_Ac's coefficients
   bool latched = false;
+  int dct_size = 1;       // libjpeg's transform size at 1/8; 2 takes Low_Ac
   std::vector<int16_t> dc;
+  std::vector<Low_Ac> ac;  // for dct_size 2 alone, laid out as `dc`
 
-  int16_t& Dc(int x, int y) { return dc[static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x)]; }
+  bool Takes_Ac() const { return dct_size == 2; }
+
+  size_t Index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x); }
+  int16_t& Dc(int x, int y) { return dc[Index(x, y)]; }
   const int16_t& Dc(int x, int y) const {
     return dc[static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x)];
   }
@@ -241,6 +287,7 @@ struct Scan {
   int count = 0;
   std::array<int, Max_Components> component{};  // indexes into the frame's
   std::array<int, Max_Components> dc_table{};
+  std::array<int, Max_Components> ac_table{};
   int ss = 0, se = 0, ah = 0, al = 0;
 };
 
@@ -271,16 +318,53 @@ const Ycc_Tables& Ycc() {
 
 uint8_t Clamp(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
 
-// A block's mean sample as libjpeg's 1 x 1 inverse transform gives it: the
-// rounded eighth of the dequantised DC, plus 128, through libjpeg's limit
-// table, which also folds values far out of range as it does.
-uint8_t Block_Mean(int dc, int q0) {
-  const auto scaled = static_cast<int32_t>((static_cast<int64_t>(dc) * q0 + 4) >> 3);
-  const int index = static_cast<int>(static_cast<uint32_t>(scaled) & 1023u);
+// libjpeg's limit table after an inverse transform (its index taken modulo
+// 1024, centred on 128): far out of range values fold as they do there.
+uint8_t Range_Limit(int64_t value) {
+  const int index = static_cast<int>(static_cast<uint64_t>(value) & 1023u);
   if (index < 128) return static_cast<uint8_t>(index + 128);
   if (index < 512) return 255;
   if (index < 896) return 0;
   return static_cast<uint8_t>(index - 896);
+}
+
+// libjpeg's DESCALE: a right shift, rounded.
+constexpr int64_t Descale(int64_t value, int bits) { return (value + (int64_t{1} << (bits - 1))) >> bits; }
+
+// Sample (sub_x, sub_y) of a block's 2 x 2 output, as libjpeg's jpeg_idct_2x2
+// computes it, with its coefficients of rows and columns 5 and 7 zero. (Its
+// shortcuts for columns and rows whose odd terms are zero give the same.)
+uint8_t Idct_2x2(int dc, int q0, const Low_Ac& ac, const std::array<int16_t, Low_Ac_Count>& q, int sub_x, int sub_y) {
+  constexpr int Const_Bits = 13, Pass1_Bits = 2;
+  // The odd part's weights of rows (or columns) 1 and 3: FIX(3.624509785)
+  // and -FIX(1.272758580).
+  constexpr int64_t Weight_1 = 29692, Weight_3 = -10426;
+  // Dequantised coefficient of row and column 0, 1 and 3, counted 0, 1, 2.
+  const auto at = [&](int row, int column) -> int64_t {
+    if (row == 0 && column == 0) return int64_t{dc} * q0;
+    const auto slot = static_cast<size_t>(3 * row + column - 1);
+    return int64_t{ac.coefficient[slot]} * q[slot];
+  };
+  // Pass 1, down columns 0, 1 and 3, to row sub_y.
+  std::array<int64_t, 3> row{};
+  for (int column = 0; column < 3; ++column) {
+    const int64_t even = at(0, column) * (int64_t{1} << (Const_Bits + 2));
+    const int64_t odd = at(1, column) * Weight_1 + at(2, column) * Weight_3;
+    // libjpeg keeps the first pass in an int.
+    row[static_cast<size_t>(column)] =
+        static_cast<int32_t>(Descale(sub_y == 0 ? even + odd : even - odd, Const_Bits - Pass1_Bits + 2));
+  }
+  // Pass 2, along the row.
+  const int64_t even = row[0] * (int64_t{1} << (Const_Bits + 2));
+  const int64_t odd = row[1] * Weight_1 + row[2] * Weight_3;
+  return Range_Limit(Descale(sub_x == 0 ? even + odd : even - odd, Const_Bits + Pass1_Bits + 3 + 2));
+}
+
+// A block's mean sample as libjpeg's 1 x 1 inverse transform gives it: the
+// rounded eighth of the dequantised DC, plus 128, through libjpeg's limit
+// table, which also folds values far out of range as it does.
+uint8_t Block_Mean(int dc, int q0) {
+  return Range_Limit(static_cast<int32_t>((static_cast<int64_t>(dc) * q0 + 4) >> 3));
 }
 
 // Adobe's files store the inks inverted: 255 means no ink (as jpeg_reader.cpp
@@ -325,6 +409,9 @@ class Jpeg_Dc_Decoder {
   bool Decode_Scan(Jpeg_Input& in, int& next_marker);
   bool Decode_Mcu_Blocks(int mcu_x, int mcu_y, bool first);
   bool Decode_Block(int k, int16_t& dc, bool first);
+  bool Decode_Ac_First(Low_Ac& block);
+  bool Decode_Ac_Refinement(Low_Ac& block);
+  uint32_t Bits(int count);
   bool Restart(Jpeg_Input& in);
 
   // The entropy-coded data's bits, most significant first.
@@ -334,12 +421,17 @@ class Jpeg_Dc_Decoder {
     count_ -= count;
     if (count_ < padding_) past_data_ = true;
   }
-  int Decode_Symbol(const Dc_Table& table);
+  int Decode_Symbol(const Huffman_Table& table);
 
   void Pixel_Row(int y, uint8_t* bgr) const;
   int32_t Cmyk_Colour(int x, int y) const;
   uint8_t Sample(int c, int x, int y) const {
     const Component& component = components_[static_cast<size_t>(c)];
+    if (component.Takes_Ac()) {
+      const int sx = x * component.h * 2 / max_h_, sy = y * component.v * 2 / max_v_;
+      const size_t i = component.Index(sx / 2, sy / 2);
+      return Idct_2x2(component.dc[i], component.q0, component.ac[i], component.q_low, sx % 2, sy % 2);
+    }
     return Block_Mean(component.Dc(x * component.h / max_h_, y * component.v / max_v_), component.q0);
   }
   bool Refuse(const std::string& why) {
@@ -352,8 +444,10 @@ class Jpeg_Dc_Decoder {
   int max_h_ = 1, max_v_ = 1;
   int mcus_wide_ = 0, mcus_high_ = 0;
   std::vector<Component> components_;
-  std::array<Dc_Table, 4> tables_{};
+  std::array<Huffman_Table, 4> tables_{};
+  std::array<Huffman_Table, 4> ac_tables_{};
   std::array<int, 4> q0_of_table_{};
+  std::array<std::array<int16_t, Low_Ac_Count>, 4> q_low_of_table_{};
   std::array<bool, 4> quant_defined_{};
   int restart_interval_ = 0;
   bool frame_seen_ = false;
@@ -378,6 +472,7 @@ class Jpeg_Dc_Decoder {
   bool past_data_ = false;
   int restart_number_ = 0;
   std::array<int32_t, Max_Components> predictor_{};
+  int eob_run_ = 0;  // the blocks left that an AC scan's last end-of-band code covers
 };
 
 Jpeg_Front::Jpeg_Front() = default;
@@ -470,6 +565,9 @@ bool Jpeg_Dc_Decoder::Read_Frame(Jpeg_Input& in) {
   for (const Component& component : components_) {
     if (max_h_ % component.h != 0 || max_v_ % component.v != 0) return false;
   }
+  for (Component& component : components_) {
+    component.dct_size = Scaled_Dct_Size(component.h, component.v, max_h_, max_v_);
+  }
   mcus_wide_ = (width_ + 8 * max_h_ - 1) / (8 * max_h_);
   mcus_high_ = (height_ + 8 * max_v_ - 1) / (8 * max_v_);
   for (Component& component : components_) {
@@ -507,9 +605,9 @@ bool Jpeg_Dc_Decoder::Read_Huffman_Tables(Jpeg_Input& in) {
       if (!in.Byte(symbols[static_cast<size_t>(i)])) return Refuse(_("the file is cut short"));
     }
     length -= total;
-    if ((index >> 4) == 0) {  // AC tables are never needed here
-      Dc_Table& table = tables_[index & 0x0F];
-      table = Dc_Table{};
+    {
+      Huffman_Table& table = (index >> 4) == 0 ? tables_[index & 0x0F] : ac_tables_[index & 0x0F];
+      table = Huffman_Table{};
       table.counts = counts;
       table.symbols = symbols;
       table.defined = true;
@@ -530,13 +628,17 @@ bool Jpeg_Dc_Decoder::Read_Quant_Tables(Jpeg_Input& in) {
     if ((index & 0x0F) > 3 || (index >> 4) > 1 || length < 1 + (wide ? 128 : 64)) {
       return Refuse(_("the picture data is damaged"));
     }
-    int q0 = 0;
-    uint8_t narrow = 0;
-    if (!(wide ? in.Word(q0) : in.Byte(narrow))) return Refuse(_("the file is cut short"));
-    if (!wide) q0 = narrow;
-    if (!in.Skip(wide ? 126 : 63)) return Refuse(_("the file is cut short"));
-    // libjpeg holds the multiplier in 16 bits, signed.
-    q0_of_table_[index & 0x0F] = static_cast<int16_t>(q0);
+    // In zigzag order; libjpeg holds each multiplier in 16 bits, signed.
+    for (int k = 0; k < 64; ++k) {
+      int value = 0;
+      uint8_t narrow = 0;
+      if (!(wide ? in.Word(value) : in.Byte(narrow))) return Refuse(_("the file is cut short"));
+      if (!wide) value = narrow;
+      if (k == 0) q0_of_table_[index & 0x0F] = static_cast<int16_t>(value);
+      if (Low_Slot(k) >= 0) {
+        q_low_of_table_[index & 0x0F][static_cast<size_t>(Low_Slot(k))] = static_cast<int16_t>(value);
+      }
+    }
     quant_defined_[index & 0x0F] = true;
     length -= 1 + (wide ? 128 : 64);
   }
@@ -591,6 +693,7 @@ bool Jpeg_Dc_Decoder::Read_Scan_Header(Jpeg_Input& in) {
     }
     scan.component[static_cast<size_t>(k)] = index;
     scan.dc_table[static_cast<size_t>(k)] = tables >> 4;
+    scan.ac_table[static_cast<size_t>(k)] = tables & 15;
     if ((tables >> 4) > 3 || (tables & 15) > 3) return Refuse(_("the picture data is damaged"));
     blocks += found->h * found->v;
   }
@@ -612,16 +715,23 @@ bool Jpeg_Dc_Decoder::Read_Scan_Header(Jpeg_Input& in) {
     if (component.latched) continue;
     if (!quant_defined_[static_cast<size_t>(component.quant_table)]) return Refuse(_("a table the picture data needs is missing"));
     component.q0 = static_cast<int16_t>(q0_of_table_[static_cast<size_t>(component.quant_table)]);
+    component.q_low = q_low_of_table_[static_cast<size_t>(component.quant_table)];
     component.latched = true;
   }
   if (scan.ss == 0 && scan.ah == 0) {
     for (int k = 0; k < count; ++k) {
-      Dc_Table& table = tables_[static_cast<size_t>(scan.dc_table[static_cast<size_t>(k)])];
+      Huffman_Table& table = tables_[static_cast<size_t>(scan.dc_table[static_cast<size_t>(k)])];
       const int index = scan.dc_table[static_cast<size_t>(k)];
       if (!table.defined && index < 2) Set_Standard_Table(table, index);
       if (!table.defined) return Refuse(_("a table the picture data needs is missing"));
-      if (!table.Derive()) return Refuse(_("the picture data is damaged"));
+      if (!table.Derive(true)) return Refuse(_("the picture data is damaged"));
     }
+  }
+  // An AC scan is one channel's; only a channel that takes Low_Ac reads it.
+  if (scan.ss != 0 && components_[static_cast<size_t>(scan.component[0])].Takes_Ac()) {
+    Huffman_Table& table = ac_tables_[static_cast<size_t>(scan.ac_table[0])];
+    if (!table.defined) return Refuse(_("a table the picture data needs is missing"));
+    if (!table.Derive(false)) return Refuse(_("the picture data is damaged"));
   }
   scan_ = scan;
   return true;
@@ -649,6 +759,7 @@ void Jpeg_Dc_Decoder::Decide_Colour_Space() {
 std::string Jpeg_Dc_Decoder::Decode() {
   for (Component& component : components_) {
     component.dc.assign(static_cast<size_t>(component.stride) * static_cast<size_t>(component.rows), 0);
+    if (component.Takes_Ac()) component.ac.assign(component.dc.size(), Low_Ac{});
   }
   Jpeg_Input in(input_, nullptr);
   in_ = &in;
@@ -671,7 +782,10 @@ std::string Jpeg_Dc_Decoder::Decode() {
   }
   in_ = nullptr;
   if (!ok) {
-    for (Component& component : components_) std::vector<int16_t>().swap(component.dc);
+    for (Component& component : components_) {
+      std::vector<int16_t>().swap(component.dc);
+      std::vector<Low_Ac>().swap(component.ac);
+    }
     return Format(_("JPEG: %s"), {error_.empty() ? _("cannot be decoded") : error_});
   }
   decoded_ = true;
@@ -681,11 +795,13 @@ std::string Jpeg_Dc_Decoder::Decode() {
 // One scan's entropy-coded data, from just after its header; `next_marker`
 // is the marker that follows it.
 bool Jpeg_Dc_Decoder::Decode_Scan(Jpeg_Input& in, int& next_marker) {
-  if (scan_.ss != 0) {
+  const bool ac = scan_.ss != 0;
+  if (ac && !components_[static_cast<size_t>(scan_.component[0])].Takes_Ac()) {
     next_marker = in.Pass_Entropy_Data();
     return true;
   }
   const bool first = scan_.ah == 0;
+  eob_run_ = 0;
   bits_ = 0;
   count_ = padding_ = marker_ = 0;
   past_data_ = false;
@@ -706,8 +822,13 @@ bool Jpeg_Dc_Decoder::Decode_Scan(Jpeg_Input& in, int& next_marker) {
     for (int y = 0; y < component.blocks_high; ++y) {
       for (int x = 0; x < component.blocks_wide; ++x) {
         if (!before_mcu()) return false;
-        int16_t& dc = components_[static_cast<size_t>(scan_.component[0])].Dc(x, y);
-        if (!Decode_Block(0, dc, first)) return false;
+        Component& one = components_[static_cast<size_t>(scan_.component[0])];
+        if (ac) {
+          Low_Ac& block = one.ac[one.Index(x, y)];
+          if (!(first ? Decode_Ac_First(block) : Decode_Ac_Refinement(block))) return false;
+        } else if (!Decode_Block(0, one.Dc(x, y), first)) {
+          return false;
+        }
       }
     }
   } else {
@@ -762,15 +883,126 @@ bool Jpeg_Dc_Decoder::Decode_Block(int k, int16_t& dc, bool first) {
   return true;
 }
 
-int Jpeg_Dc_Decoder::Decode_Symbol(const Dc_Table& table) {
+uint32_t Jpeg_Dc_Decoder::Bits(int count) {
+  if (count == 0) return 0;
+  Fill(count);
+  const uint32_t value = Peek(count);
+  Consume(count);
+  return value;
+}
+
+namespace {
+
+// A value of `size` bits as JPEG codes it: the low half negative.
+int32_t Extend(uint32_t value, int size) {
+  return value < (uint32_t{1} << (size - 1)) ? static_cast<int32_t>(value) - ((int32_t{1} << size) - 1)
+                                              : static_cast<int32_t>(value);
+}
+
+// The zigzag position libjpeg stores coefficient k at: a broken run that
+// goes past the band ends at the last position (its natural order table
+// repeats 63 there).
+int Position(int k) { return std::min(k, 63); }
+
+}  // namespace
+
+// A block of an AC first scan, as libjpeg's decode_mcu_AC_first: runs of
+// zeros and values scaled up by Al, or a run of blocks with nothing left.
+// A code the table does not hold counts as the end of the band, as libjpeg
+// takes it (with a warning).
+bool Jpeg_Dc_Decoder::Decode_Ac_First(Low_Ac& block) {
+  if (eob_run_ > 0) {
+    --eob_run_;
+    return true;
+  }
+  const Huffman_Table& table = ac_tables_[static_cast<size_t>(scan_.ac_table[0])];
+  for (int k = scan_.ss; k <= scan_.se; ++k) {
+    const int symbol = std::max(Decode_Symbol(table), 0);
+    const int run = symbol >> 4, size = symbol & 15;
+    if (size != 0) {
+      k += run;
+      const int32_t value = Extend(Bits(size), size);
+      const int position = Position(k);
+      const auto scaled = static_cast<int16_t>(static_cast<uint32_t>(value) << scan_.al);
+      const int slot = Low_Slot(position);
+      if (slot >= 0) block.coefficient[static_cast<size_t>(slot)] = scaled;
+      if (scaled != 0) block.nonzero |= uint64_t{1} << position;
+      else block.nonzero &= ~(uint64_t{1} << position);
+    } else if (run == 15) {
+      k += 15;
+    } else {
+      eob_run_ = (1 << run) + static_cast<int>(Bits(run)) - 1;
+      break;
+    }
+  }
+  if (past_data_) return Refuse(_("the file is cut short"));
+  return true;
+}
+
+// A block of an AC refinement scan, as libjpeg's decode_mcu_AC_refine: a bit
+// for each coefficient already not zero, and new ones of +-1 << Al placed
+// among the zeros.
+bool Jpeg_Dc_Decoder::Decode_Ac_Refinement(Low_Ac& block) {
+  const int one = 1 << scan_.al;
+  // The next bit down of a coefficient already not zero, away from zero.
+  const auto refine = [&](int position) {
+    if (Bits(1) == 0) return;
+    const int slot = Low_Slot(position);
+    if (slot < 0) return;
+    int16_t& coefficient = block.coefficient[static_cast<size_t>(slot)];
+    if ((coefficient & one) == 0) coefficient = static_cast<int16_t>(coefficient >= 0 ? coefficient + one : coefficient - one);
+  };
+  const auto is_set = [&](int position) { return (block.nonzero >> position & 1) != 0; };
+  int k = scan_.ss;
+  if (eob_run_ == 0) {
+    const Huffman_Table& table = ac_tables_[static_cast<size_t>(scan_.ac_table[0])];
+    for (; k <= scan_.se; ++k) {
+      const int symbol = std::max(Decode_Symbol(table), 0);
+      int run = symbol >> 4;
+      int value = 0;
+      if ((symbol & 15) != 0) {
+        value = Bits(1) != 0 ? one : -one;
+      } else if (run != 15) {
+        eob_run_ = (1 << run) + static_cast<int>(Bits(run));
+        break;
+      }
+      // Past `run` zeros, refining the coefficients already set on the way.
+      do {
+        const int position = Position(k);
+        if (is_set(position)) {
+          refine(position);
+        } else if (--run < 0) {
+          break;
+        }
+        ++k;
+      } while (k <= scan_.se);
+      if (value != 0) {
+        const int position = Position(k);
+        const int slot = Low_Slot(position);
+        if (slot >= 0) block.coefficient[static_cast<size_t>(slot)] = static_cast<int16_t>(value);
+        block.nonzero |= uint64_t{1} << position;
+      }
+    }
+  }
+  if (eob_run_ > 0) {
+    for (; k <= scan_.se; ++k) {
+      if (is_set(Position(k))) refine(Position(k));
+    }
+    --eob_run_;
+  }
+  if (past_data_) return Refuse(_("the file is cut short"));
+  return true;
+}
+
+int Jpeg_Dc_Decoder::Decode_Symbol(const Huffman_Table& table) {
   Fill(16);
   const uint32_t peek = Peek(16);
-  const uint16_t entry = table.lookahead[peek >> (16 - Dc_Table::Lookahead_Bits)];
+  const uint16_t entry = table.lookahead[peek >> (16 - Huffman_Table::Lookahead_Bits)];
   if (entry != 0) {
     Consume(entry >> 8);
     return entry & 0xFF;
   }
-  for (int length = Dc_Table::Lookahead_Bits + 1; length <= 16; ++length) {
+  for (int length = Huffman_Table::Lookahead_Bits + 1; length <= 16; ++length) {
     const auto code = static_cast<int32_t>(peek >> (16 - length));
     if (code <= table.max_code[static_cast<size_t>(length)]) {
       Consume(length);
@@ -820,6 +1052,7 @@ bool Jpeg_Dc_Decoder::Restart(Jpeg_Input& in) {
   bits_ = 0;
   count_ = padding_ = marker_ = 0;
   predictor_.fill(0);
+  eob_run_ = 0;
   return true;
 }
 
@@ -925,6 +1158,15 @@ void Jpeg_Dc_Source::Prefer_Reduced(int min_width, int min_height) {
   full_->Prefer_Reduced(min_width, min_height);
   width_ = full_->Width();
   height_ = full_->Height();
+}
+
+int Jpeg_Dc_Source::Reduce_For_Cells(int cell_width, int cell_height) {
+  constexpr int Block = 8;
+  if (!decoder_ || !full_ || cell_width < Block || cell_height < Block) return 1;
+  full_.reset();
+  width_ = Eighth_Of(decoder_->Width());
+  height_ = Eighth_Of(decoder_->Height());
+  return Block;
 }
 
 std::string Jpeg_Dc_Source::Read(std::span<const int> rows, std::span<const int> columns, const Row_Sink& take) {

@@ -1,10 +1,12 @@
-// Progressive JPEG pictures read from their DC coefficients alone, for a
-// caller that takes the picture at 1/8 of its size: each 8 x 8 block becomes
-// one pixel, its mean. A progressive file sends the DC coefficients of the
-// whole picture first, in a scan or two of one Huffman code a block (and its
+// Progressive JPEG pictures read from their DC coefficients, for a caller
+// that takes the picture at 1/8 of its size: each 8 x 8 block becomes one
+// pixel, its mean. A progressive file sends the DC coefficients of the whole
+// picture first, in a scan or two of one Huffman code a block (and its
 // refinements, one bit a block); the rest of the file, the AC scans, is most of
-// it and is passed over without being decoded. libjpeg, asked for 1/8 of such
-// a file, must decode every scan and hold every coefficient of the picture.
+// it and is passed over without being decoded, but for a colour channel at half
+// the resolution both ways (4:2:0), whose lowest AC coefficients libjpeg's
+// 1/8 decode takes too. libjpeg, asked for 1/8 of such a file, must decode
+// every scan and hold every coefficient of the picture.
 //
 // The reader reads the file's header itself, up to its first scan, keeping the
 // bytes it read: when the file is not one it takes (not progressive, or
@@ -38,7 +40,8 @@ struct Jpeg_Front {
 Jpeg_Front Read_Jpeg_Front(Byte_Input& input);
 
 // A progressive JPEG that is read from its DC coefficients when the caller
-// prefers 1/8 of it, and otherwise by `full` (libjpeg, over the same input,
+// prefers 1/8 of it or takes a pixel a cell of 8 x 8 pixels or more, and
+// otherwise by `full` (libjpeg, over the same input,
 // its header already read from Jpeg_Front::bytes).
 class Jpeg_Dc_Source : public Row_Source {
  public:
@@ -47,6 +50,8 @@ class Jpeg_Dc_Source : public Row_Source {
   ~Jpeg_Dc_Source() override;
 
   void Prefer_Reduced(int min_width, int min_height) override;
+  // 8 (the DC coefficients) for cells of at least 8 x 8 pixels.
+  int Reduce_For_Cells(int cell_width, int cell_height) override;
   std::string Read(std::span<const int> rows, std::span<const int> columns, const Row_Sink& take) override;
   std::string Read_Stored(const Stored_Row_Sink& take) override;
 
@@ -55,7 +60,8 @@ class Jpeg_Dc_Source : public Row_Source {
   const std::vector<uint8_t>& Exif_Payload() const { return exif_; }
   // The same whichever reader Prefer_Reduced chose.
   int Orientation() const override { return Exif_Orientation(exif_); }
-  // True once Prefer_Reduced has chosen the DC coefficients.
+  // True once Prefer_Reduced or Reduce_For_Cells has chosen the DC
+  // coefficients.
   bool Reads_Dc() const { return decoder_ && !full_; }
 
  private:

@@ -55,6 +55,13 @@ void Oriented_Source::Prefer_Reduced(int min_width, int min_height) {
   Take_Sizes();
 }
 
+int Oriented_Source::Reduce_For_Cells(int cell_width, int cell_height) {
+  const int factor = swaps_sides_ ? stored_.Reduce_For_Cells(cell_height, cell_width)
+                                  : stored_.Reduce_For_Cells(cell_width, cell_height);
+  Take_Sizes();
+  return factor;
+}
+
 int Oriented_Source::Stored_Of_Row(int y) const {
   if (swaps_sides_) return reverses_columns_ ? stored_.Width() - 1 - y : y;
   return reverses_rows_ ? stored_.Height() - 1 - y : y;

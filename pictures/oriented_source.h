@@ -32,6 +32,9 @@ class Oriented_Source : public Row_Source {
   // The reader's reduction, its least sides swapped when the picture is
   // turned a quarter.
   void Prefer_Reduced(int min_width, int min_height) override;
+  // The same, the cell's sides swapped when the picture is turned a quarter:
+  // an upright pixel's block is the stored picture's block turned.
+  int Reduce_For_Cells(int cell_width, int cell_height) override;
   // Upright already.
   int Orientation() const override { return 1; }
 

@@ -86,6 +86,17 @@ class Row_Source {
   // readers give the picture as it is.
   virtual void Prefer_Reduced(int /*min_width*/, int /*min_height*/) {}
 
+  // Asks, before Read and instead of Prefer_Reduced, for a caller that takes
+  // one source pixel a cell of a
+  // grid whose cells cover `cell_width` by `cell_height` source pixels: where
+  // the format gives the picture reduced by a whole factor no larger than the
+  // cells for much less work than the whole picture (a progressive JPEG from
+  // its DC coefficients, each pixel the mean of an 8 x 8 block), switches to
+  // it and returns the factor. Width and Height then give the reduced size,
+  // and source pixel (x, y) is reduced pixel (x / factor, y / factor), kept
+  // inside the reduced picture. Otherwise returns 1 and changes nothing.
+  virtual int Reduce_For_Cells(int /*cell_width*/, int /*cell_height*/) { return 1; }
+
   // How the picture is to be turned to be shown upright, 1 to 8 as Exif
   // numbers it (exif_orientation.h): a JPEG's Exif block says so. The reader
   // itself always gives the picture as stored, Width and Height included;

@@ -3,7 +3,10 @@
 // way, and the two must agree: the grid pixel by pixel, from memory, from a
 // file and from a stream, and the program's text byte for byte. (The rows the
 // readers give whole, for fine mode, are tested with the readers:
-// pictures/tests/stored_rows_test.cpp.)
+// pictures/tests/stored_rows_test.cpp.) A picture that gives itself reduced
+// for the grid's cells (a progressive JPEG from its DC coefficients) is
+// decoded whole at that size instead, each cell the reduced pixel that holds
+// its source pixel.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include "cli/glyphora_cli.h"
 #include "cli/stream_channel.h"
 #include "cli/tests/picture_helpers.h"
+#include "conversion/stretch_rule.h"
 #include "engine/grid_picture.h"
 #include "pictures/picture_decode.h"
 #include "pictures/row_source.h"
@@ -43,6 +47,33 @@ Reference Reference_Of(const Bytes& bytes, int line_width) {
     reference.size = Grid_For(reference.decoded.picture.width, reference.decoded.picture.height, line_width);
   }
   return reference;
+}
+
+// The grid pixels of a picture that gives itself reduced by `factor` for
+// cells as large as the grid's, from its whole reduced picture.
+struct Reduced_Reference {
+  int factor = 1;
+  pictures::Picture picture;
+};
+Reduced_Reference Reduced_Reference_Of(const Bytes& bytes, const Grid_Size& size) {
+  Byte_Input input = Byte_Input::From_Memory(bytes);
+  const Open_Result opened = Open_Picture(input);
+  Reduced_Reference reference;
+  if (!opened.source) return reference;
+  const auto cell = [](int count, int extent) { return std::max(extent - 1, 1) / (count + 1); };
+  reference.factor = opened.source->Reduce_For_Cells(cell(size.columns, opened.source->Width()),
+                                                     cell(size.rows, opened.source->Height()));
+  if (reference.factor > 1) reference.picture = pictures::Read_Whole_Picture(*opened.source).picture;
+  return reference;
+}
+
+int32_t Reduced_Point(const Reduced_Reference& reduced, const Grid_Size& size, int width, int height, int x, int y) {
+  const auto index = [&](int i, int count, int extent, int reduced_extent, Stretch_Axis axis) {
+    return std::min(Stretch_Source_Index(i, count + 1, std::max(extent - 1, 1), axis) / reduced.factor,
+                    reduced_extent - 1);
+  };
+  return reduced.picture.At(index(x, size.columns, width, reduced.picture.width, Stretch_Axis::Horizontal),
+                            index(y, size.rows, height, reduced.picture.height, Stretch_Axis::Vertical));
 }
 
 // The same of the picture as the program shows it: turned upright as its
@@ -88,11 +119,15 @@ enum class Input_Kind { Memory, File, Stream };
       return ::testing::AssertionFailure() << "grid " << grid.Width() << "x" << grid.Height() << ", expected "
                                            << expected.Width() << "x" << expected.Height();
     }
+    const Reduced_Reference reduced = Reduced_Reference_Of(bytes, size);
+    const int width = reference.decoded.picture.width, height = reference.decoded.picture.height;
     for (int y = 0; y < size.rows; ++y) {
       for (int x = 0; x < size.columns; ++x) {
-        if (grid.Point(x, y) != expected.Point(x, y)) {
+        const int32_t wanted =
+            reduced.factor > 1 ? Reduced_Point(reduced, size, width, height, x, y) : expected.Point(x, y);
+        if (grid.Point(x, y) != wanted) {
           return ::testing::AssertionFailure() << "grid pixel (" << x << ", " << y << ") is " << std::hex
-                                               << grid.Point(x, y) << ", expected " << expected.Point(x, y);
+                                               << grid.Point(x, y) << ", expected " << wanted;
         }
       }
     }

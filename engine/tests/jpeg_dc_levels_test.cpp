@@ -1,8 +1,9 @@
 // Progressive JPEGs read from their DC coefficients against libjpeg's own 1/8
-// decode of the same files: fine mode's cells must come within one of the 41
-// levels of each other, for photos, gradients, sharp edges and grey, every
-// sampling, restart intervals, successive approximation and sizes that are
-// not whole blocks.
+// decode of the same files: fine mode's cells, and the default mode's
+// characters (each the 1/8 pixel that holds its source pixel), must come
+// within one of the 41 levels of each other, for photos, gradients, sharp
+// edges and grey, every sampling, restart intervals, successive approximation
+// and sizes that are not whole blocks.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +15,9 @@
 #include "conversion/grid_geometry.h"
 #include "conversion/pixel_to_char.h"
 #include "engine/cell_colours.h"
+#include "conversion/stretch_rule.h"
 #include "engine/fine_picture.h"
+#include "engine/grid_picture.h"
 #include "pictures/jpeg_dc_reader.h"
 #include "pictures/picture_decode.h"
 #include "pictures/tests/picture_writers.h"
@@ -163,20 +166,40 @@ int Largest_Level_Difference(const Cells& ours, const Cells& theirs) {
   return largest;
 }
 
+// The default mode's grid of the whole picture's size, read from `source`,
+// against libjpeg's 1/8 pixel that holds each character's source pixel: the
+// largest difference in density level, character by character.
+int Largest_Grid_Level_Difference(pictures::Row_Source& source, const Picture& eighth, const Grid_Size& grid) {
+  const int width = source.Width(), height = source.Height();
+  std::string error;
+  const Grid_Picture ours(source, grid, error);
+  EXPECT_EQ(error, "");
+  const auto reduced = [](int i, int count, int extent, int eighth_extent, Stretch_Axis axis) {
+    return std::min(Stretch_Source_Index(i, count + 1, std::max(extent - 1, 1), axis) / 8, eighth_extent - 1);
+  };
+  int largest = 0;
+  for (int y = 0; y < grid.rows; ++y) {
+    const int ry = reduced(y, grid.rows, height, eighth.height, Stretch_Axis::Vertical);
+    for (int x = 0; x < grid.columns; ++x) {
+      const int rx = reduced(x, grid.columns, width, eighth.width, Stretch_Axis::Horizontal);
+      largest = std::max(largest, std::abs(Density_Level(ours.Point(x, y), false, 0) -
+                                           Density_Level(eighth.At(rx, ry), false, 0)));
+    }
+  }
+  return largest;
+}
+
 struct Scene_Case {
   std::string name;
   Scene scene;
   bool grey = false;
 };
 
-// One level, but where saturated colours meet inside the blocks of a channel
-// stored at half the resolution both ways (4:2:0): libjpeg's 1/8 decode gives
-// that channel 2 x 2 samples a block from its first AC coefficients, which
-// the DC reader does not read, so a cell there can be a few levels away.
-int Allowed_Difference(const Scene_Case& scene, const Encoding& encoding) {
-  const bool colour_edges = scene.name == "edges";
-  return colour_edges && encoding.h == 2 && encoding.v == 2 ? 4 : 1;
-}
+// One level, every sampling included: a colour channel stored at half the
+// resolution both ways (4:2:0) libjpeg's 1/8 decode gives 2 x 2 samples a
+// block by its 2 x 2 inverse transform, which the DC reader computes too from
+// the AC coefficients it weighs most, also where saturated colours meet.
+constexpr int Allowed_Difference = 1;
 
 TEST(Jpeg_Dc_Levels, EveryCellWithinOneLevelOfLibjpegsEighth) {
   const std::vector<Scene_Case> scenes = {
@@ -201,6 +224,34 @@ TEST(Jpeg_Dc_Levels, EveryCellWithinOneLevelOfLibjpegsEighth) {
         const Bytes jpeg = Encode(scene.scene, width, height, scene.grey, encoding);
         // The finest grid fine mode takes 1/8 for (four pixels a cell side),
         // and a coarser one.
+        const Picture eighth = pictures::testing::Decode_Jpeg_With_Libjpeg(jpeg, 8);
+        // The default mode: the finest grid whose cells cover 8 x 8 pixels,
+        // and a coarser one.
+        for (const int columns : {(width - 1) / 8 - 1, width / 21}) {
+          const Grid_Size grid = Grid_For(width, height, columns);
+          if ((height - 1) / (grid.rows + 1) < 8) continue;
+          pictures::Byte_Input input = pictures::Byte_Input::From_Memory(jpeg);
+          pictures::Open_Result opened = pictures::Open_Picture(input);
+          ASSERT_TRUE(opened.source) << opened.error;
+          const int difference = Largest_Grid_Level_Difference(*opened.source, eighth, grid);
+          const auto* dc = dynamic_cast<const pictures::Jpeg_Dc_Source*>(opened.source.get());
+          ASSERT_TRUE(dc != nullptr && dc->Reads_Dc()) << columns << " columns";
+          EXPECT_LE(difference, Allowed_Difference) << columns << " columns";
+        }
+        {
+          // One column more, and the cells are under 8 pixels wide: libjpeg
+          // reads the whole picture, as before.
+          const Grid_Size grid = Grid_For(width, height, (width - 1) / 8);
+          pictures::Byte_Input input = pictures::Byte_Input::From_Memory(jpeg);
+          pictures::Open_Result opened = pictures::Open_Picture(input);
+          ASSERT_TRUE(opened.source) << opened.error;
+          std::string error;
+          const Grid_Picture full(*opened.source, grid, error);
+          EXPECT_EQ(error, "");
+          const auto* dc = dynamic_cast<const pictures::Jpeg_Dc_Source*>(opened.source.get());
+          ASSERT_TRUE(dc != nullptr);
+          EXPECT_FALSE(dc->Reads_Dc());
+        }
         for (const int per_cell : {4, 11}) {
           const Grid_Size grid = Grid_For(width, height, Eighth_Of(width) / per_cell);
           if (4 * grid.rows > Eighth_Of(height)) continue;
@@ -213,7 +264,7 @@ TEST(Jpeg_Dc_Levels, EveryCellWithinOneLevelOfLibjpegsEighth) {
           const Cells theirs = Sampled_Reference(jpeg, grid);
           ASSERT_EQ(ours.source_width, theirs.source_width);
           ASSERT_EQ(ours.source_height, theirs.source_height);
-          EXPECT_LE(Largest_Level_Difference(ours, theirs), Allowed_Difference(scene, encoding))
+          EXPECT_LE(Largest_Level_Difference(ours, theirs), Allowed_Difference)
               << per_cell << " pixels a cell side";
         }
       }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "conversion/char_table.h"
+#include "pictures/tests/picture_writers.h"
 #include "testing/support/collecting_channel.h"
 
 namespace glyphora::engine {
@@ -168,6 +169,28 @@ TEST(Text_Art, TooTallPictureIsSqueezedAndSaysSo) {
   EXPECT_TRUE(read.art->Grid().capped);
   EXPECT_EQ(read.art->Grid().rows, Max_Grid_Rows);
   EXPECT_EQ(read.art->Picture_Height(), 10000);
+}
+
+TEST(Text_Art, ProgressiveJpegReadAtAnEighthKeepsTheWholePicturesGrid) {
+  // Cells of 8 x 8 pixels or more: the default mode reads the picture's DC
+  // coefficients, yet its grid and header are those of the whole picture.
+  pictures::Picture picture(643, 487, 0);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) picture.Set(x, y, pictures::Rgb(x % 256, y % 256, (x + y) % 256));
+  }
+  const pictures::testing::Bytes jpeg =
+      pictures::testing::Make_Jpeg(picture, {.progressive = true, .h_sampling = 2, .v_sampling = 2});
+  for (const int width : {20, 60, 160}) {
+    SCOPED_TRACE(width);
+    const Read_Result read = Read_Bytes(jpeg, Width(width));
+    ASSERT_TRUE(read.art) << read.error;
+    EXPECT_EQ(read.art->Picture_Width(), 643);
+    EXPECT_EQ(read.art->Picture_Height(), 487);
+    const Grid_Size grid = Grid_For(643, 487, width);
+    EXPECT_EQ(read.art->Grid().columns, grid.columns);
+    EXPECT_EQ(read.art->Grid().rows, grid.rows);
+    EXPECT_EQ(Lines_Of(jpeg, Width(width)).size(), static_cast<size_t>(grid.rows) + 1);
+  }
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // asked for the picture at 1/8 (any smaller wish takes 1/8 too), which a
 // progressive file gives from its DC coefficients alone. It must answer any
 // bytes with a picture of the reduced size or a reason, never crash, and its
-// rows in their stored form must be the same picture.
+// rows in their stored form must be the same picture, as must the rows and
+// columns the default mode asks for of a grid with cells of 8 x 8 pixels.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <vector>
 
 #include "pictures/picture_decode.h"
 #include "pictures/row_source.h"
@@ -46,5 +48,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   });
   if (error.empty() != whole.Ok()) std::abort();
   if (whole.Ok() && picture.pixels != whole.picture.pixels) std::abort();
+  // Some rows, and columns with repeats, after Reduce_For_Cells.
+  Byte_Input third = Byte_Input::From_Memory(std::span(data, size));
+  Open_Result cells = glyphora::pictures::Open_Jpeg(third);
+  if (!cells.source) std::abort();
+  if (cells.source->Reduce_For_Cells(8, 8) == 1) return 0;
+  if (cells.source->Width() != width || cells.source->Height() != height) std::abort();
+  std::vector<int> rows, columns;
+  for (int y = 0; y < height; y += 3) rows.push_back(y);
+  for (int x = 0; x < width; x += 2) columns.insert(columns.end(), {x, x});
+  size_t taken = 0;
+  const std::string cells_error = cells.source->Read(rows, columns, [&](int y, const int32_t* colours) {
+    if (y < 0 || y >= height || y % 3 != 0) std::abort();
+    ++taken;
+    for (size_t c = 0; whole.Ok() && c < columns.size(); ++c) {
+      if (colours[c] != whole.picture.At(columns[c], y)) std::abort();
+    }
+  });
+  if (cells_error.empty() != whole.Ok()) std::abort();
+  if (whole.Ok() && taken != rows.size()) std::abort();
   return 0;
 }

@@ -79,6 +79,65 @@ TEST(Jpeg_Dc, SameAsLibjpegsEighthWhereLibjpegReadsOnlyTheDcToo) {
   }
 }
 
+// Smooth colour, whose colour channels keep only their lowest AC
+// coefficients at quality 90, over the progression `script` (libjpeg's simple
+// one when empty).
+Bytes Smooth_420(int width, int height, const std::vector<jpeg_scan_info>& script) {
+  return testing::Make_Jpeg_With(
+      width, height, 3, JCS_RGB,
+      [&](jpeg_compress_struct& info) {
+        info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 2;
+        jpeg_set_quality(&info, 90, TRUE);
+        jpeg_simple_progression(&info);
+        if (!script.empty()) {
+          info.scan_info = script.data();
+          info.num_scans = static_cast<int>(script.size());
+        }
+      },
+      [&](int y, JSAMPLE* row) {
+        for (int x = 0; x < width; ++x) {
+          row[3 * x] = static_cast<JSAMPLE>(255 * x / width);
+          row[3 * x + 1] = static_cast<JSAMPLE>(255 * y / height);
+          row[3 * x + 2] = static_cast<JSAMPLE>(255 - 255 * (x + y) / (width + height));
+        }
+      });
+}
+
+TEST(Jpeg_Dc, HalvedColourAsLibjpegsTwoByTwoTransformGivesIt) {
+  // libjpeg gives a channel at half the resolution both ways 2 x 2 samples a
+  // block at 1/8, from its DC and lowest AC coefficients: the colour
+  // channels' AC scans are read for them, whatever their bands and bits.
+  const std::vector<jpeg_scan_info> split_bands = {
+      {3, {0, 1, 2}, 0, 0, 0, 1},  {1, {0}, 1, 63, 0, 0},   {1, {1}, 1, 2, 0, 2}, {1, {1}, 3, 63, 0, 2},
+      {1, {2}, 1, 5, 0, 3},        {1, {2}, 6, 63, 0, 1},   {3, {0, 1, 2}, 0, 0, 1, 0},
+      {1, {1}, 1, 63, 2, 1},       {1, {1}, 1, 63, 1, 0},   {1, {2}, 1, 5, 3, 2},
+      {1, {2}, 1, 5, 2, 1},        {1, {2}, 1, 63, 1, 0}};
+  struct Case {
+    std::string name;
+    int width, height;
+    std::vector<jpeg_scan_info> script;
+  };
+  const std::vector<Case> cases = {{"simple progression", 640, 480, {}},
+                                   {"odd size", 333, 217, {}},
+                                   {"bands split, several refinements", 400, 304, split_bands}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes jpeg = Smooth_420(c.width, c.height, c.script);
+    const Read_Back back = Read_Preferring(jpeg, 1, 1);
+    ASSERT_TRUE(back.result.Ok()) << back.result.error;
+    EXPECT_TRUE(back.dc);
+    const Picture reference = testing::Decode_Jpeg_With_Libjpeg(jpeg, 8);
+    ASSERT_EQ(back.result.picture.width, reference.width);
+    EXPECT_TRUE(back.result.picture.pixels == reference.pixels);
+    // The colour is not one value a chroma block: the AC coefficients count.
+    int differing = 0;
+    for (int y = 0; y + 1 < reference.height; y += 2) {
+      for (int x = 0; x + 1 < reference.width; x += 2) differing += reference.At(x, y) != reference.At(x + 1, y + 1);
+    }
+    EXPECT_GT(differing, reference.width * reference.height / 8);
+  }
+}
+
 TEST(Jpeg_Dc, CmykAndYcckAsLibjpegGivesThem) {
   const auto inks = [](int x, int y) {
     return std::array<uint8_t, 4>{static_cast<uint8_t>(x * 3), static_cast<uint8_t>(y * 2), static_cast<uint8_t>(x + y),
@@ -258,6 +317,35 @@ TEST(Jpeg_Dc, BadHuffmanCodesAreRefusedOrReadButNeverCrash) {
     } else {
       EXPECT_EQ(back.result.error.rfind("JPEG: ", 0), 0u);
     }
+  }
+}
+
+TEST(Jpeg_Dc, BrokenColourAcDataIsRefusedOrReadButNeverCrashes) {
+  // Bytes changed all over the colour channels' AC scans (libjpeg's simple
+  // progression: the fourth and fifth scans, and their refinements).
+  const Bytes jpeg = Smooth_420(240, 176, {});
+  std::vector<size_t> scans;
+  for (size_t at = Find_Marker(jpeg, 0xDA); at != std::string::npos; at = Find_Marker(jpeg, 0xDA, at + 2)) {
+    scans.push_back(at);
+  }
+  ASSERT_EQ(scans.size(), 10u);
+  for (const size_t scan : {scans[2], scans[3], scans[7], scans[8]}) {
+    const size_t end = Find_Marker(jpeg, 0xDA, scan + 2);
+    for (size_t at = scan + 10; at < end; at += 5) {
+      for (const uint8_t value : {uint8_t{0xFE}, uint8_t{0x00}, uint8_t{0xFF}}) {
+        Bytes broken = jpeg;
+        broken[at] = value;
+        const Read_Back back = Read_Preferring(broken, 1, 1);
+        if (back.result.Ok()) {
+          EXPECT_EQ(back.result.picture.width, 30);
+        } else {
+          EXPECT_EQ(back.result.error.rfind("JPEG: ", 0), 0u) << back.result.error;
+        }
+      }
+    }
+    // Cut inside the scan.
+    const Read_Back cut = Read_Preferring(Bytes(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(scan + 40)), 1, 1);
+    EXPECT_NE(cut.result.error.find("the file is cut short"), std::string::npos) << cut.result.error;
   }
 }
 

@@ -283,5 +283,41 @@ TEST(Oriented_Source, ReducesAJpegWithItsSidesSwapped) {
   }
 }
 
+TEST(Oriented_Source, ReducesAProgressiveJpegForLargeCellsWithItsSidesSwapped) {
+  // The default mode's wish: cells of at least 8 x 8 pixels upright. A
+  // progressive JPEG gives its 1/8 picture for them, turned like the rest.
+  Picture scene(200, 96);
+  for (int y = 0; y < 96; ++y) {
+    for (int x = 0; x < 200; ++x) scene.Set(x, y, Rgb(static_cast<unsigned>(x), static_cast<unsigned>(y * 2), 99));
+  }
+  const Bytes jpeg = testing::Make_Jpeg(scene, {.progressive = true, .h_sampling = 2, .v_sampling = 2});
+  struct Case {
+    int orientation;
+    int cell_width, cell_height;  // upright
+    int factor;
+  };
+  // A cell under 8 pixels a side, turned or not, keeps the whole picture.
+  const Case cases[] = {{6, 8, 9, 8}, {8, 12, 9, 8}, {6, 20, 6, 1}, {3, 8, 8, 8}, {2, 6, 20, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.orientation);
+    Byte_Input input = Byte_Input::From_Memory(jpeg);
+    const Open_Result opened = Open_Jpeg(input);
+    ASSERT_TRUE(opened.source) << opened.error;
+    Oriented_Source upright(*opened.source, c.orientation);
+    ASSERT_EQ(upright.Reduce_For_Cells(c.cell_width, c.cell_height), c.factor);
+    const int stored_width = c.factor == 8 ? 25 : 200, stored_height = c.factor == 8 ? 12 : 96;
+    EXPECT_EQ(upright.Width(), Swaps_Sides(c.orientation) ? stored_height : stored_width);
+    EXPECT_EQ(upright.Height(), Swaps_Sides(c.orientation) ? stored_width : stored_height);
+    if (c.factor == 1) continue;
+    // The same pixels as the stored picture's eighth, turned.
+    Byte_Input again = Byte_Input::From_Memory(jpeg);
+    const Open_Result reference = Open_Jpeg(again);
+    ASSERT_TRUE(reference.source) << reference.error;
+    ASSERT_EQ(reference.source->Reduce_For_Cells(8, 8), 8);
+    const Decode_Result stored = Read_Whole_Picture(*reference.source);
+    EXPECT_TRUE(Stored_Rows_Are(upright, Shown_Upright(stored.picture, c.orientation), true));
+  }
+}
+
 }  // namespace
 }  // namespace glyphora::pictures
