@@ -17,8 +17,7 @@ package="$work/dist/glyphora-web-$version.zip"
 folder="glyphora-web-$version"
 # Nothing the tests use (axe-core, node_modules) is among them.
 expected="$folder/favicon.svg $folder/glyphora-core.js $folder/glyphora-core.wasm $folder/glyphora-page.js
-$folder/glyphora-save.js $folder/glyphora-colour.js $folder/glyphora-worker.js
-$folder/glyphora-measure.js $folder/glyphora.css $folder/index.html
+$folder/glyphora-worker.js $folder/glyphora-measure.js $folder/glyphora.css $folder/index.html
 $folder/service-worker.js $folder/manifest.webmanifest
 $folder/icon-192.png $folder/icon-512.png $folder/sample-cat.bmp"
 listed=$(unzip -Z1 "$package" | grep -v '/$' | grep -v "^$folder/licenses/" | sort | tr '\n' ' ')
