@@ -36,7 +36,13 @@ function(bundle_module file wrap)
     message(FATAL_ERROR "bundle-modules.cmake: ${path} is imported but missing")
   endif()
   file(READ ${path} code)
-  # Each line of its own: the list's separator is replaced first.
+  # Each line an item of a list: the list's separator is escaped first, and
+  # square brackets, between which CMake does not split a list, are set
+  # aside and put back in the body.
+  string(ASCII 1 open_bracket)
+  string(ASCII 2 close_bracket)
+  string(REPLACE "[" "${open_bracket}" code "${code}")
+  string(REPLACE "]" "${close_bracket}" code "${code}")
   string(REPLACE ";" "\\;" code "${code}")
   string(REPLACE "\n" ";" lines "${code}")
   set(body "")
@@ -62,6 +68,8 @@ function(bundle_module file wrap)
   endforeach()
   # The last line's newline was the file's own.
   string(REGEX REPLACE "\n\n$" "\n" body "${body}")
+  string(REPLACE "${open_bracket}" "[" body "${body}")
+  string(REPLACE "${close_bracket}" "]" body "${body}")
   if(wrap)
     module_name("${file}" name)
     list(JOIN exported ", " exports)
