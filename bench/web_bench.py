@@ -26,11 +26,16 @@ the page loads is what the server was asked for while it opened, each file
 compressed with gzip -9; so is every file of the site, which the page's
 service worker keeps after the first visit.
 
+With --open-against OTHER_SITE it times only the page's opening, this site
+and the other (an earlier build, say) in turn in fresh browsers, each served
+by its own server, the order reversed every other round.
+
 Runs with Debian's python3-selenium, chromium and chromium-driver:
     /usr/bin/python3 bench/web_bench.py [--site DIR] [--glyphora FILE]
-        [--picture FILE] [--rounds N]
+        [--picture FILE] [--rounds N] [--open-against OTHER_SITE]
 """
 import argparse
+import contextlib
 import os
 import shutil
 import statistics
@@ -547,6 +552,37 @@ def report_png(samples, memory, pngs):
                   f"{'met' if used < GOAL_PNG_MEMORY_BYTES else '**not met**'} |")
 
 
+def compare_opening(sites, rounds):
+    """The page opened in fresh browsers from each of `sites` in turn: the
+    medians (and ranges) of the first art, fresh and opened again."""
+    copies = tempfile.mkdtemp(prefix="glyphora-web-bench-")
+    times = {site: ([], []) for site in sites}
+    try:
+        with contextlib.ExitStack() as servers:
+            urls = []
+            for number, site in enumerate(sites):
+                copy = shutil.copytree(site, os.path.join(copies, f"site-{number}"))
+                urls.append(servers.enter_context(web_browser.served(copy, [])))
+            for round_number in range(rounds):
+                print(f"round {round_number + 1} of {rounds}", file=sys.stderr)
+                order = list(zip(sites, urls))
+                for site, url in order if round_number % 2 == 0 else reversed(order):
+                    fresh, cached, _, _ = open_fresh(url, [])
+                    times[site][0].append(fresh)
+                    times[site][1].append(cached)
+    finally:
+        shutil.rmtree(copies, ignore_errors=True)
+
+    def spread(values):
+        return f"{median(values):.0f} ms ({min(values):.0f} to {max(values):.0f})"
+
+    print(f"\nThe page opened to the sample's art, medians of {rounds} interleaved rounds:\n")
+    print("| site | fresh profile | opened again |")
+    print("|---|---|---|")
+    for site in sites:
+        print(f"| {site} | {spread(times[site][0])} | {spread(times[site][1])} |")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--site", default=os.path.join(ROOT, "build/web/site"),
@@ -557,7 +593,15 @@ def main():
                         help="the picture (default: build/bench/jpg-6000x4000.jpg, made when missing)")
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--no-png", action="store_true", help="leave out the 8192 x 8192 PNG rows")
+    parser.add_argument("--open-against", metavar="OTHER_SITE",
+                        help="time only the page's opening, against this other built site")
     args = parser.parse_args()
+    if args.open_against:
+        for site in (args.site, args.open_against):
+            if not os.path.exists(os.path.join(site, "index.html")):
+                parser.error(f"{os.path.join(site, 'index.html')} is missing")
+        compare_opening([args.open_against, args.site], args.rounds)
+        return 0
     for path in (os.path.join(args.site, "index.html"), args.glyphora):
         if not os.path.exists(path):
             parser.error(f"{path} is missing")

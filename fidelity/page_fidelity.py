@@ -5,8 +5,7 @@ in: the page's fine mode in the palette measured in that font against the
 built-in palette (the page opened with ?palette=builtin).
 
 Each picture of the fidelity set is chosen on the page at each width in fine
-mode, and the art drawn as the page's PNG (glyphora-save.js's drawArt, the
-picture 「PNG 画像で保存」 saves); its pixels, below the header line and inside the
+mode, and the art saved as the page's PNG (「PNG 画像で保存」); its pixels, below the header line and inside the
 art's padding, are the drawing, which is scored as fidelity.py scores the
 text it draws itself (each cell scaled to fidelity.py's cell, then the same
 blur, tone fit and SSIM).
@@ -18,11 +17,12 @@ SITE is the built site (build/web/site). Run by /usr/bin/python3, which has
 Debian's python3-selenium, numpy, Pillow and SciPy.
 """
 import argparse
-import base64
 import io
 import os
+import shutil
 import statistics
 import sys
+import tempfile
 import time
 
 import numpy as np
@@ -34,10 +34,6 @@ import browser  # noqa: E402
 import fidelity  # noqa: E402
 import pictures  # noqa: E402
 
-DRAW_PNG = ("const done = arguments[arguments.length - 1];"
-            "import('./glyphora-save.js').then((save) => {"
-            "  done(save.drawArt(document.getElementById('art')).toDataURL().split(',')[1]);"
-            "}, (problem) => done(String(problem)));")
 
 ART_GEOMETRY = ("const style = getComputedStyle(document.getElementById('art'));"
                 "return [parseFloat(style.fontSize), parseFloat(style.lineHeight), parseFloat(style.paddingLeft),"
@@ -80,6 +76,22 @@ def wait_idle(driver, before):
         time.sleep(0.02)
 
 
+def saved_png(driver, folder, picture_path):
+    """The PNG the page saves (「PNG 画像で保存」) of the art shown: named after
+    the picture, in the browser's download folder."""
+    path = os.path.join(folder, os.path.splitext(os.path.basename(picture_path))[0] + ".png")
+    if os.path.exists(path):
+        os.remove(path)
+    driver.find_element("id", "save-png").click()
+    start = time.monotonic()
+    while not (os.path.exists(path) and not os.path.exists(path + ".crdownload") and os.path.getsize(path) > 0):
+        if time.monotonic() - start > 60:
+            raise RuntimeError(f"the page did not save {path}")
+        time.sleep(0.02)
+    with open(path, "rb") as file:
+        return file.read()
+
+
 def conversions(driver):
     return int(driver.execute_script("return document.body.dataset.conversions || '0'"))
 
@@ -88,7 +100,8 @@ def page_drawings(url, query, picture_set, widths, keep, art_font):
     """{(picture, width): coverage} of the page's fine mode, the fonts it was
     drawn in and the palette's figures. `art_font`, when set, is the art's
     font family in place of the page's own."""
-    driver = browser.start_browser()
+    downloads = tempfile.mkdtemp(prefix="glyphora-page-fidelity-")
+    driver = browser.start_browser(download_folder=downloads)
     drawn = {}
     font = ""
     try:
@@ -113,7 +126,7 @@ def page_drawings(url, query, picture_set, widths, keep, art_font):
                 columns, rows = driver.execute_script(
                     "const t = document.getElementById('art').textContent.replace(/\\n$/, '').split('\\n');"
                     "return [[...t[1]].length, t.length - 1];")
-                png = base64.b64decode(driver.execute_async_script(DRAW_PNG))
+                png = saved_png(driver, downloads, path)
                 if keep:
                     label = "measured" if not query else "builtin"
                     with open(os.path.join(keep, f"{name}-{width}-{label}.png"), "wb") as file:
@@ -126,6 +139,7 @@ def page_drawings(url, query, picture_set, widths, keep, art_font):
                                         "${d.paletteSliceMs} ms, ${d.paletteCharacters} characters` : 'built-in';")
     finally:
         driver.quit()
+        shutil.rmtree(downloads, ignore_errors=True)
     return drawn, font, palette
 
 

@@ -293,22 +293,18 @@ class Colour_And_Files(Page_Test):
                     saved = self.page.downloaded(f"save-{file_format}", f"{stem}.{file_format}")
                     self.assertEqual(saved, front_end_art(picture, file_format=file_format, **settings))
 
-    def the_png_drawn(self):
-        """The PNG the page saves, as it draws it, in base64."""
-        return self.page.driver.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "import('./glyphora-save.js').then((save) => {"
-            "  done(save.drawArt(document.getElementById('art')).toDataURL().split(',')[1]);"
-            "}, (problem) => done(String(problem)));")
+    def the_png_saved(self):
+        """The PNG the page saves, in base64."""
+        png = self.page.downloaded("save-png", "quad-64x48.png")
+        self.assertEqual(png[:8], b"\x89PNG\r\n\x1a\n")
+        return base64.b64encode(png).decode("ascii")
 
     def test_the_png_is_in_colour_when_the_art_is(self):
         self.page.choose_file(self.coloured_picture())
         self.page.set_settings(width=40, colour=True)
-        self.assertGreater(self.coloured_pixels(self.the_png_drawn()), 500)
-        png = self.page.downloaded("save-png", "quad-64x48.png")
-        self.assertEqual(png[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertGreater(self.coloured_pixels(self.the_png_saved()), 500)
         self.page.set_settings(width=40, colour=False)
-        self.assertEqual(self.coloured_pixels(self.the_png_drawn()), 0)
+        self.assertEqual(self.coloured_pixels(self.the_png_saved()), 0)
 
 
 class Refusals(Page_Test):

@@ -17,9 +17,8 @@ package="$work/dist/glyphora-web-$version.zip"
 folder="glyphora-web-$version"
 # Nothing the tests use (axe-core, node_modules) is among them.
 expected="$folder/favicon.svg $folder/glyphora-core.js $folder/glyphora-core.wasm $folder/glyphora-page.js
-$folder/glyphora-save.js $folder/glyphora-colour.js $folder/glyphora-playback.js $folder/glyphora-worker.js
-$folder/glyphora-measure.js $folder/glyphora.css $folder/index.html
-$folder/glyphora-view.js $folder/glyphora-offline.js $folder/service-worker.js $folder/manifest.webmanifest
+$folder/glyphora-worker.js $folder/glyphora-measure.js $folder/glyphora.css $folder/index.html
+$folder/service-worker.js $folder/manifest.webmanifest
 $folder/icon-192.png $folder/icon-512.png $folder/sample-cat.bmp"
 listed=$(unzip -Z1 "$package" | grep -v '/$' | grep -v "^$folder/licenses/" | sort | tr '\n' ' ')
 if [ "$listed" != "$(echo $expected | tr ' ' '\n' | sort | tr '\n' ' ')" ]; then

@@ -571,12 +571,12 @@ function copyBySelection(say) {
 
 // ---- start ----
 
+// The worker first: its module loads while the rest is set up. It says the
+// settings' ranges as it loads; the built-in picture's art follows at once.
+startedWork();
+if (!startWorker()) becameIdle();
 followVersions(() => choices === 0 && !waiting.picture);
 setUpSettings();
 setUpPictureInputs();
 setUpActions();
 setUpView();
-// The module says the settings' ranges as it loads; the built-in picture's
-// art follows at once.
-startedWork();
-if (!startWorker()) becameIdle();
