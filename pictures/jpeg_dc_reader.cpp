@@ -29,6 +29,7 @@
 #include <cstring>
 
 #include "messages/messages.h"
+#include "pictures/jpeg_colour.h"
 
 namespace glyphora::pictures {
 
@@ -365,18 +366,6 @@ uint8_t Idct_2x2(int dc, int q0, const Low_Ac& ac, const std::array<int16_t, Low
 // table, which also folds values far out of range as it does.
 uint8_t Block_Mean(int dc, int q0) {
   return Range_Limit(static_cast<int32_t>((static_cast<int64_t>(dc) * q0 + 4) >> 3));
-}
-
-// Adobe's files store the inks inverted: 255 means no ink (as jpeg_reader.cpp
-// turns them into a colour).
-int32_t From_Cmyk(unsigned c, unsigned m, unsigned y, unsigned k, bool adobe_inverted) {
-  if (!adobe_inverted) {
-    c = 255 - c;
-    m = 255 - m;
-    y = 255 - y;
-    k = 255 - k;
-  }
-  return Rgb(c * k / 255, m * k / 255, y * k / 255);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 
 #include "messages/messages.h"
 #include "pictures/exif_orientation.h"
+#include "pictures/jpeg_colour.h"
 #include "pictures/jpeg_dc_reader.h"
 #include "pictures/row_source.h"
 
@@ -79,18 +80,6 @@ void On_Progress(j_common_ptr info) {
   if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > Max_Scans) {
     Give_Up(info, _("the file has more scans than a picture needs"));
   }
-}
-
-int32_t From_Cmyk(const JSAMPLE* p, bool adobe_inverted) {
-  // Adobe's files store the inks inverted: 255 means no ink.
-  unsigned c = p[0], m = p[1], y = p[2], k = p[3];
-  if (!adobe_inverted) {
-    c = 255 - c;
-    m = 255 - m;
-    y = 255 - y;
-    k = 255 - k;
-  }
-  return Rgb(c * k / 255, m * k / 255, y * k / 255);
 }
 
 // True when arithmetic-coded picture data has run into a marker other than
@@ -332,7 +321,7 @@ class Jpeg_Source : public Row_Source {
       if (next < rows.size() && static_cast<JDIMENSION>(rows[next]) == wanted) {
         for (size_t c = 0; c < colours.size(); ++c) {
           const JSAMPLE* p = row.data() + Source_Column(columns, c) * channels;
-          colours[c] = cmyk_ ? From_Cmyk(p, info_.saw_Adobe_marker) : Rgb(p[0], p[1], p[2]);
+          colours[c] = cmyk_ ? From_Cmyk(p[0], p[1], p[2], p[3], info_.saw_Adobe_marker) : Rgb(p[0], p[1], p[2]);
         }
         take(rows[next], colours.data());
         ++next;
