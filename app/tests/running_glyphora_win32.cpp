@@ -121,10 +121,23 @@ std::optional<std::string> Running_Glyphora::Setting(const std::string& key) con
   const std::string folder = To_Ansi(folder_.Path());
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
-  if (!CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                      &startup, &process_)) {
-    return ::testing::AssertionFailure() << "glyphora.exe could not be started: error "
-                                         << GetLastError();
+  // Wine now and then refuses to start a process for a moment with
+  // ERROR_INTERNAL_ERROR (seen under load, while an earlier test's program
+  // was still ending); a few tries a moment apart tell that from a program
+  // that cannot be started, which fails with its own error at once.
+  DWORD error = ERROR_SUCCESS;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (attempt > 0) Sleep(Scaled_Ms(500));
+    if (CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                       &process_)) {
+      error = ERROR_SUCCESS;
+      break;
+    }
+    error = GetLastError();
+    if (error != ERROR_INTERNAL_ERROR) break;
+  }
+  if (error != ERROR_SUCCESS) {
+    return ::testing::AssertionFailure() << "glyphora.exe could not be started: error " << error;
   }
   // The editor it starts may outlive it and must still count as this test's.
   Note_Own_Process(process_.dwProcessId);
