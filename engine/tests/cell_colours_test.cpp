@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/tests/recording_sink.h"
 #include "engine/text_art.h"
 #include "fine/light.h"
 #include "pictures/tests/picture_writers.h"
@@ -22,21 +23,7 @@ using pictures::testing::Bmp_Layout;
 using pictures::testing::Bytes;
 using pictures::testing::Make_Bmp;
 
-// Every row as a sink takes it.
-struct Recording_Sink : Art_Sink {
-  bool Header(Text_View header) override {
-    lines.emplace_back(header);
-    return true;
-  }
-  bool Row(Text_View characters, std::span<const Rgb> row_colours) override {
-    lines.emplace_back(characters);
-    colours.emplace_back(row_colours.begin(), row_colours.end());
-    return true;
-  }
-  bool Finish() override { return true; }
-  std::vector<Text> lines;  // the header first
-  std::vector<std::vector<Rgb>> colours;
-};
+using glyphora::testing::Recording_Sink;
 
 using Pixel_Of = std::function<int32_t(int x, int y)>;
 

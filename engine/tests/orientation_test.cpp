@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/tests/recording_sink.h"
 #include "engine/text_art.h"
 #include "pictures/picture_decode.h"
 #include "pictures/tests/picture_writers.h"
@@ -24,21 +25,9 @@ using pictures::testing::With_App1;
 
 // Everything the art writes: the header, each row and, in colour, each
 // character's colour.
-struct Written_Art : Art_Sink {
-  std::vector<Text> lines;
-  std::vector<std::vector<Rgb>> colours;
+struct Written_Art : glyphora::testing::Recording_Sink {
   int picture_width = 0;
   int picture_height = 0;
-  bool Header(Text_View header) override {
-    lines.emplace_back(header);
-    return true;
-  }
-  bool Row(Text_View characters, std::span<const Rgb> row_colours) override {
-    lines.emplace_back(characters);
-    colours.emplace_back(row_colours.begin(), row_colours.end());
-    return true;
-  }
-  bool Finish() override { return true; }
   friend bool operator==(const Written_Art& a, const Written_Art& b) {
     return a.lines == b.lines && a.colours == b.colours && a.picture_width == b.picture_width &&
            a.picture_height == b.picture_height;
